@@ -8,9 +8,11 @@
 namespace sizing {
 
 // Every figure, factor and diameter of the sizing is an x87 extended number: the results the
-// engineers compare against were computed with 64 mantissa bits, and a double would round differently.
+// engineers compare against were computed with 64 mantissa bits, and a double would round
+// differently.
 using Number = long double;
-static_assert(std::numeric_limits<Number>::digits == 64, "the sizing needs 80-bit extended precision");
+static_assert(std::numeric_limits<Number>::digits == 64,
+              "the sizing needs 80-bit extended precision");
 
 // The user's regional number separators at the moment of a conversion, as Unicode code points.
 // The window reads them from the system; the core never looks at any locale of its own.
@@ -20,8 +22,8 @@ struct Separators {
 };
 
 // Reads a number typed by the user. Returns nothing when the text is not a number under the given
-// separators. "Inf" and "Nan" in any letter case are numbers here (infinity and not-a-number); a value
-// too large for Number becomes infinity and one too small becomes zero.
+// separators. "Inf" and "Nan" in any letter case are numbers here (infinity and not-a-number); a
+// value too large for Number becomes infinity and one too small becomes zero.
 std::optional<Number> ParseNumber(std::string_view text, Separators separators);
 
 // Writes a number with exactly two decimals and the regional decimal separator, without grouping

@@ -12,7 +12,8 @@ namespace sizing {
 
 enum class Edit { InPressure, OutPressure, TemprHigh, TemprLow, HeatLoad, PressureDrop };
 
-// What the sizing needs from the window around it. The window implements it; tests use a plain fake.
+// What the sizing needs from the window around it. The window implements it; tests use a plain
+// fake.
 class SizingHost {
  public:
   virtual ~SizingHost() = default;
@@ -48,8 +49,8 @@ struct SizingState {
   std::int32_t SizeIndex = 0;
 };
 
-// A division by zero, an invalid operation or an overflow in the sizing's arithmetic. The sizing does
-// not catch it: it ends the run and reaches the application's general error report.
+// A division by zero, an invalid operation or an overflow in the sizing's arithmetic. The sizing
+// does not catch it: it ends the run and reaches the application's general error report.
 class FloatingPointError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -12,8 +12,8 @@ namespace sizing {
 // The first entry of every unit list; choosing it means no unit was chosen yet.
 inline constexpr std::string_view kNoUnitChosen = "Выберите величину";
 
-// One row per entry of the two pressure lists, in list order. The lists differ only in how the third
-// unit is spelled, so both spellings live in the same row as the factor they select.
+// One row per entry of the two pressure lists, in list order. The lists differ only in how the
+// third unit is spelled, so both spellings live in the same row as the factor they select.
 struct PressureUnit {
   std::string_view inletName;
   std::string_view outletName;

@@ -1,0 +1,200 @@
+#include "sizing/number.h"
+
+#include <locale.h>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace sizing {
+namespace {
+
+constexpr std::size_t kMaxTextLength = 255;  // code points, after trimming
+constexpr int kSignificantDigits = 19;       // the digits on which a half is judged
+constexpr int kDecimals = 2;
+
+// Regional settings often give a no-break or thin space as the group separator, while users type an
+// ordinary one; treating them alike refuses what a user would read as a grouped number.
+char32_t AsTyped(char32_t separator) {
+  switch (separator) {
+    case U'\u00A0':
+    case U'\u2002':
+    case U'\u2003':
+    case U'\u2009':
+    case U'\u202F':
+      return U' ';
+    default:
+      return separator;
+  }
+}
+
+std::string EncodeUtf8(char32_t codePoint) {
+  std::string out;
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+  return out;
+}
+
+std::size_t CodePointCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string_view TrimControlAndBlank(std::string_view text) {
+  const auto isTrimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
+  return text.size() == word.size() &&
+         std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  return at;
+}
+
+// digits [. digits] [e [sign] digits], with at least one digit in the mantissa and in the exponent.
+bool IsDecimalNumeral(std::string_view text) {
+  std::size_t at = SkipDigits(text, 0);
+  bool hasDigits = at > 0;
+  if (at < text.size() && text[at] == '.') {
+    const std::size_t fractionEnd = SkipDigits(text, at + 1);
+    hasDigits = hasDigits || fractionEnd > at + 1;
+    at = fractionEnd;
+  }
+  if (!hasDigits) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t exponentEnd = SkipDigits(text, at);
+    if (exponentEnd == at) return false;
+    at = exponentEnd;
+  }
+  return at == text.size();
+}
+
+// from_chars reports overflow and underflow alike and leaves its output untouched; the C library's
+// conversion under the neutral locale gives infinity for the one and the gradual underflow (a
+// subnormal, or zero) for the other, both correctly rounded.
+Number ConvertOutOfRange(const std::string& numeral) {
+  static const locale_t neutral = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return strtold_l(numeral.c_str(), nullptr, neutral);
+}
+
+std::optional<Number> ConvertNumeral(std::string_view unsignedText) {
+  if (EqualsIgnoringCase(unsignedText, "inf")) return std::numeric_limits<Number>::infinity();
+  if (EqualsIgnoringCase(unsignedText, "nan")) return std::numeric_limits<Number>::quiet_NaN();
+  if (!IsDecimalNumeral(unsignedText)) return std::nullopt;
+
+  Number value = 0;
+  const auto [end, error] =
+      std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value);
+  if (error == std::errc::result_out_of_range) return ConvertOutOfRange(std::string(unsignedText));
+  if (error != std::errc{} || end != unsignedText.data() + unsignedText.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Number> ParseNumber(std::string_view text, Separators separators) {
+  if (text.find(EncodeUtf8(AsTyped(separators.thousands))) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string decimal = EncodeUtf8(AsTyped(separators.decimal));
+  if (decimal != "." && text.find('.') != std::string_view::npos) return std::nullopt;
+
+  std::string pointed(text);
+  if (const auto at = pointed.find(decimal); at != std::string::npos) {
+    pointed.replace(at, decimal.size(), ".");
+  }
+  std::string_view numeral = TrimControlAndBlank(pointed);
+  if (CodePointCount(numeral) > kMaxTextLength) return std::nullopt;
+
+  const bool negative = !numeral.empty() && numeral.front() == '-';
+  if (!numeral.empty() && (numeral.front() == '-' || numeral.front() == '+')) {
+    numeral.remove_prefix(1);
+  }
+  const std::optional<Number> magnitude = ConvertNumeral(numeral);
+  if (!magnitude) return std::nullopt;
+  return negative ? -*magnitude : *magnitude;
+}
+
+namespace {
+
+// Adds one unit in the last place of a string of decimal digits.
+void IncrementDigits(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return;
+    }
+    *it = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+// The magnitude times 100, rounded half away from zero on its 19 significant digits, as digits.
+std::string HundredthsOf(Number magnitude) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::scientific, kSignificantDigits - 1);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t exponentMark = scientific.find('e');
+  std::string significand(scientific.substr(0, exponentMark));
+  significand.erase(1, 1);  // the point after the first digit
+  const char* exponentStart = scientific.data() + exponentMark + 1;
+  if (*exponentStart == '+') ++exponentStart;  // from_chars takes no plus sign
+  int exponent = 0;
+  std::from_chars(exponentStart, result.ptr, exponent);
+
+  const int integerDigits = exponent + 1 + kDecimals;  // digits of magnitude * 100 before its point
+  if (integerDigits >= kSignificantDigits) {
+    return significand +
+           std::string(static_cast<std::size_t>(integerDigits - kSignificantDigits), '0');
+  }
+  if (integerDigits < 0) return "0";
+  std::string digits = integerDigits == 0 ? "0" : significand.substr(0, integerDigits);
+  if (significand[static_cast<std::size_t>(integerDigits)] >= '5') IncrementDigits(digits);
+  return digits;
+}
+
+}  // namespace
+
+std::string FormatFixed2(Number value, Separators separators) {
+  if (std::isnan(value)) return "Nan";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "+Inf";
+
+  std::string digits = HundredthsOf(std::fabs(value));
+  const bool isZero = digits.find_first_not_of('0') == std::string::npos;
+  if (digits.size() <= kDecimals) digits.insert(0, kDecimals + 1 - digits.size(), '0');
+
+  std::string text = value < 0 && !isZero ? "-" : "";
+  text.append(digits, 0, digits.size() - kDecimals);
+  text += EncodeUtf8(separators.decimal);
+  text.append(digits, digits.size() - kDecimals);
+  return text;
+}
+
+}  // namespace sizing
