@@ -1,0 +1,26 @@
+# The Debian package: `cpack -G DEB` in a built build folder gives elevator-sizer_<version>_<arch>.deb.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME elevator-sizer)
+set(CPACK_PACKAGE_VENDOR "Elevator Sizer developers")
+set(CPACK_PACKAGE_CONTACT "Elevator Sizer developers <elevatorsizer@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sizing of regulating water-jet elevators for heating substations")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A desktop calculator for engineers who design district-heating substations. From the pressures \
+at the inlet and the outlet, the temperature schedule, the heat load and the resistance of the heating \
+system it computes the network water flow, the mixing coefficient, the available head, the throat and \
+nozzle diameters, and picks the fitting size of the elevator from the catalogue. The results can be \
+saved as a spreadsheet workbook and opened in the desktop's spreadsheet application. \
+The program's interface is in Russian.")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its platform plugin at run time, so dpkg-shlibdeps cannot see that the window needs it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# The workbook is handed to the desktop's opener, which needs a spreadsheet application to show it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libreoffice-calc | gnumeric")
+
+include(CPack)
