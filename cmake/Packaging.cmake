@@ -3,15 +3,17 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME elevator-sizer)
 set(CPACK_PACKAGE_VENDOR "Elevator Sizer developers")
-set(CPACK_PACKAGE_CONTACT "Elevator Sizer developers <elevatorsizer@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <elevatorsizer@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sizing of regulating water-jet elevators for heating substations")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop calculator for engineers who design district-heating substations. From the pressures \
-at the inlet and the outlet, the temperature schedule, the heat load and the resistance of the heating \
-system it computes the network water flow, the mixing coefficient, the available head, the throat and \
-nozzle diameters, and picks the fitting size of the elevator from the catalogue. The results can be \
-saved as a spreadsheet workbook and opened in the desktop's spreadsheet application. \
-The program's interface is in Russian.")
+# Debian wants the long description in lines of fewer than 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A desktop calculator for engineers who design district-heating substations."
+  "From the pressures at the inlet and the outlet, the temperature schedule, the"
+  "heat load and the resistance of the heating system it computes the network"
+  "water flow, the mixing coefficient, the available head, the throat and nozzle"
+  "diameters, and picks the fitting size of the elevator from the catalogue."
+  "The results can be saved as a spreadsheet workbook and opened in the"
+  "desktop's spreadsheet application. The program's interface is in Russian.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
