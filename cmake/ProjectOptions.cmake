@@ -1,13 +1,27 @@
-# Per-target compiler settings shared by every target of the project.
+# Compiler settings shared by every target of the project.
 # -ffast-math is never used: the sizing relies on IEEE infinities and NaN being honoured.
+
+# Sanitizers are a property of the whole program rather than of a target: every object and every
+# link of an executable must agree, or the runtime is missing at link time or part of the code goes
+# unchecked. They are therefore set for the whole build, tests and executables included, and do not
+# depend on each target remembering to call elevator_target_options.
+if(ELEVATOR_SANITIZE OR ELEVATOR_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# libFuzzer steers by the coverage of the code under test, so the libraries need the coverage
+# instrumentation too; only the fuzz programs themselves link libFuzzer's main.
+if(ELEVATOR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ELEVATOR_FUZZ needs clang (configure with CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 function(elevator_target_options target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic
     $<$<BOOL:${ELEVATOR_WARNINGS_AS_ERRORS}>:-Werror>)
-  if(ELEVATOR_SANITIZE)
-    target_compile_options(${target} PRIVATE
-      -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
-  endif()
 endfunction()

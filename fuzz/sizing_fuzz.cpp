@@ -1,0 +1,275 @@
+// The sizing run through the window's interface, with random texts, separators and list positions.
+//
+// Input: decimal and thousands separator selectors (see ReadSeparator), four bytes for the
+// positions of the inlet, outlet, heat-load and resistance unit lists (byte minus '0', so '1' is
+// position 1 and most other bytes are outside the lists), then the six texts in the order inlet,
+// outlet, supply, return, heat load, resistance, each ended by '|'.
+//
+// Properties: a run ends in exactly one of three ways. Nine well-formed lines, no message and a
+// SizeIndex of 0..7 that counts the catalogue rows not above the computed throat; or exactly one
+// fixed message, the first refusal that the inputs call for, with an empty result box (three lines
+// for the pressure refusal) and SizeIndex -1; or an arithmetic error with one of its three
+// messages and SizeIndex -1. Lines never show an infinity or not-a-number, and a second run on the
+// same inputs gives the same outcome.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "sizing/sizing.h"
+#include "sizing/units.h"
+
+namespace {
+
+using sizing::Edit;
+using sizing::Number;
+using sizing::UnitList;
+
+constexpr char kTextEnd = '|';
+constexpr std::size_t kEditCount = 6;
+constexpr std::size_t kListCount = 4;
+
+class FakeWindow final : public sizing::SizingHost {
+ public:
+  std::array<std::string, kEditCount> texts;  // in the order of Edit
+  std::array<int, kListCount> positions{};    // in the order of UnitList
+  sizing::Separators separators;
+
+  std::vector<std::string> lines;
+  std::vector<std::string> messages;
+
+  std::string EditText(Edit edit) const override { return texts[static_cast<std::size_t>(edit)]; }
+  int UnitPosition(UnitList list) const override {
+    return positions[static_cast<std::size_t>(list)];
+  }
+  sizing::Separators NumberSeparators() const override { return separators; }
+  void ClearResult() override { lines.clear(); }
+  void AppendResultLine(std::string_view line) override { lines.emplace_back(line); }
+  void ShowError(std::string_view message) override { messages.emplace_back(message); }
+};
+
+namespace message {
+constexpr std::string_view kResistanceUnit = "Выберите величну сопротивления системы";
+constexpr std::string_view kPressureUnit = "Выберите величну измерения давления";
+constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
+constexpr std::string_view kNotANumber =
+    "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
+constexpr std::string_view kTemperatureSchedule = "Неправильный температурный график";
+constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
+constexpr std::string_view kResistance = "Неправильное сопротивление системы";
+constexpr std::string_view kPressure = "Неправильное давление";
+constexpr std::array<std::string_view, 3> kArithmetic = {
+    "Division by zero", "Invalid floating point operation", "Floating point overflow"};
+}  // namespace message
+
+// One line of a complete run: the text before the figure and after it; a line without a figure is
+// matched whole.
+struct LineShape {
+  std::string_view label;
+  std::string_view unit;
+  bool hasFigure;
+};
+
+constexpr std::array<LineShape, sizing::kResultLineCount - 1> kLinesBeforeVerdict{{
+    {"Расход сетевой воды на отопление = ", " т/час", true},
+    {"Расчетный коэффициент смешения = ", "", true},
+    {"Располагаемый перепад на вводе = ", " м", true},
+    {"Диаметр горловины (камеры смешения) = ", " мм", true},
+    {"Диаметр сопла (воронки) = ", " мм", true},
+    {"", "", false},
+    {"Результат подбора:", "", false},
+    {"", "", false},
+}};
+constexpr std::string_view kSizeFits = "Для Ваших параметров подходит регулирующий гидроэлеватор ";
+constexpr std::string_view kNoSizeFits =
+    "Для Ваших параметров регулирующий гидроэлеватор не плдходит";
+constexpr std::size_t kLinesBeforePressureCheck = 3;
+constexpr Number kMixedWaterTemperature = 95;
+
+FakeWindow ReadWindow(fuzz::InputReader& input) {
+  FakeWindow window;
+  window.separators = fuzz::ReadSeparators(input);
+  for (int& position : window.positions) position = static_cast<std::int8_t>(input.Byte()) - '0';
+  for (std::string& text : window.texts) text = input.TextUntil(kTextEnd);
+  return window;
+}
+
+int Position(const FakeWindow& window, UnitList list) {
+  return window.positions[static_cast<std::size_t>(list)];
+}
+
+bool InTable(int position, std::size_t tableSize) {
+  return position >= 1 && position < static_cast<int>(tableSize);
+}
+
+std::optional<Number> FiniteValue(const FakeWindow& window, Edit edit) {
+  const auto value =
+      sizing::ParseNumber(window.texts[static_cast<std::size_t>(edit)], window.separators);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+// The refusal the inputs call for before any figure is computed, judged with plain comparisons.
+std::optional<std::string_view> ExpectedEarlyRefusal(const FakeWindow& window) {
+  if (!InTable(Position(window, UnitList::PressureDrop), sizing::PressureDropUnits.size())) {
+    return message::kResistanceUnit;
+  }
+  if (!InTable(Position(window, UnitList::InPressure), sizing::PressureFactors.size()) ||
+      !InTable(Position(window, UnitList::OutPressure), sizing::PressureFactors.size())) {
+    return message::kPressureUnit;
+  }
+  if (!InTable(Position(window, UnitList::HeatLoad), sizing::HeatLoadFactors.size())) {
+    return message::kHeatLoadUnit;
+  }
+  std::array<Number, kEditCount> value{};
+  for (std::size_t edit = 0; edit < kEditCount; ++edit) {
+    const auto parsed = FiniteValue(window, static_cast<Edit>(edit));
+    if (!parsed) return message::kNotANumber;
+    value[edit] = *parsed;
+  }
+  const auto at = [&value](Edit edit) { return value[static_cast<std::size_t>(edit)]; };
+  const Number supply = at(Edit::TemprHigh);
+  const Number back = at(Edit::TemprLow);
+  if (supply < kMixedWaterTemperature || supply < back || back >= kMixedWaterTemperature ||
+      back < 0) {
+    return message::kTemperatureSchedule;
+  }
+  if (at(Edit::HeatLoad) < 0) return message::kHeatLoad;
+  if (at(Edit::PressureDrop) <= 0) return message::kResistance;
+  return std::nullopt;
+}
+
+bool OutletBelowInlet(const FakeWindow& window) {
+  const auto metres = [&window](Edit edit, UnitList list) {
+    const auto factor = sizing::PressureFactors[static_cast<std::size_t>(Position(window, list))];
+    return *FiniteValue(window, edit) * factor.metresOfWaterPerUnit;
+  };
+  return metres(Edit::OutPressure, UnitList::OutPressure) <
+         metres(Edit::InPressure, UnitList::InPressure);
+}
+
+void CheckLine(const std::string& line, const LineShape& shape, const FakeWindow& window) {
+  if (!shape.hasFigure) {
+    fuzz::Require(line == shape.label, "a fixed result line is wrong", line);
+    return;
+  }
+  fuzz::Require(line.size() >= shape.label.size() + shape.unit.size() &&
+                    line.starts_with(shape.label) && line.ends_with(shape.unit),
+                "a result line has the wrong words", line);
+  const std::string_view figure = std::string_view(line).substr(
+      shape.label.size(), line.size() - shape.label.size() - shape.unit.size());
+  fuzz::Require(fuzz::HasFixed2Form(figure, window.separators.decimal) && figure != "+Inf" &&
+                    figure != "-Inf" && figure != "Nan",
+                "a result line shows no finite figure", line);
+}
+
+// The lines written so far are the first lines of a complete run, each in its form.
+void CheckLinesSoFar(const FakeWindow& window) {
+  fuzz::Require(window.lines.size() <= kLinesBeforeVerdict.size(), "too many lines before the end",
+                std::to_string(window.lines.size()));
+  for (std::size_t i = 0; i < window.lines.size(); ++i) {
+    CheckLine(window.lines[i], kLinesBeforeVerdict[i], window);
+  }
+}
+
+std::int32_t RowsNotAbove(Number throat) {
+  return static_cast<std::int32_t>(
+      std::count_if(sizing::SizeCatalogue.begin(), sizing::SizeCatalogue.end(),
+                    [throat](const sizing::TElevator& size) { return size.Throat <= throat; }));
+}
+
+std::string ExpectedVerdict(std::int32_t sizeIndex) {
+  if (sizeIndex == 0) return std::string(kNoSizeFits);
+  return std::string(kSizeFits) +
+         std::string(sizing::SizeCatalogue[static_cast<std::size_t>(sizeIndex - 1)].Name);
+}
+
+void CheckCompleteRun(FakeWindow window, const sizing::SizingState& state) {
+  fuzz::Require(window.lines.size() == sizing::kResultLineCount,
+                "a complete run has not nine lines", std::to_string(window.lines.size()));
+  fuzz::Require(!ExpectedEarlyRefusal(window) && OutletBelowInlet(window),
+                "a run went to its end despite a refusal");
+  fuzz::Require(state.SizeIndex == RowsNotAbove(state.ThroatDiameter),
+                "the size does not match the computed throat", std::to_string(state.SizeIndex));
+  fuzz::Require(window.lines.back() == ExpectedVerdict(state.SizeIndex), "wrong verdict line",
+                window.lines.back());
+  window.lines.pop_back();
+  CheckLinesSoFar(window);
+  for (const std::string& line : window.lines) {
+    fuzz::Require(line.find('-') == std::string::npos, "a complete run shows a negative figure",
+                  line);
+  }
+}
+
+void CheckRefusal(const FakeWindow& window, const sizing::SizingState& state) {
+  fuzz::Require(window.messages.size() == 1, "a run showed more than one message",
+                window.messages.back());
+  const std::string& shown = window.messages.front();
+  const auto expected = ExpectedEarlyRefusal(window);
+  if (expected) {
+    fuzz::Require(shown == *expected, "a run showed another refusal than its inputs call for",
+                  shown);
+  } else {
+    fuzz::Require(shown == message::kPressure && !OutletBelowInlet(window),
+                  "a run refused inputs that pass every check", shown);
+  }
+  const std::size_t linesLeft = shown == message::kPressure ? kLinesBeforePressureCheck : 0;
+  fuzz::Require(window.lines.size() == linesLeft, "a refusal left the wrong lines", shown);
+  CheckLinesSoFar(window);
+  fuzz::Require(state.SizeIndex == -1, "a refusal left a size", shown);
+}
+
+void CheckArithmeticError(const FakeWindow& window, const sizing::SizingState& state,
+                          std::string_view error) {
+  fuzz::Require(std::find(message::kArithmetic.begin(), message::kArithmetic.end(), error) !=
+                    message::kArithmetic.end(),
+                "an arithmetic error with an unknown message", error);
+  fuzz::Require(window.messages.empty(), "an arithmetic error after a refusal", error);
+  fuzz::Require(!ExpectedEarlyRefusal(window), "arithmetic on inputs that should be refused",
+                error);
+  CheckLinesSoFar(window);
+  fuzz::Require(state.SizeIndex == -1, "an arithmetic error left a size", error);
+}
+
+struct Outcome {
+  std::vector<std::string> lines;
+  std::vector<std::string> messages;
+  std::string error;
+  std::int32_t sizeIndex;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome RunAndCheck(FakeWindow window, sizing::SizingState& state) {
+  std::string error;
+  try {
+    sizing::RunSizing(window, state);
+  } catch (const sizing::FloatingPointError& fault) {
+    error = fault.what();
+  }
+  if (!error.empty()) {
+    CheckArithmeticError(window, state, error);
+  } else if (!window.messages.empty()) {
+    CheckRefusal(window, state);
+  } else {
+    CheckCompleteRun(window, state);
+  }
+  return {window.lines, window.messages, error, state.SizeIndex};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::InputReader input(data, size);
+  const FakeWindow window = ReadWindow(input);
+  sizing::SizingState state;
+  const Outcome first = RunAndCheck(window, state);
+  fuzz::Require(RunAndCheck(window, state) == first, "a second run on the same inputs differs");
+  return 0;
+}
