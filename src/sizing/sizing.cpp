@@ -113,12 +113,15 @@ class ResultWriter {
   Separators separators_;
 };
 
-void ComputeFlowAndMixing(SizingState& state, const HeatLoadUnit& heatLoadUnit) {
+void ComputeWaterFlow(SizingState& state, const HeatLoadUnit& heatLoadUnit) {
   state.HeatLoad = Multiply(state.HeatLoad, heatLoadUnit.gcalPerHourPerUnit);
   state.WaterFlow =
       Divide(Multiply(state.HeatLoad, kFlowFactor), Subtract(state.TemprHigh, state.TemprLow));
-  state.MixingCoefficient = Divide(Subtract(state.TemprHigh, kMixedWaterTemperature),
-                                   Subtract(kMixedWaterTemperature, state.TemprLow));
+}
+
+Number MixingCoefficient(const SizingState& state) {
+  return Divide(Subtract(state.TemprHigh, kMixedWaterTemperature),
+                Subtract(kMixedWaterTemperature, state.TemprLow));
 }
 
 void ComputeHead(SizingState& state, const PressureUnit& inletUnit,
@@ -176,8 +179,10 @@ void RunSizing(SizingHost& host, SizingState& state) {
     return static_cast<std::size_t>(host.UnitPosition(list));
   };
 
-  ComputeFlowAndMixing(state, HeatLoadFactors[position(UnitList::HeatLoad)]);
+  // Each line goes out as soon as its figure is known: a fault in the next figure leaves it shown.
+  ComputeWaterFlow(state, HeatLoadFactors[position(UnitList::HeatLoad)]);
   result.Figure(line::kWaterFlow, state.WaterFlow, line::kWaterFlowUnit);
+  state.MixingCoefficient = MixingCoefficient(state);
   result.Figure(line::kMixingCoefficient, state.MixingCoefficient);
 
   ComputeHead(state, PressureFactors[position(UnitList::InPressure)],
