@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
-#include <stdexcept>
+#include <QUrl>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "report/error.h"
 #include "sizing/sizing.h"
 
 namespace report {
@@ -17,15 +21,22 @@ class ReportHost : public sizing::SizingHost {
   virtual std::vector<std::string> ResultLines() const = 0;
 };
 
-// A report that could not be written or shown. The message is English, names the file and the reason,
-// and reaches the user through the application's general error report.
-class ReportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+// What the report reaches outside the program for. SystemSurroundings() gives the real ones; tests
+// replace single members to pin the clock, the folder and the opener.
+struct Surroundings {
+  std::function<QDateTime()> now;
+  // The user's regional settings, which give the formats of the date line.
+  std::function<QLocale()> locale;
+  std::function<QString()> documentsFolder;
+  // Hands a file to the desktop; false when no application could be started for it.
+  std::function<bool(const QUrl&)> open;
 };
+
+Surroundings SystemSurroundings();
 
 // Reads the inputs, runs the sizing again (its refusals show first), writes a new workbook into the
 // user's documents folder and hands it to the desktop's spreadsheet application. Returns its path.
 QString WriteReport(ReportHost& host, sizing::SizingState& state);
+QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surroundings& surroundings);
 
 }  // namespace report

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace report {
+
+// A report that could not be written or shown. The message is English, names the file or folder and
+// the reason, and reaches the user through the application's general error report.
+class ReportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace report

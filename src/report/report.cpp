@@ -1,0 +1,89 @@
+#include "report/report.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "report/date_line.h"
+#include "report/placement.h"
+#include "report/workbook.h"
+
+namespace report {
+namespace {
+
+using sizing::Edit;
+using sizing::UnitList;
+
+QString DocumentsOrHome() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+// Inputs are read before the sizing runs, as the user typed them.
+SheetContent ReadInputs(const ReportHost& host) {
+  SheetContent content;
+  content.inPressure = {host.EditText(Edit::InPressure), host.UnitText(UnitList::InPressure)};
+  content.outPressure = {host.EditText(Edit::OutPressure), host.UnitText(UnitList::OutPressure)};
+  content.temperatures = {host.EditText(Edit::TemprHigh) + "/" + host.EditText(Edit::TemprLow), {}};
+  content.heatLoad = {host.EditText(Edit::HeatLoad), host.UnitText(UnitList::HeatLoad)};
+  content.pressureDrop = {host.EditText(Edit::PressureDrop), host.UnitText(UnitList::PressureDrop)};
+  return content;
+}
+
+// A complete sizing leaves exactly its nine lines; fewer would be a fault of the sizing.
+std::array<std::string, sizing::kResultLineCount> CompleteResult(
+    const std::vector<std::string>& lines) {
+  std::array<std::string, sizing::kResultLineCount> result;
+  if (lines.size() != result.size()) {
+    throw ReportError("The sizing left " + std::to_string(lines.size()) + " result lines, not " +
+                      std::to_string(result.size()));
+  }
+  std::copy(lines.begin(), lines.end(), result.begin());
+  return result;
+}
+
+QString FileStem(const QDateTime& now) {
+  return QString::fromUtf8(kSheetName.data(), static_cast<qsizetype>(kSheetName.size())) +
+         now.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss"));
+}
+
+}  // namespace
+
+Surroundings SystemSurroundings() {
+  return {
+      [] { return QDateTime::currentDateTime(); },
+      [] { return QLocale::system(); },
+      DocumentsOrHome,
+      [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+  };
+}
+
+QString WriteReport(ReportHost& host, sizing::SizingState& state) {
+  return WriteReport(host, state, SystemSurroundings());
+}
+
+QString WriteReport(ReportHost& host, sizing::SizingState& state,
+                    const Surroundings& surroundings) {
+  const QDateTime now = surroundings.now();
+  SheetContent content = ReadInputs(host);
+  content.dateLine = DateLine(now, surroundings.locale()).toStdString();
+
+  sizing::RunSizing(host, state);
+  if (state.SizeIndex >= 0) content.resultLines = CompleteResult(host.ResultLines());
+
+  const QString folder = QDir(surroundings.documentsFolder()).absolutePath();
+  MakeFolder(folder);
+  const QString path = SaveUnderFreeName(folder, FileStem(now), [&](const std::string& file) {
+    WriteWorkbook(content, file, static_cast<std::time_t>(now.toSecsSinceEpoch()));
+  });
+  if (!surroundings.open(QUrl::fromLocalFile(path))) {
+    throw ReportError("The report was saved as " + path.toStdString() +
+                      ", but no application could be started to open it");
+  }
+  return path;
+}
+
+}  // namespace report

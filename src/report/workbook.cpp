@@ -1,0 +1,154 @@
+#include "report/workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <memory>
+
+#include "report/classic_locale.h"
+#include "report/error.h"
+
+namespace report {
+namespace {
+
+constexpr std::string_view kHeading = "Регулирующий гидроэлеватор";
+
+struct ColumnWidth {
+  lxw_col_t column;
+  double width;
+};
+constexpr std::array<ColumnWidth, 3> kColumnWidths{{{0, 31}, {1, 14}, {2, 20}}};
+
+// Column A of rows 4 to 12; the whole block is right-aligned, its empty rows included.
+constexpr int kLabelFirstRow = 4;
+constexpr std::array<std::string_view, 9> kLabels{
+    "Исходные параметры:",        "",
+    "Давление на входе системы:", "Давление на выходе системы:",
+    "Температурный график:",      "Тепловая нагрузка:",
+    "Сопротивление системы:",     "",
+    "Промежуточные расчеты:",
+};
+
+// Rows 6 to 10: figure in column B, unit in column C.
+constexpr int kInputFirstRow = 6;
+constexpr std::array<InputRow SheetContent::*, 5> kInputs{
+    &SheetContent::inPressure, &SheetContent::outPressure,  &SheetContent::temperatures,
+    &SheetContent::heatLoad,   &SheetContent::pressureDrop,
+};
+
+constexpr int kResultFirstRow = 13;
+constexpr lxw_col_t kColumnA = 0;
+constexpr lxw_col_t kColumnB = 1;
+constexpr lxw_col_t kColumnC = 2;
+
+// Rows are counted from 1 on the sheet and from 0 by the library.
+constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); }
+
+// Owns the workbook until Close(), so a failure half-way frees it without writing a file.
+class Workbook {
+ public:
+  explicit Workbook(const std::string& path) : path_(path), book_(workbook_new(path.c_str())) {
+    if (!book_) Fail("cannot start a workbook");
+  }
+
+  lxw_worksheet* AddSheet(std::string_view name) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book_.get(), std::string(name).c_str());
+    if (!sheet) Fail("cannot add the worksheet");
+    return sheet;
+  }
+
+  lxw_format* AlignedFormat(lxw_format_alignments alignment) {
+    lxw_format* format = workbook_add_format(book_.get());
+    format_set_align(format, alignment);
+    return format;
+  }
+
+  void SetCreated(std::time_t created) {
+    lxw_doc_properties properties{};
+    properties.created = created;
+    Check(workbook_set_properties(book_.get(), &properties));
+  }
+
+  void Check(lxw_error error) const {
+    if (error != LXW_NO_ERROR) Fail(lxw_strerror(error));
+  }
+
+  void Close() { Check(workbook_close(book_.release())); }
+
+ private:
+  [[noreturn]] void Fail(std::string_view reason) const {
+    throw ReportError("Cannot write the report " + path_ + ": " + std::string(reason));
+  }
+
+  struct Free {
+    void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
+  };
+
+  std::string path_;
+  std::unique_ptr<lxw_workbook, Free> book_;
+};
+
+class SheetWriter {
+ public:
+  SheetWriter(Workbook& book, lxw_worksheet* sheet)
+      : book_(book),
+        sheet_(sheet),
+        centred_(book.AlignedFormat(LXW_ALIGN_CENTER)),
+        left_(book.AlignedFormat(LXW_ALIGN_LEFT)),
+        right_(book.AlignedFormat(LXW_ALIGN_RIGHT)) {}
+
+  void Write(const SheetContent& content) {
+    for (const ColumnWidth& column : kColumnWidths) {
+      book_.Check(
+          worksheet_set_column(sheet_, column.column, column.column, column.width, nullptr));
+    }
+    MergedRow(1, kHeading, centred_);
+    MergedRow(2, content.dateLine, centred_);
+    for (int i = 0; i < static_cast<int>(kLabels.size()); ++i) {
+      Text(kLabelFirstRow + i, kColumnA, kLabels[i], right_);
+    }
+    for (int i = 0; i < static_cast<int>(kInputs.size()); ++i) {
+      const InputRow& input = content.*kInputs[i];
+      Text(kInputFirstRow + i, kColumnB, input.value, centred_);
+      Text(kInputFirstRow + i, kColumnC, input.unit, left_);
+    }
+    if (content.resultLines) {
+      for (int i = 0; i < static_cast<int>(content.resultLines->size()); ++i) {
+        MergedRow(kResultFirstRow + i, (*content.resultLines)[i], left_);
+      }
+    }
+  }
+
+ private:
+  // Always a string cell, whatever the text looks like: "=1+2" typed by the user stays that text.
+  // An empty text leaves a blank cell that still carries the alignment of its range.
+  void Text(int row, lxw_col_t column, std::string_view text, lxw_format* format) {
+    book_.Check(
+        worksheet_write_string(sheet_, SheetRow(row), column, std::string(text).c_str(), format));
+  }
+
+  // The library writes the text into the first cell of the merged range itself.
+  void MergedRow(int row, std::string_view text, lxw_format* format) {
+    book_.Check(worksheet_merge_range(sheet_, SheetRow(row), kColumnA, SheetRow(row), kColumnC,
+                                      std::string(text).c_str(), format));
+  }
+
+  Workbook& book_;
+  lxw_worksheet* sheet_;
+  lxw_format* centred_;
+  lxw_format* left_;
+  lxw_format* right_;
+};
+
+}  // namespace
+
+void WriteWorkbook(const SheetContent& content, const std::string& path, std::time_t created) {
+  // libxlsxwriter prints column widths and page margins with the C library's printf: under ru_RU a
+  // width would come out as "31,7109375" and the file would be damaged.
+  const ClassicNumbersOnThisThread classicNumbers;
+  Workbook book(path);
+  book.SetCreated(created);
+  SheetWriter(book, book.AddSheet(kSheetName)).Write(content);
+  book.Close();
+}
+
+}  // namespace report

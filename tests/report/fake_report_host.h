@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "report/report.h"
+#include "sizing/units.h"
+
+namespace report_test {
+
+// The window as the report sees it: edits and unit positions as a test sets them, the result box as
+// the sizing fills it, and every message box the sizing shows.
+class FakeReportHost : public report::ReportHost {
+ public:
+  std::map<sizing::Edit, std::string> edits{
+      {sizing::Edit::InPressure, "4"},  {sizing::Edit::OutPressure, "3,8"},
+      {sizing::Edit::TemprHigh, "115"}, {sizing::Edit::TemprLow, "70"},
+      {sizing::Edit::HeatLoad, "0,08"}, {sizing::Edit::PressureDrop, "1"},
+  };
+  std::map<sizing::UnitList, int> positions{
+      {sizing::UnitList::InPressure, 0},
+      {sizing::UnitList::OutPressure, 0},
+      {sizing::UnitList::HeatLoad, 0},
+      {sizing::UnitList::PressureDrop, 0},
+  };
+  std::vector<std::string> lines;
+  std::vector<std::string> shownErrors;
+  // Runs while a message box is open, to look at the world at that moment.
+  std::function<void()> whileBoxIsOpen;
+
+  std::string EditText(sizing::Edit edit) const override { return edits.at(edit); }
+  int UnitPosition(sizing::UnitList list) const override { return positions.at(list); }
+  sizing::Separators NumberSeparators() const override { return {U',', U' '}; }
+  void ClearResult() override { lines.clear(); }
+  void AppendResultLine(std::string_view line) override { lines.emplace_back(line); }
+  void ShowError(std::string_view message) override {
+    shownErrors.emplace_back(message);
+    if (whileBoxIsOpen) whileBoxIsOpen();
+  }
+  std::string UnitText(sizing::UnitList list) const override {
+    return std::string(sizing::UnitEntries(list).at(static_cast<std::size_t>(positions.at(list))));
+  }
+  std::vector<std::string> ResultLines() const override { return lines; }
+};
+
+}  // namespace report_test

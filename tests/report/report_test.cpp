@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fake_report_host.h"
+#include "report/report.h"
+#include "sheet_dump.h"
+
+namespace report_test {
+namespace {
+
+using sizing::Edit;
+using sizing::UnitList;
+
+const QDateTime kNow(QDate(2026, 12, 15), QTime(10, 30, 0));
+const QString kFileName = QStringLiteral("Подбор ЭН 2026-12-15 10-30-00.xlsx");
+const std::string kDateLine = "Дата подбора 15.12.2026 время подбора10:30:00";
+
+using ResultLines = std::array<std::string, 9>;
+
+// What the user typed and picked, in the order of the window's rows.
+struct Inputs {
+  std::string in = "4", out = "3,8", high = "115", low = "70", load = "0,08", drop = "1";
+  int inUnit = 0, outUnit = 0, loadUnit = 0, dropUnit = 0;
+};
+
+struct ReportCase {
+  const char* name;
+  Inputs inputs;
+  std::vector<std::string> messages;  // the sizing's boxes, in order
+  std::array<std::string, 5> values;  // B6 to B10
+  std::array<std::string, 4> units;   // C6, C7, C9, C10
+  std::optional<ResultLines> lines;   // rows 13 to 21
+};
+
+void PrintTo(const ReportCase& row, std::ostream* out) { *out << row.name; }
+
+const std::string kNoUnit = "Выберите величину";
+
+// The sheet that every report must show, for the given cell texts.
+SheetDump ExpectedSheet(const ReportCase& row) {
+  SheetDump sheet;
+  sheet.sheets = {"Подбор ЭН"};
+  sheet.widths = {{"A", 31}, {"B", 14}, {"C", 20}};
+  sheet.merged = {"A1:C1", "A2:C2"};
+  auto put = [&](const std::string& cell, const std::string& text, const std::string& align) {
+    sheet.cells[cell] = {text, text.empty() ? "n" : "s", align, {}};
+  };
+  // The reader shows a merged range as its first cell; the others are covered by `merged`.
+  auto mergedRow = [&](int row, const std::string& text, const std::string& align) {
+    put("A" + std::to_string(row), text, align);
+  };
+  mergedRow(1, "Регулирующий гидроэлеватор", "center");
+  mergedRow(2, kDateLine, "center");
+  const std::array<std::string, 9> labels{
+      "Исходные параметры:",        "",
+      "Давление на входе системы:", "Давление на выходе системы:",
+      "Температурный график:",      "Тепловая нагрузка:",
+      "Сопротивление системы:",     "",
+      "Промежуточные расчеты:"};
+  for (int i = 0; i < 9; ++i) put("A" + std::to_string(4 + i), labels[i], "right");
+  for (int i = 0; i < 5; ++i) put("B" + std::to_string(6 + i), row.values[i], "center");
+  const std::array<std::string, 5> unitCells{"C6", "C7", "C8", "C9", "C10"};
+  const std::array<std::string, 5> unitTexts{row.units[0], row.units[1], "", row.units[2],
+                                             row.units[3]};
+  for (int i = 0; i < 5; ++i) put(unitCells[i], unitTexts[i], "left");
+  if (row.lines) {
+    for (int i = 0; i < 9; ++i) {
+      const std::string number = std::to_string(13 + i);
+      sheet.merged.push_back("A" + number + ":C" + number);
+      mergedRow(13 + i, (*row.lines)[i], "left");
+    }
+  }
+  std::sort(sheet.merged.begin(), sheet.merged.end());
+  return sheet;
+}
+
+void ExpectSheet(const SheetDump& actual, const SheetDump& expected) {
+  EXPECT_EQ(actual.sheets, expected.sheets);
+  EXPECT_EQ(actual.widths, expected.widths);
+  EXPECT_EQ(actual.customRowHeights, expected.customRowHeights);
+  EXPECT_EQ(actual.merged, expected.merged);
+  for (const auto& [address, cell] : expected.cells) {
+    const auto found = actual.cells.find(address);
+    if (found == actual.cells.end()) {
+      ADD_FAILURE() << address << " is missing";
+    } else {
+      EXPECT_EQ(found->second, cell) << "at " << address;
+    }
+  }
+  for (const auto& [address, cell] : actual.cells) {
+    EXPECT_TRUE(expected.cells.contains(address)) << address << " should stay empty";
+  }
+}
+
+class ReportTest : public testing::Test {
+ protected:
+  QTemporaryDir home;
+  QString documents = home.filePath(QStringLiteral("Документы"));
+  FakeReportHost host;
+  sizing::SizingState state;
+  std::vector<QUrl> opened;
+  bool openerStarts = true;
+  int clockReadings = 0;
+
+  report::Surroundings Surroundings() {
+    return {
+        [this] {
+          ++clockReadings;
+          return kNow;
+        },
+        [] { return QLocale(QLocale::Russian, QLocale::Russia); },
+        [this] { return documents; },
+        [this](const QUrl& url) {
+          opened.push_back(url);
+          return openerStarts;
+        },
+    };
+  }
+
+  QString Print() { return report::WriteReport(host, state, Surroundings()); }
+
+  QStringList FilesInDocuments() const {
+    return QDir(documents).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  }
+
+  void Type(const Inputs& inputs) {
+    host.edits = {{Edit::InPressure, inputs.in},  {Edit::OutPressure, inputs.out},
+                  {Edit::TemprHigh, inputs.high}, {Edit::TemprLow, inputs.low},
+                  {Edit::HeatLoad, inputs.load},  {Edit::PressureDrop, inputs.drop}};
+    host.positions = {{UnitList::InPressure, inputs.inUnit},
+                      {UnitList::OutPressure, inputs.outUnit},
+                      {UnitList::HeatLoad, inputs.loadUnit},
+                      {UnitList::PressureDrop, inputs.dropUnit}};
+  }
+};
+
+class ReportSheetTest : public ReportTest, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportSheetTest, WorkbookShowsInputsAndCompleteResults) {
+  const ReportCase& row = GetParam();
+  Type(row.inputs);
+  QStringList filesWhileBoxOpen;
+  host.whileBoxIsOpen = [&] { filesWhileBoxOpen += FilesInDocuments(); };
+
+  const QString path = Print();
+
+  EXPECT_EQ(host.shownErrors, row.messages);
+  EXPECT_TRUE(filesWhileBoxOpen.isEmpty()) << "the sizing's box must show before the file exists";
+  EXPECT_EQ(path, QDir(documents).filePath(kFileName));
+  EXPECT_EQ(FilesInDocuments(), QStringList{kFileName});
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(path));
+  ExpectSheet(ReadWorkbook(path), ExpectedSheet(row));
+}
+
+const Inputs kFirstExample{.inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1};
+const std::array<std::string, 4> kFirstExampleUnits{"Бар", "Бар", "Гкал/час", "м в.стб."};
+const std::array<std::string, 5> kDefaultValues{"4", "3,8", "115/70", "0,08", "1"};
+const std::string kBadNumber = "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportSheetTest,
+    testing::Values(
+        ReportCase{"DefaultsWithNoUnitChosen",
+                   {},
+                   {"Выберите величну сопротивления системы"},
+                   kDefaultValues,
+                   {kNoUnit, kNoUnit, kNoUnit, kNoUnit},
+                   std::nullopt},
+        ReportCase{"FirstWorkedExample",
+                   kFirstExample,
+                   {},
+                   kDefaultValues,
+                   kFirstExampleUnits,
+                   ResultLines{"Расход сетевой воды на отопление = 1,78 т/час",
+                               "Расчетный коэффициент смешения = 0,80",
+                               "Располагаемый перепад на вводе = 2,04 м",
+                               "Диаметр горловины (камеры смешения) = 15,21 мм",
+                               "Диаметр сопла (воронки) = 10,71 мм", "", "Результат подбора:", "",
+                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"}},
+        ReportCase{"NoSizeFitsYetLinesAreCopied",
+                   {.inUnit = 1, .outUnit = 1, .loadUnit = 1, .dropUnit = 1},
+                   {},
+                   kDefaultValues,
+                   {"Бар", "Бар", "МВт", "м в.стб."},
+                   ResultLines{"Расход сетевой воды на отопление = 1,53 т/час",
+                               "Расчетный коэффициент смешения = 0,80",
+                               "Располагаемый перепад на вводе = 2,04 м",
+                               "Диаметр горловины (камеры смешения) = 14,10 мм",
+                               "Диаметр сопла (воронки) = 9,93 мм", "", "Результат подбора:", "",
+                               "Для Ваших параметров регулирующий гидроэлеватор не плдходит"}},
+        ReportCase{"InletAndOutletUnitsSpelledApart",
+                   {.in = "6",
+                    .out = "4",
+                    .high = "130",
+                    .low = "70",
+                    .load = "1",
+                    .drop = "1,5",
+                    .inUnit = 3,
+                    .outUnit = 3,
+                    .loadUnit = 2,
+                    .dropUnit = 1},
+                   {},
+                   {"6", "4", "130/70", "1", "1,5"},
+                   {"кг/см2", "кгс/см2", "Гкал/час", "м в.стб."},
+                   ResultLines{"Расход сетевой воды на отопление = 16,67 т/час",
+                               "Расчетный коэффициент смешения = 1,40",
+                               "Располагаемый перепад на вводе = 20,00 м",
+                               "Диаметр горловины (камеры смешения) = 48,58 мм",
+                               "Диаметр сопла (воронки) = 18,53 мм", "", "Результат подбора:", "",
+                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-05"}},
+        ReportCase{
+            "PressureRefusedCopiesNoLines",
+            {.in = "3,8", .out = "4", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
+            {"Неправильное давление"},
+            {"3,8", "4", "115/70", "0,08", "1"},
+            kFirstExampleUnits,
+            std::nullopt},
+        ReportCase{"EmptyTemperaturesGiveSlashAlone",
+                   {.high = "", .low = "", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
+                   {kBadNumber},
+                   {"4", "3,8", "/", "0,08", "1"},
+                   kFirstExampleUnits,
+                   std::nullopt},
+        ReportCase{"FormulaKeptAsText",
+                   {.load = "=1+2", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
+                   {kBadNumber},
+                   {"4", "3,8", "115/70", "=1+2", "1"},
+                   kFirstExampleUnits,
+                   std::nullopt}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReportTest, DateAndTimeComeFromOneReadingOfTheClock) {
+  Print();
+  EXPECT_EQ(clockReadings, 1);
+}
+
+TEST_F(ReportTest, EachPressMakesItsOwnFileAndNeverReplacesOne) {
+  ASSERT_TRUE(QDir().mkpath(documents));
+  QFile taken(QDir(documents).filePath(QStringLiteral("Подбор ЭН 2026-12-15 10-30-00 (2).xlsx")));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.write("the user's own file");
+  taken.close();
+
+  const QString first = Print();
+  const QString second = Print();
+
+  EXPECT_EQ(QFileInfo(first).fileName(), kFileName);
+  EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("Подбор ЭН 2026-12-15 10-30-00 (3).xlsx"));
+  ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+  EXPECT_EQ(taken.readAll(), "the user's own file");
+  EXPECT_EQ(opened, (std::vector<QUrl>{QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
+  EXPECT_EQ(ReadWorkbook(second).sheets, std::vector<std::string>{"Подбор ЭН"});
+  EXPECT_EQ(FilesInDocuments().size(), 3) << "no temporary file stays behind";
+}
+
+TEST_F(ReportTest, FailingOpenerNamesTheSavedFileAndKeepsIt) {
+  openerStarts = false;
+  const QString expected = QDir(documents).filePath(kFileName);
+  try {
+    Print();
+    FAIL() << "an opener that does not start must be reported";
+  } catch (const report::ReportError& error) {
+    EXPECT_NE(std::string(error.what()).find(expected.toStdString()), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(ReadWorkbook(expected).sheets, std::vector<std::string>{"Подбор ЭН"});
+}
+
+// Checks that a failed report names `path`, leaves the folder without files and opens nothing.
+void ExpectFailureNaming(const std::function<QString()>& print, const QString& path,
+                         const std::string& reason) {
+  try {
+    print();
+    ADD_FAILURE() << "the report should have failed";
+  } catch (const report::ReportError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
+    EXPECT_NE(message.find(reason), std::string::npos) << message;
+  }
+}
+
+// As root, permissions do not stop a write; the check runs as an ordinary user for its duration.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser() : wasRoot_(geteuid() == 0) {
+    if (wasRoot_ && seteuid(kNobody) != 0) wasRoot_ = false;
+  }
+  ~AsOrdinaryUser() {
+    if (wasRoot_ && seteuid(0) != 0) std::abort();
+  }
+  bool Works() const { return geteuid() != 0; }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool wasRoot_;
+};
+
+TEST_F(ReportTest, UnwritableFolderFailsWithItsNameAndLeavesNoFile) {
+  ASSERT_TRUE(QDir().mkpath(documents));
+  ASSERT_EQ(chmod(home.path().toStdString().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(documents.toStdString().c_str(), 0555), 0);
+  {
+    const AsOrdinaryUser ordinaryUser;
+    if (!ordinaryUser.Works()) GTEST_SKIP() << "cannot leave root to meet a permission check";
+    ExpectFailureNaming([this] { return Print(); }, documents, "Permission denied");
+  }
+  EXPECT_TRUE(FilesInDocuments().isEmpty());
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ReportTest, DocumentsPathTakenByAFileFailsWithItsName) {
+  QFile blocker(documents);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ExpectFailureNaming([this] { return Print(); }, documents, "");
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ReportTest, LibraryErrorLeavesNoFileBehind) {
+  host.edits[Edit::HeatLoad] = std::string(40000, '7');
+  ExpectFailureNaming([this] { return Print(); }, documents, "32,767 characters");
+  EXPECT_TRUE(FilesInDocuments().isEmpty());
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ReportTest, MissingDocumentsFolderIsCreated) {
+  documents = home.filePath(QStringLiteral("нет/ещё/Документы"));
+  EXPECT_EQ(Print(), QDir(documents).filePath(kFileName));
+}
+
+}  // namespace
+}  // namespace report_test
