@@ -2,7 +2,6 @@
 
 #include <locale.h>
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -63,11 +62,13 @@ std::string_view TrimControlAndBlank(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// ASCII only: std::tolower follows the C locale, and a Turkish one has no plain lower case of 'I'.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
   return text.size() == word.size() &&
-         std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
+         std::equal(text.begin(), text.end(), word.begin(),
+                    [](char a, char b) { return AsciiLower(a) == b; });
 }
 
 std::size_t SkipDigits(std::string_view text, std::size_t at) {
