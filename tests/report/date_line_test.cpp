@@ -16,6 +16,8 @@ struct DateLineCase {
   const char* line;
 };
 
+void PrintTo(const DateLineCase& row, std::ostream* out) { *out << row.name; }
+
 class DateLineTest : public testing::TestWithParam<DateLineCase> {};
 
 TEST_P(DateLineTest, ShortDateThenTimeWithSecondsAndNoZone) {
@@ -46,6 +48,8 @@ struct FormatCase {
   const char* format;
   const char* withoutZone;
 };
+
+void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
 
 class WithoutTimeZoneTest : public testing::TestWithParam<FormatCase> {};
 
