@@ -27,9 +27,11 @@ constexpr int kMaxTemporaryAttempts = 100;
 // with the user's default permissions, and removed again unless it was moved into place.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const QString& folder) {
+  // Hidden, and named after the report, so an error about it tells the user which one it was.
+  TemporaryFile(const QString& folder, const QString& stem) {
     for (int attempt = 0; attempt < kMaxTemporaryAttempts; ++attempt) {
-      path_ = QDir(folder).filePath(QStringLiteral(".~report-%1.xlsx.part")
+      path_ = QDir(folder).filePath(QStringLiteral(".%1.xlsx.%2.part")
+                                        .arg(stem)
                                         .arg(QRandomGenerator::global()->generate64(), 0, 36));
       const int fd =
           ::open(path_.toStdString().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -93,7 +95,7 @@ QString CandidateName(const QString& stem, int attempt) {
 
 QString SaveUnderFreeName(const QString& folder, const QString& stem,
                           const std::function<void(const std::string& path)>& write) {
-  TemporaryFile temporary(folder);
+  TemporaryFile temporary(folder, stem);
   write(temporary.Path().toStdString());
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     const QString path = QDir(folder).filePath(CandidateName(stem, attempt));

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "report/classic_locale.h"
@@ -72,7 +73,16 @@ class Workbook {
     if (error != LXW_NO_ERROR) Fail(lxw_strerror(error));
   }
 
-  void Close() { Check(workbook_close(book_.release())); }
+  // The file is only written here; when the system refused a write (a full disk), its reason is
+  // worth more to the user than the library's generic one.
+  void Close() {
+    errno = 0;
+    const lxw_error error = workbook_close(book_.release());
+    if (error != LXW_NO_ERROR && errno != 0) {
+      Fail(std::string(lxw_strerror(error)) + " (" + EnglishReason(errno) + ")");
+    }
+    Check(error);
+  }
 
  private:
   [[noreturn]] void Fail(std::string_view reason) const {

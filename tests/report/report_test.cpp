@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -330,6 +332,44 @@ TEST_F(ReportTest, LibraryErrorLeavesNoFileBehind) {
   host.edits[Edit::HeatLoad] = std::string(40000, '7');
   ExpectFailureNaming([this] { return Print(); }, documents, "32,767 characters");
   EXPECT_TRUE(FilesInDocuments().isEmpty());
+  EXPECT_TRUE(opened.empty());
+}
+
+// Files may grow only to a few bytes while it lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    const rlimit limit{bytes, previous_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  void (*previousHandler_)(int);
+  rlimit previous_{};
+};
+
+TEST_F(ReportTest, FullDiskFailsWithTheSystemsReasonAndLeavesNoFile) {
+  {
+    const FileSizeLimit almostFull(1000);
+    ExpectFailureNaming([this] { return Print(); }, documents, "File too large");
+  }
+  EXPECT_TRUE(FilesInDocuments().isEmpty());
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ReportTest, ArithmeticFaultOfTheSizingEndsThePrintWithoutFile) {
+  host.edits[Edit::HeatLoad] = "1e4932";
+  host.positions = {{UnitList::InPressure, 1},
+                    {UnitList::OutPressure, 1},
+                    {UnitList::HeatLoad, 2},
+                    {UnitList::PressureDrop, 1}};
+  EXPECT_THROW(Print(), sizing::FloatingPointError);
+  EXPECT_FALSE(QDir(documents).exists());
   EXPECT_TRUE(opened.empty());
 }
 
