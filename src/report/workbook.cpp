@@ -13,11 +13,17 @@ namespace {
 
 constexpr std::string_view kHeading = "Регулирующий гидроэлеватор";
 
+constexpr lxw_col_t kColumnA = 0;
+constexpr lxw_col_t kColumnB = 1;
+constexpr lxw_col_t kColumnC = 2;
+
+// In the spreadsheet's unit: characters of the default font's widest digit.
 struct ColumnWidth {
   lxw_col_t column;
   double width;
 };
-constexpr std::array<ColumnWidth, 3> kColumnWidths{{{0, 31}, {1, 14}, {2, 20}}};
+constexpr std::array<ColumnWidth, 3> kColumnWidths{
+    {{kColumnA, 31}, {kColumnB, 14}, {kColumnC, 20}}};
 
 // Column A of rows 4 to 12; the whole block is right-aligned, its empty rows included.
 constexpr int kLabelFirstRow = 4;
@@ -37,9 +43,6 @@ constexpr std::array<InputRow SheetContent::*, 5> kInputs{
 };
 
 constexpr int kResultFirstRow = 13;
-constexpr lxw_col_t kColumnA = 0;
-constexpr lxw_col_t kColumnB = 1;
-constexpr lxw_col_t kColumnC = 2;
 
 // Rows are counted from 1 on the sheet and from 0 by the library.
 constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); }
@@ -59,6 +62,7 @@ class Workbook {
 
   lxw_format* AlignedFormat(lxw_format_alignments alignment) {
     lxw_format* format = workbook_add_format(book_.get());
+    if (!format) Fail("cannot add a cell format");
     format_set_align(format, alignment);
     return format;
   }
