@@ -314,7 +314,7 @@ TEST(FormatFixed2AgainstExactDecimal, AgreesOnGeneratedValues) {
     }
   }
   EXPECT_EQ(mismatches, 0);
-  EXPECT_LT(ties, kCases / 100) << "the generated set hardly tests anything";
+  EXPECT_LT(ties, kCases / 100) << "too many exact ties, which the reference leaves out";
 }
 
 }  // namespace
