@@ -94,8 +94,6 @@ std::optional<std::string_view> InputRefusal(const SizingState& state) {
   return std::nullopt;
 }
 
-Number FourthRoot(Number value) { return SquareRoot(SquareRoot(value)); }
-
 class ResultWriter {
  public:
   ResultWriter(SizingHost& host, Separators separators) : host_(host), separators_(separators) {}
@@ -140,10 +138,11 @@ Number ThroatDiameter(const SizingState& state) {
 }
 
 // 9.6 times the fourth root of flow² / head: a nozzle passes a flow proportional to its area and to
-// the square root of the head across it.
+// the square root of the head across it. Taken as √(flow / √head), so that flow² cannot overflow
+// where the diameter itself is finite.
 Number NozzleDiameter(const SizingState& state) {
-  return Multiply(kNozzleCoefficient, FourthRoot(Divide(Multiply(state.WaterFlow, state.WaterFlow),
-                                                        state.AvailableHead)));
+  return Multiply(kNozzleCoefficient,
+                  SquareRoot(Divide(state.WaterFlow, SquareRoot(state.AvailableHead))));
 }
 
 // The number of catalogue rows whose throat does not exceed the computed one: the unrounded

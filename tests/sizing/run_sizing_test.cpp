@@ -458,8 +458,8 @@ INSTANTIATE_TEST_SUITE_P(
         Overflow{
             "ThroatDiameter", {{{Edit::HeatLoad, "1e3000"}, {Edit::PressureDrop, "1e-4000"}}}, 3},
         Overflow{"NozzleDiameter",
-                 {{{Edit::HeatLoad, "4,5e1997"},
-                   {Edit::InPressure, "1e-2000"},
+                 {{{Edit::HeatLoad, "4,5e2497"},
+                   {Edit::InPressure, "1e-4940"},
                    {Edit::OutPressure, "0"}}},
                  4}),
     RowName{});
