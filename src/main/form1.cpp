@@ -1,0 +1,154 @@
+#include "main/form1.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <array>
+#include <cstddef>
+
+#include "main/messageboxes.h"
+#include "ui_form1.h"
+
+namespace mainwindow {
+namespace {
+
+// In the order of sizing::Edit and sizing::UnitList, which index these tables.
+constexpr std::array kEdits{&Ui::TForm1::edInPressure, &Ui::TForm1::edOutPressure,
+                            &Ui::TForm1::edTemprHigh,  &Ui::TForm1::edTemprLow,
+                            &Ui::TForm1::edHeatLoad,   &Ui::TForm1::edPressureDrop};
+constexpr std::array kUnitLists{
+    std::pair{&Ui::TForm1::cbInPressureUnits, sizing::UnitList::InPressure},
+    std::pair{&Ui::TForm1::cbOutPressureUnits, sizing::UnitList::OutPressure},
+    std::pair{&Ui::TForm1::cbHeatLoadUnits, sizing::UnitList::HeatLoad},
+    std::pair{&Ui::TForm1::cbPressureDropUnits, sizing::UnitList::PressureDrop},
+};
+
+constexpr int kUnitItemHeight = 15;
+
+// Gives the entries of a unit list's drop-down the fixed height of the window's design.
+class FixedItemHeightDelegate final : public QStyledItemDelegate {
+ public:
+  FixedItemHeightDelegate(int height, QObject* parent)
+      : QStyledItemDelegate(parent), height(height) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+  }
+
+ private:
+  int height;
+};
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Qt gives a locale's separators as strings, since a few locales use characters outside the
+// 16-bit range; the sizing takes one code point each. A locale without grouping gives nothing,
+// which no typed text contains.
+char32_t FirstCodePoint(const QString& text) {
+  const auto codePoints = text.toUcs4();
+  return codePoints.isEmpty() ? U'\0' : static_cast<char32_t>(codePoints.front());
+}
+
+bool IsEnterKey(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+  ui->setupUi(this);
+  // A fixed-size window: only the system menu and the close box in its title bar.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  connect(ui->btnChoice, &QPushButton::clicked, this, &TForm1::btnChoiceClick);
+  connect(ui->btnExit, &QPushButton::clicked, this, &TForm1::btnExitClick);
+  FormCreate();
+  CentreOnScreen();
+}
+
+TForm1::~TForm1() = default;
+
+// The stored form holds no list entries: they come from the sizing's unit tables, so the texts a
+// user picks and the factors they select cannot drift apart.
+void TForm1::FormCreate() {
+  for (const auto& [member, list] : kUnitLists) {
+    QComboBox* const comboBox = ui.get()->*member;
+    for (const std::string_view entry : sizing::UnitEntries(list))
+      comboBox->addItem(FromUtf8(entry));
+    comboBox->setCurrentIndex(0);
+    comboBox->setItemDelegate(new FixedItemHeightDelegate(kUnitItemHeight, comboBox));
+  }
+}
+
+void TForm1::CentreOnScreen() {
+  setGeometry(
+      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+}
+
+void TForm1::btnChoiceClick() { sizing::RunSizing(*this, state); }
+
+void TForm1::btnExitClick() { QCoreApplication::quit(); }
+
+// Enter in an input field runs Select, as in most forms of this kind. The edits and the lists leave
+// Enter unhandled, so it arrives here; the text boxes and the buttons keep theirs.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  const QWidget* const focused = focusWidget();
+  const bool inInputField =
+      qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QComboBox*>(focused);
+  if (IsEnterKey(*event) && inInputField) {
+    btnChoiceClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QLineEdit* TForm1::EditFor(sizing::Edit edit) const {
+  return ui.get()->*kEdits[static_cast<std::size_t>(edit)];
+}
+
+QComboBox* TForm1::UnitListFor(sizing::UnitList list) const {
+  return ui.get()->*kUnitLists[static_cast<std::size_t>(list)].first;
+}
+
+std::string TForm1::EditText(sizing::Edit edit) const {
+  return EditFor(edit)->text().toStdString();
+}
+
+int TForm1::UnitPosition(sizing::UnitList list) const { return UnitListFor(list)->currentIndex(); }
+
+// Asked afresh at every conversion and never kept, so a change of the user's settings that Qt
+// learns of applies to the next conversion without any bookkeeping here.
+sizing::Separators TForm1::NumberSeparators() const {
+  const QLocale locale = QLocale::system();
+  return {FirstCodePoint(locale.decimalPoint()), FirstCodePoint(locale.groupSeparator())};
+}
+
+void TForm1::ClearResult() { ui->memoResult->clear(); }
+
+void TForm1::AppendResultLine(std::string_view line) {
+  ui->memoResult->appendPlainText(FromUtf8(line));
+}
+
+void TForm1::ShowError(std::string_view message) { ShowErrorBox(this, FromUtf8(message)); }
+
+std::string TForm1::UnitText(sizing::UnitList list) const {
+  return UnitListFor(list)->currentText().toStdString();
+}
+
+std::vector<std::string> TForm1::ResultLines() const {
+  std::vector<std::string> lines;
+  const QTextDocument* const document = ui->memoResult->document();
+  if (document->isEmpty()) return lines;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    lines.push_back(block.text().toStdString());
+  return lines;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/report.h"
+#include "sizing/sizing.h"
+
+namespace Ui {
+class TForm1;
+}
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+
+namespace mainwindow {
+
+// The program's one window: the description of the device, the inputs with their unit lists, the
+// result box and the three commands. It owns the figures of the sizing, since it lives as long as
+// the program does, and it is what the sizing and the report read and write.
+class TForm1 : public QWidget, public report::ReportHost {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  std::string EditText(sizing::Edit edit) const override;
+  int UnitPosition(sizing::UnitList list) const override;
+  sizing::Separators NumberSeparators() const override;
+  void ClearResult() override;
+  void AppendResultLine(std::string_view line) override;
+  void ShowError(std::string_view message) override;
+
+  std::string UnitText(sizing::UnitList list) const override;
+  std::vector<std::string> ResultLines() const override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FormCreate();
+  void btnChoiceClick();
+  void btnExitClick();
+
+  QLineEdit* EditFor(sizing::Edit edit) const;
+  QComboBox* UnitListFor(sizing::UnitList list) const;
+  void CentreOnScreen();
+
+  std::unique_ptr<Ui::TForm1> ui;
+  sizing::SizingState state;
+};
+
+}  // namespace mainwindow

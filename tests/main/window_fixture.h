@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <array>
+
+#include "main/form1.h"
+#include "modal_box.h"
+#include "qstring_printer.h"
+
+namespace mainwindow::testing {
+
+// Positions in the unit lists: inlet, outlet, heat load, resistance.
+using UnitPositions = std::array<int, 4>;
+
+// "Бар", "Бар", "Гкал/час", "м в.стб.": with the default texts, the first worked example.
+inline constexpr UnitPositions kFirstExampleUnits{1, 1, 2, 1};
+
+inline const QStringList kFirstExampleLines{
+    "Расход сетевой воды на отопление = 1,78 т/час",
+    "Расчетный коэффициент смешения = 0,80",
+    "Располагаемый перепад на вводе = 2,04 м",
+    "Диаметр горловины (камеры смешения) = 15,21 мм",
+    "Диаметр сопла (воронки) = 10,71 мм",
+    "",
+    "Результат подбора:",
+    "",
+    "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00",
+};
+
+// A freshly created, shown window, driven through its controls as a user would. Every box it
+// opens is answered with OK unless the test chooses another answer, so no test can hang on one.
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    form.show();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+
+  template <class Control>
+  Control* Find(const char* name) const {
+    auto* const control = form.findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  void ChooseUnits(const UnitPositions& positions) const {
+    constexpr std::array kLists{"cbInPressureUnits", "cbOutPressureUnits", "cbHeatLoadUnits",
+                                "cbPressureDropUnits"};
+    for (std::size_t i = 0; i < kLists.size(); ++i)
+      Find<QComboBox>(kLists[i])->setCurrentIndex(positions[i]);
+  }
+
+  void Type(const char* edit, const QString& text) const {
+    QLineEdit* const field = Find<QLineEdit>(edit);
+    field->clear();
+    QTest::keyClicks(field, text);
+  }
+
+  void PressSelect() const { QTest::mouseClick(Find<QPushButton>("btnChoice"), Qt::LeftButton); }
+
+  // The result box's lines as the user sees them.
+  QStringList ResultBoxLines() const {
+    const QString text = Find<QPlainTextEdit>("memoResult")->toPlainText();
+    return text.isEmpty() ? QStringList{} : text.split(u'\n');
+  }
+
+  ModalBoxAnswerer boxes{ClickButton("&OK")};
+  TForm1 form;
+};
+
+}  // namespace mainwindow::testing
