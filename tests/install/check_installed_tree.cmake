@@ -28,6 +28,7 @@ endif()
 
 set(desktop_entry share/applications/${APP_ID}.desktop)
 set(expected_files
+    bin/elevator-sizer
     ${desktop_entry}
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
     share/metainfo/${APP_ID}.metainfo.xml)
@@ -38,6 +39,11 @@ if(NOT installed_files STREQUAL expected_files)
   string(REPLACE ";" "\n  " found "${installed_files}")
   string(REPLACE ";" "\n  " wanted "${expected_files}")
   fail("installed tree differs\nfound:\n  ${found}\nexpected:\n  ${wanted}")
+endif()
+
+execute_process(COMMAND test -x "${PREFIX}/bin/elevator-sizer" RESULT_VARIABLE not_executable)
+if(not_executable)
+  fail("bin/elevator-sizer is not executable")
 endif()
 
 # The menu starts the program by name from PATH and finds the icon by name in the theme.
