@@ -202,7 +202,8 @@ void CheckCompleteRun(FakeWindow window, const sizing::SizingState& state) {
   window.lines.pop_back();
   CheckLinesSoFar(window);
   for (const std::string& line : window.lines) {
-    fuzz::Require(line.find('-') == std::string::npos, "a complete run shows a negative figure",
+    // Every figure follows "= "; the separator itself may be a minus.
+    fuzz::Require(line.find("= -") == std::string::npos, "a complete run shows a negative figure",
                   line);
   }
 }
