@@ -25,9 +25,9 @@ struct Case {
 // The worked examples of the sizing, under a comma/space locale.
 constexpr std::array<Case, 4> kCases{{
     {"defaults", {"4", "3,8", "115", "70", "0,08", "1"}, {1, 1, 2, 1}},
-    {"defaults_megawatt", {"4", "3,8", "115", "70", "0,08", "1"}, {1, 1, 1, 1}},
-    {"megapascal", {"0,4", "0,38", "150", "70", "0,5", "1"}, {2, 2, 2, 1}},
-    {"kgf_per_cm2", {"6", "4", "130", "70", "1", "1,5"}, {3, 3, 2, 1}},
+    {"defaults-MW", {"4", "3,8", "115", "70", "0,08", "1"}, {1, 1, 1, 1}},
+    {"MPa", {"0,4", "0,38", "150", "70", "0,5", "1"}, {2, 2, 2, 1}},
+    {"kgf-cm2", {"6", "4", "130", "70", "1", "1,5"}, {3, 3, 2, 1}},
 }};
 
 class MemoryWindow final : public sizing::SizingHost {
