@@ -1,7 +1,9 @@
 #include "main/form1.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
@@ -29,6 +31,24 @@ constexpr std::array kUnitLists{
 };
 
 constexpr int kUnitItemHeight = 15;
+
+// The stored form gives some labels the height of their character cell in pixels, the way the
+// window's design measured fonts; Qt sizes a font by its em instead.
+constexpr const char* kCellHeightProperty = "cellHeight";
+
+// The largest font whose lines fit the label's cell and whose text fits its width. The default
+// typeface is wider than the one the window was designed with; shrinking the font a little keeps
+// every label whole within the design's geometry.
+QFont FontFittingLabel(const QLabel& label, int cellHeight) {
+  QFont font = label.font();
+  for (int pixels = cellHeight; pixels > 1; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    if (metrics.height() <= cellHeight && metrics.horizontalAdvance(label.text()) <= label.width())
+      break;
+  }
+  return font;
+}
 
 // Gives the entries of a unit list's drop-down the fixed height of the window's design.
 class FixedItemHeightDelegate final : public QStyledItemDelegate {
@@ -68,6 +88,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   connect(ui->btnChoice, &QPushButton::clicked, this, &TForm1::btnChoiceClick);
+  connect(ui->btnPrint, &QPushButton::clicked, this, &TForm1::btnPrintClick);
   connect(ui->btnExit, &QPushButton::clicked, this, &TForm1::btnExitClick);
   FormCreate();
   CentreOnScreen();
@@ -76,7 +97,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 TForm1::~TForm1() = default;
 
 // The stored form holds no list entries: they come from the sizing's unit tables, so the texts a
-// user picks and the factors they select cannot drift apart.
+// user picks and the factors they select cannot drift apart. The labels' fonts need the metrics of
+// the typeface at hand, so they are sized here too.
 void TForm1::FormCreate() {
   for (const auto& [member, list] : kUnitLists) {
     QComboBox* const comboBox = ui.get()->*member;
@@ -84,6 +106,10 @@ void TForm1::FormCreate() {
       comboBox->addItem(FromUtf8(entry));
     comboBox->setCurrentIndex(0);
     comboBox->setItemDelegate(new FixedItemHeightDelegate(kUnitItemHeight, comboBox));
+  }
+  for (QLabel* const label : findChildren<QLabel*>()) {
+    const QVariant cellHeight = label->property(kCellHeightProperty);
+    if (cellHeight.isValid()) label->setFont(FontFittingLabel(*label, cellHeight.toInt()));
   }
 }
 
@@ -93,6 +119,8 @@ void TForm1::CentreOnScreen() {
 }
 
 void TForm1::btnChoiceClick() { sizing::RunSizing(*this, state); }
+
+void TForm1::btnPrintClick() { report::WriteReport(*this, state); }
 
 void TForm1::btnExitClick() { QCoreApplication::quit(); }
 

@@ -45,6 +45,7 @@ class TForm1 : public QWidget, public report::ReportHost {
  private:
   void FormCreate();
   void btnChoiceClick();
+  void btnPrintClick();
   void btnExitClick();
 
   QLineEdit* EditFor(sizing::Edit edit) const;

@@ -35,7 +35,7 @@ struct ControlRow {
   const char* name;
   QRect geometry;
   const char* text;  // nullptr for the unit lists and the description, checked on their own
-  int fontPixels;    // 0: the window's own font
+  int cellHeight;    // of the font's lines, in pixels; 0: the window's own font
 };
 
 const std::array kControls{
@@ -71,6 +71,17 @@ QString ShownText(const QWidget& control) {
   return {};
 }
 
+bool FitsLabel(const QWidget& label, const QFont& font, int cellHeight) {
+  const QFontMetrics metrics(font);
+  return metrics.height() <= cellHeight &&
+         metrics.horizontalAdvance(ShownText(label)) <= label.width();
+}
+
+QFont Enlarged(QFont font) {
+  font.setPixelSize(font.pixelSize() + 1);
+  return font;
+}
+
 TEST_F(LayoutTest, EveryControlHasItsPlaceTextAndFont) {
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
@@ -81,10 +92,12 @@ TEST_F(LayoutTest, EveryControlHasItsPlaceTextAndFont) {
     if (row.text != nullptr) {
       EXPECT_EQ(ShownText(*control), QString::fromUtf8(row.text));
     }
-    if (row.fontPixels == 0) {
+    if (row.cellHeight == 0) {
       EXPECT_EQ(control->font(), form.font());
     } else {
-      EXPECT_EQ(control->font().pixelSize(), row.fontPixels);
+      // The largest font whose lines fit the cell and whose text fits the label.
+      EXPECT_TRUE(FitsLabel(*control, control->font(), row.cellHeight));
+      EXPECT_FALSE(FitsLabel(*control, Enlarged(control->font()), row.cellHeight));
     }
   }
 }
