@@ -1,0 +1,92 @@
+#pragma once
+
+// The rows the side-by-side benchmarks give scripts/bench's table, one per line, fields separated
+// by tabs: figure, what it is compared with, our median, its median, the ratio, the target, the
+// verdict.
+
+#include <algorithm>
+#include <iomanip>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One member of every run, times a scale that turns it into the row's unit.
+template <class Run>
+std::vector<double> Figures(const std::vector<Run>& runs, double Run::*member, double scale) {
+  std::vector<double> figures;
+  figures.reserve(runs.size());
+  for (const Run& run : runs) figures.push_back(run.*member * scale);
+  return figures;
+}
+
+enum class Limit { NoTarget, RatioAtMost, OursAtMost };
+
+struct Target {
+  Limit limit = Limit::NoTarget;
+  double value = 0;
+};
+
+// Ours over theirs for runs made side by side: a change in the machine's speed between two pairs
+// moves both halves of a pair alike, and the median of the ratios does not follow it.
+inline double MedianRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i)
+    ratios.push_back(ours[i] / theirs[i]);
+  return Median(ratios);
+}
+
+inline std::string Describe(const Target& target) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  switch (target.limit) {
+    case Limit::RatioAtMost:
+      text << "ratio <= " << target.value;
+      return text.str();
+    case Limit::OursAtMost:
+      text << "ours <= " << target.value;
+      return text.str();
+    case Limit::NoTarget:
+      break;
+  }
+  return "-";
+}
+
+inline std::string_view Verdict(const Target& target, double ours, double ratio) {
+  switch (target.limit) {
+    case Limit::RatioAtMost:
+      return ratio <= target.value ? "met" : "MISSED";
+    case Limit::OursAtMost:
+      return ours <= target.value ? "met" : "MISSED";
+    case Limit::NoTarget:
+      break;
+  }
+  return "-";
+}
+
+// The table is read by a script: numbers with a decimal point whatever the user's locale.
+inline void PrintRow(std::string_view figure, std::string_view against,
+                     const std::vector<double>& ours, const std::vector<double>& theirs,
+                     const Target& target = {}) {
+  const double ourMedian = Median(ours);
+  const double ratio = MedianRatio(ours, theirs);
+  std::ostringstream row;
+  row.imbue(std::locale::classic());
+  row << std::setprecision(3) << figure << '\t' << against << '\t' << ourMedian << '\t'
+      << Median(theirs) << '\t' << ratio << '\t' << Describe(target) << '\t'
+      << Verdict(target, ourMedian, ratio) << '\n';
+  std::cout << row.str() << std::flush;
+}
+
+}  // namespace bench

@@ -1,0 +1,16 @@
+// The form's floor for start-up and memory: the program's own stored form, shown by a main with no
+// logic at all, so that whatever the program costs beyond it is the program's doing.
+
+#include <QApplication>
+#include <QWidget>
+
+#include "ui_form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QWidget window;
+  Ui::TForm1 form;
+  form.setupUi(&window);
+  window.show();
+  return QApplication::exec();
+}

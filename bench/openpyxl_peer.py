@@ -1,0 +1,62 @@
+"""The peer of Print's writer: the same sheet written with openpyxl, as a user would script it.
+
+Usage: openpyxl_peer.py MODEL.xlsx OUT.xlsx COUNT
+Copies the sheet of MODEL (name, column widths, merged ranges, cell texts and horizontal
+alignments) before timing, then writes it COUNT times to OUT and prints the median seconds of one
+write: from a new workbook to the file saved.
+"""
+
+import statistics
+import sys
+import time
+
+from openpyxl import Workbook, load_workbook
+from openpyxl.styles import Alignment
+
+
+def describe(path):
+    sheet = load_workbook(path).active
+    widths = {letter: dimension.width for letter, dimension in sheet.column_dimensions.items()}
+    cells = [
+        (cell.row, cell.column, cell.value, cell.alignment.horizontal)
+        for row in sheet.iter_rows()
+        for cell in row
+        if cell.value is not None or cell.alignment.horizontal is not None
+    ]
+    merges = [str(merged) for merged in sheet.merged_cells.ranges]
+    return sheet.title, widths, cells, merges
+
+
+def write(model, path):
+    title, widths, cells, merges = model
+    book = Workbook()
+    sheet = book.active
+    sheet.title = title
+    for letter, width in widths.items():
+        sheet.column_dimensions[letter].width = width
+    for merged in merges:
+        sheet.merge_cells(merged)
+    for row, column, value, horizontal in cells:
+        cell = sheet.cell(row=row, column=column)
+        if value is not None:
+            cell.value = value
+            # A text that looks like a formula stays text, as in ours.
+            cell.data_type = "s"
+        if horizontal is not None:
+            cell.alignment = Alignment(horizontal=horizontal)
+    book.save(path)
+
+
+def main():
+    model_path, out_path, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    model = describe(model_path)
+    seconds = []
+    for _ in range(count):
+        start = time.perf_counter()
+        write(model, out_path)
+        seconds.append(time.perf_counter() - start)
+    print(statistics.median(seconds))
+
+
+if __name__ == "__main__":
+    main()
