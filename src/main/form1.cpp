@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "main/messageboxes.h"
 #include "ui_form1.h"
@@ -120,7 +121,7 @@ void TForm1::CentreOnScreen() {
 
 void TForm1::btnChoiceClick() { sizing::RunSizing(*this, state); }
 
-void TForm1::btnPrintClick() { report::WriteReport(*this, state); }
+void TForm1::btnPrintClick() { report::WriteReport(*this, state, reportSurroundings); }
 
 void TForm1::btnExitClick() { QCoreApplication::quit(); }
 
@@ -168,6 +169,10 @@ void TForm1::ShowError(std::string_view message) { ShowErrorBox(this, FromUtf8(m
 
 std::string TForm1::UnitText(sizing::UnitList list) const {
   return UnitListFor(list)->currentText().toStdString();
+}
+
+void TForm1::SetReportSurroundings(report::Surroundings surroundings) {
+  reportSurroundings = std::move(surroundings);
 }
 
 std::vector<std::string> TForm1::ResultLines() const {

@@ -39,6 +39,9 @@ class TForm1 : public QWidget, public report::ReportHost {
   std::string UnitText(sizing::UnitList list) const override;
   std::vector<std::string> ResultLines() const override;
 
+  // Where Print saves and what opens the saved file: the desktop's unless a test gives its own.
+  void SetReportSurroundings(report::Surroundings surroundings);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -54,6 +57,7 @@ class TForm1 : public QWidget, public report::ReportHost {
 
   std::unique_ptr<Ui::TForm1> ui;
   sizing::SizingState state;
+  report::Surroundings reportSurroundings = report::SystemSurroundings();
 };
 
 }  // namespace mainwindow
