@@ -1,12 +1,11 @@
 #include "report/workbook.h"
 
-#include <xlsxwriter.h>
-
 #include <cerrno>
 #include <memory>
 
 #include "report/classic_locale.h"
 #include "report/error.h"
+#include "report/xlsxwriter_library.h"
 
 namespace report {
 namespace {
@@ -50,40 +49,41 @@ constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); 
 // Owns the workbook until Close(), so a failure half-way frees it without writing a file.
 class Workbook {
  public:
-  explicit Workbook(const std::string& path) : path_(path), book_(workbook_new(path.c_str())) {
+  explicit Workbook(const std::string& path)
+      : xlsx_(LoadXlsxWriter()), path_(path), book_(xlsx_.workbook_new(path.c_str())) {
     if (!book_) Fail("cannot start a workbook");
   }
 
   lxw_worksheet* AddSheet(std::string_view name) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book_.get(), std::string(name).c_str());
+    lxw_worksheet* sheet = xlsx_.workbook_add_worksheet(book_.get(), std::string(name).c_str());
     if (!sheet) Fail("cannot add the worksheet");
     return sheet;
   }
 
   lxw_format* AlignedFormat(lxw_format_alignments alignment) {
-    lxw_format* format = workbook_add_format(book_.get());
+    lxw_format* format = xlsx_.workbook_add_format(book_.get());
     if (!format) Fail("cannot add a cell format");
-    format_set_align(format, alignment);
+    xlsx_.format_set_align(format, alignment);
     return format;
   }
 
   void SetCreated(std::time_t created) {
     lxw_doc_properties properties{};
     properties.created = created;
-    Check(workbook_set_properties(book_.get(), &properties));
+    Check(xlsx_.workbook_set_properties(book_.get(), &properties));
   }
 
   void Check(lxw_error error) const {
-    if (error != LXW_NO_ERROR) Fail(lxw_strerror(error));
+    if (error != LXW_NO_ERROR) Fail(xlsx_.lxw_strerror(error));
   }
 
   // The file is only written here; when the system refused a write (a full disk), its reason is
   // worth more to the user than the library's generic one.
   void Close() {
     errno = 0;
-    const lxw_error error = workbook_close(book_.release());
+    const lxw_error error = xlsx_.workbook_close(book_.release());
     if (error != LXW_NO_ERROR && errno != 0) {
-      Fail(std::string(lxw_strerror(error)) + " (" + EnglishReason(errno) + ")");
+      Fail(std::string(xlsx_.lxw_strerror(error)) + " (" + EnglishReason(errno) + ")");
     }
     Check(error);
   }
@@ -94,9 +94,10 @@ class Workbook {
   }
 
   struct Free {
-    void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
+    void operator()(lxw_workbook* book) const { LoadXlsxWriter().lxw_workbook_free(book); }
   };
 
+  const XlsxWriter& xlsx_;
   std::string path_;
   std::unique_ptr<lxw_workbook, Free> book_;
 };
@@ -104,7 +105,8 @@ class Workbook {
 class SheetWriter {
  public:
   SheetWriter(Workbook& book, lxw_worksheet* sheet)
-      : book_(book),
+      : xlsx_(LoadXlsxWriter()),
+        book_(book),
         sheet_(sheet),
         centred_(book.AlignedFormat(LXW_ALIGN_CENTER)),
         left_(book.AlignedFormat(LXW_ALIGN_LEFT)),
@@ -113,7 +115,7 @@ class SheetWriter {
   void Write(const SheetContent& content) {
     for (const ColumnWidth& column : kColumnWidths) {
       book_.Check(
-          worksheet_set_column(sheet_, column.column, column.column, column.width, nullptr));
+          xlsx_.worksheet_set_column(sheet_, column.column, column.column, column.width, nullptr));
     }
     MergedRow(1, kHeading, centred_);
     MergedRow(2, content.dateLine, centred_);
@@ -136,16 +138,17 @@ class SheetWriter {
   // Always a string cell, whatever the text looks like: "=1+2" typed by the user stays that text.
   // An empty text leaves a blank cell that still carries the alignment of its range.
   void Text(int row, lxw_col_t column, std::string_view text, lxw_format* format) {
-    book_.Check(
-        worksheet_write_string(sheet_, SheetRow(row), column, std::string(text).c_str(), format));
+    book_.Check(xlsx_.worksheet_write_string(sheet_, SheetRow(row), column,
+                                             std::string(text).c_str(), format));
   }
 
   // The library writes the text into the first cell of the merged range itself.
   void MergedRow(int row, std::string_view text, lxw_format* format) {
-    book_.Check(worksheet_merge_range(sheet_, SheetRow(row), kColumnA, SheetRow(row), kColumnC,
-                                      std::string(text).c_str(), format));
+    book_.Check(xlsx_.worksheet_merge_range(sheet_, SheetRow(row), kColumnA, SheetRow(row),
+                                            kColumnC, std::string(text).c_str(), format));
   }
 
+  const XlsxWriter& xlsx_;
   Workbook& book_;
   lxw_worksheet* sheet_;
   lxw_format* centred_;
