@@ -14,23 +14,31 @@ QString GeneralErrorText(const QString& message) {
                         "Press Abort to kill the program.");
 }
 
+void ReportGeneralError(const QString& message) {
+  const ErrorReportAnswer answer = AskIgnoreOrAbort(
+      QApplication::activeWindow(), Application::Title(), GeneralErrorText(message));
+  if (answer == ErrorReportAnswer::Abort) QCoreApplication::exit(kAbortExitCode);
+}
+
+void RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ReportGeneralError(QString::fromUtf8(error.what()));
+  }
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
-    ReportError(QString::fromUtf8(error.what()));
+    ReportGeneralError(QString::fromUtf8(error.what()));
     return true;
   }
 }
 
 QString Application::Title() { return QFileInfo(applicationFilePath()).completeBaseName(); }
-
-void Application::ReportError(const QString& message) {
-  const ErrorReportAnswer answer =
-      AskIgnoreOrAbort(activeWindow(), Title(), GeneralErrorText(message));
-  if (answer == ErrorReportAnswer::Abort) exit(kAbortExitCode);
-}
 
 }  // namespace mainwindow

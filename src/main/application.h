@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <functional>
 
 namespace mainwindow {
 
@@ -12,9 +13,16 @@ inline constexpr int kAbortExitCode = 1;
 // The text of the general error report for an error's message.
 QString GeneralErrorText(const QString& message);
 
-// The application object. Qt cannot carry an exception through its event loop, so every event is
-// delivered inside a catch here: an error that escapes a command ends that command only, and the
-// user decides in the general error report whether the program goes on.
+// Shows the general error report; Abort ends the event loop with kAbortExitCode.
+void ReportGeneralError(const QString& message);
+
+// Runs a command of the window. An error that escapes it ends the command there and goes to the
+// general error report before it can reach Qt's own frames, which are built without exceptions:
+// unwinding through them would skip their clean-up.
+void RunCommand(const std::function<void()>& command);
+
+// The application object. It catches, as a backstop, any error that still escapes an event
+// handler, so that the user decides in the general error report whether the program goes on.
 class Application : public QApplication {
  public:
   Application(int& argc, char** argv);
@@ -23,9 +31,6 @@ class Application : public QApplication {
 
   // The program file's name without folder and extension: the application has no title of its own.
   static QString Title();
-
- private:
-  static void ReportError(const QString& message);
 };
 
 }  // namespace mainwindow

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "main/application.h"
 #include "main/messageboxes.h"
 #include "ui_form1.h"
 
@@ -119,9 +120,13 @@ void TForm1::CentreOnScreen() {
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
-void TForm1::btnChoiceClick() { sizing::RunSizing(*this, state); }
+void TForm1::btnChoiceClick() {
+  RunCommand([this] { sizing::RunSizing(*this, state); });
+}
 
-void TForm1::btnPrintClick() { report::WriteReport(*this, state, reportSurroundings); }
+void TForm1::btnPrintClick() {
+  RunCommand([this] { report::WriteReport(*this, state, reportSurroundings); });
+}
 
 void TForm1::btnExitClick() { QCoreApplication::quit(); }
 

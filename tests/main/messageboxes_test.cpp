@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <array>
+#include <stdexcept>
 
 #include "main/application.h"
 #include "main/messageboxes.h"
@@ -58,6 +60,24 @@ TEST(GeneralErrorReport, TextEndsTheMessageWithOneFullStop) {
       "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
   EXPECT_EQ(GeneralErrorText("Division by zero"), "Division by zero." + advice);
   EXPECT_EQ(GeneralErrorText("Out of bounds."), "Out of bounds." + advice);
+}
+
+// The window's commands report their own errors; the application catches whatever else escapes
+// an event handler.
+class FailingObject : public QObject {
+ public:
+  bool event(QEvent*) override { throw std::out_of_range("Out of bounds."); }
+};
+
+TEST(GeneralErrorReport, CatchesAnErrorEscapingAnyEventHandler) {
+  ModalBoxAnswerer answerer(ClickButton("&OK"));
+  FailingObject failing;
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&failing, &event);
+  const std::vector<SeenBox> seen = answerer.TakeSeen();
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_EQ(seen[0].title, "main_tests");
+  EXPECT_EQ(seen[0].text, GeneralErrorText("Out of bounds."));
 }
 
 TEST(GeneralErrorReport, IsTitledWithTheProgramFileName) {

@@ -12,6 +12,10 @@ declare -A control_centre=(
 
 driver_fail() {
   echo "FAIL: $*" >&2
+  if [[ -s $work_dir/program.log ]]; then
+    echo "--- the program's output:" >&2
+    cat "$work_dir/program.log" >&2
+  fi
   exit 1
 }
 
