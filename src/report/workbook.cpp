@@ -1,5 +1,7 @@
 #include "report/workbook.h"
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <memory>
 
@@ -156,12 +158,23 @@ class SheetWriter {
   lxw_format* right_;
 };
 
+// libxlsxwriter compresses each of the dozen parts of a workbook with a fresh zlib stream of some
+// 270 KiB. glibc would hand that memory back to the kernel after every part and fault it in again
+// for the next, which took three quarters of the time of a write; keeping a few MiB of freed memory
+// in the program avoids it. Set once, at the first workbook.
+void KeepFreedMemoryForTheZipStreams() {
+  constexpr int kFreedMemoryKept = 4 << 20;
+  static const bool kept = mallopt(M_TRIM_THRESHOLD, kFreedMemoryKept) == 1;
+  static_cast<void>(kept);
+}
+
 }  // namespace
 
 void WriteWorkbook(const SheetContent& content, const std::string& path, std::time_t created) {
   // libxlsxwriter prints column widths and page margins with the C library's printf: under ru_RU a
   // width would come out as "31,7109375" and the file would be damaged.
   const ClassicNumbersOnThisThread classicNumbers;
+  KeepFreedMemoryForTheZipStreams();
   Workbook book(path);
   book.SetCreated(created);
   SheetWriter(book, book.AddSheet(kSheetName)).Write(content);
