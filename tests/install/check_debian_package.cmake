@@ -1,5 +1,5 @@
 # Builds the Debian package into a scratch folder and checks what only the package adds to the
-# install rules: the /usr prefix, and the library dependencies dpkg-shlibdeps reads off the binary.
+# install rules: the /usr prefix and the library dependencies.
 # Arguments: BUILD_DIR, OUTPUT_DIR, DPKG_DEB.
 
 function(fail message)
@@ -22,7 +22,7 @@ endif()
 
 execute_process(COMMAND "${DPKG_DEB}" --field "${packages}" Depends
                 OUTPUT_VARIABLE depends COMMAND_ERROR_IS_FATAL ANY)
-# Depends that only the binary can tell: a package without them installs and then fails to start.
+# Without these the package installs and then fails to start or to print.
 foreach(library libqt6widgets6 libxlsxwriter libstdc\\+\\+6)
   if(NOT depends MATCHES "(^|, )${library}")
     fail("Depends lacks ${library}: ${depends}")
