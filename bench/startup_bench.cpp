@@ -48,11 +48,22 @@ struct Program {
 struct Launch {
   double seconds = 0;
   double peakMib = 0;
+  double cpuSeconds = 0;
+};
+
+// What the kernel counted of a process's whole life.
+struct Usage {
+  double peakMib = 0;
+  double cpuSeconds = 0;
 };
 
 [[noreturn]] void Die(const std::string& message) {
   std::cerr << "startup-bench: " << message << '\n';
   std::exit(2);
+}
+
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
 // A descriptor that becomes readable when the process ends, so one poll() waits for either the
@@ -75,15 +86,16 @@ class ProcessHandle {
     return poll(&exited, 1, timeoutMs) > 0;
   }
 
-  // Peak resident memory of the process's whole life; reaps it.
-  double ReapPeakMib(const Program& program) const {
+  // Reaps the process, which must have ended normally.
+  Usage Reap(const Program& program) const {
     int status = 0;
     rusage usage{};
     if (wait4(pid_, &status, 0, &usage) != pid_) Die("wait4 failed for " + program.name);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       Die(program.name + " did not end normally when its window was closed");
     }
-    return static_cast<double>(usage.ru_maxrss) / kKibPerMib;
+    return {static_cast<double>(usage.ru_maxrss) / kKibPerMib,
+            Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
   }
 
  private:
@@ -177,7 +189,6 @@ Launch LaunchOnce(XServer& server, const Program& program) {
   const auto mapped = server.WaitForWindowOf(process);
   if (!mapped) {
     kill(pid, SIGKILL);
-    process.ReapPeakMib(program);
     Die(program.name + " showed no window");
   }
   server.AskToClose(mapped->window);
@@ -185,8 +196,9 @@ Launch LaunchOnce(XServer& server, const Program& program) {
     kill(pid, SIGKILL);
     Die(program.name + " did not end when its window was closed");
   }
-  return {std::chrono::duration<double>(mapped->when - start).count(),
-          process.ReapPeakMib(program)};
+  const Usage usage = process.Reap(program);
+  return {std::chrono::duration<double>(mapped->when - start).count(), usage.peakMib,
+          usage.cpuSeconds};
 }
 
 // The floors in the order of the command line, each with the ratio the program may reach.
@@ -227,6 +239,11 @@ int main(int argc, char* argv[]) {
     bench::PrintRow("Start-up: spawn to window mapped (ms)", floor.name,
                     bench::Figures(ours, &Launch::seconds, 1e3),
                     bench::Figures(theirs, &Launch::seconds, 1e3), floor.startUp);
+    // The processor time of the whole life, start to close: unlike the time to the window, the
+    // other work on a busy machine does not stretch it.
+    bench::PrintRow("CPU time, start to close (ms)", floor.name,
+                    bench::Figures(ours, &Launch::cpuSeconds, 1e3),
+                    bench::Figures(theirs, &Launch::cpuSeconds, 1e3));
     bench::PrintRow("Peak memory, RSS (MiB)", floor.name, bench::Figures(ours, &Launch::peakMib, 1),
                     bench::Figures(theirs, &Launch::peakMib, 1), floor.memory);
   }
