@@ -10,6 +10,12 @@ declare -A control_centre=(
   [btnChoice]="726 182" [memoResult]="725 293" [btnExit]="467 433"
 )
 
+# Every X request is bounded: without a window manager a wait for focus or a window can last for
+# ever, and a hung test would hold the whole suite.
+xdo() {
+  timeout 20 xdotool "$@"
+}
+
 driver_fail() {
   echo "FAIL: $*" >&2
   if [[ -s $work_dir/program.log ]]; then
@@ -44,19 +50,19 @@ driver_start_program() {
   XDG_RUNTIME_DIR=$work_dir LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$1" >"$work_dir/program.log" 2>&1 &
   program_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Регулирующий гидроэлеватор$' |
-    head -n 1) || driver_fail "the window did not appear"
-  xdotool windowfocus --sync "$window"
+  window=$(xdo search --sync --onlyvisible --name '^Регулирующий гидроэлеватор$' | head -n 1) ||
+    driver_fail "the window did not appear"
+  xdo windowfocus --sync "$window" || driver_fail "the window did not take the focus"
 }
 
 driver_click() {
   # shellcheck disable=SC2086 # the centre is two numbers
-  xdotool mousemove --window "$window" ${control_centre[$1]} click 1
+  xdo mousemove --window "$window" ${control_centre[$1]} click 1
 }
 
 driver_type_into() {
   driver_click "$1"
-  xdotool key ctrl+a type "$2"
+  xdo key ctrl+a type "$2"
 }
 
 # The first worked example: 4 and 3,8 bar, 115/70, 0,08 Gcal/h, 1 m of water column. The units
@@ -68,20 +74,21 @@ driver_enter_first_example() {
   driver_type_into edHeatLoad 0,08
   driver_type_into edPressureDrop 1
   driver_type_into edTemprLow 70
-  xdotool key Tab Down Tab Down Tab Down Down Tab Down
+  xdo key Tab Down Tab Down Tab Down Down Tab Down
   driver_click btnChoice
 }
 
 clipboard_text() {
-  xclip -o -selection clipboard 2>/dev/null
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
 
 # Copies the result box with the keyboard and reads it from the X clipboard. The program takes
 # the clipboard only once it has handled every event before the copy, the Select among them.
 driver_read_result() {
-  xclip -selection clipboard -i /dev/null
+  # xclip stays in the background to serve the selection; it must not hold the caller's output.
+  timeout 20 xclip -selection clipboard -i /dev/null >/dev/null 2>&1
   driver_click memoResult
-  xdotool key ctrl+a ctrl+c
+  xdo key ctrl+a ctrl+c
   driver_wait_for test -n "$(clipboard_text)" || driver_fail "nothing was copied"
   clipboard_text
 }
