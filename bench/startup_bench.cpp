@@ -112,6 +112,13 @@ class XServer {
     pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
     protocolsAtom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
     deleteWindowAtom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    // Xvfb starts with the pointer at the middle of the screen, where the program centres its
+    // window: the pointer over an edit would have it load the text cursor's images while starting,
+    // which no floor does. In a corner it is over none of them.
+    const Window root = DefaultRootWindow(display_);
+    const int screen = DefaultScreen(display_);
+    XWarpPointer(display_, None, root, 0, 0, 0, 0, DisplayWidth(display_, screen) - 1,
+                 DisplayHeight(display_, screen) - 1);
     XSync(display_, False);
   }
   ~XServer() { XCloseDisplay(display_); }
