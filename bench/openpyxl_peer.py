@@ -2,10 +2,11 @@
 
 Usage: openpyxl_peer.py MODEL.xlsx OUT.xlsx COUNT
 Copies the sheet of MODEL (name, column widths, merged ranges, cell texts and horizontal
-alignments) before timing, then writes it COUNT times to OUT and prints the median seconds of one
-write: from a new workbook to the file saved.
+alignments) before timing, then writes it COUNT times to OUT, each time as a new file, and prints
+the median seconds of one write: from a new workbook to the file saved.
 """
 
+import os
 import statistics
 import sys
 import time
@@ -52,6 +53,9 @@ def main():
     model = describe(model_path)
     seconds = []
     for _ in range(count):
+        # A new file each time, as for ours.
+        if os.path.exists(out_path):
+            os.remove(out_path)
         start = time.perf_counter()
         write(model, out_path)
         seconds.append(time.perf_counter() - start)

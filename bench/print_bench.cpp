@@ -66,9 +66,12 @@ double FileKib(const std::string& path) {
   return static_cast<double>(status.st_size) / kBytesPerKib;
 }
 
+// Each write goes to a new file, as each Print does. Writing over the last one instead would time
+// ext4 flushing that file's data when it is truncated, which no Print meets. The last file stays.
 double OurMedianMs(const report::SheetContent& content, const std::string& path) {
   std::vector<double> writes;
   for (int i = 0; i < kWritesPerRound; ++i) {
+    std::remove(path.c_str());
     const Clock::time_point start = Clock::now();
     report::WriteWorkbook(content, path, kCreated);
     writes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
