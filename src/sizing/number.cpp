@@ -127,8 +127,8 @@ std::optional<Number> ParseNumber(std::string_view text, Separators separators) 
   if (decimal != "." && text.find('.') != std::string_view::npos) return std::nullopt;
 
   std::string pointed(text);
-  if (const auto at = pointed.find(decimal); at != std::string::npos) {
-    pointed.replace(at, decimal.size(), ".");
+  if (const auto at = text.find(decimal); at != std::string_view::npos) {
+    pointed = std::string(text.substr(0, at)) + '.' + std::string(text.substr(at + decimal.size()));
   }
   std::string_view numeral = TrimControlAndBlank(pointed);
   if (CodePointCount(numeral) > kMaxTextLength) return std::nullopt;
