@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "report/classic_locale.h"
@@ -11,6 +13,17 @@
 
 namespace report {
 namespace {
+
+// libxlsxwriter writes every part of a workbook to a scratch file before it zips them. The user's
+// runtime folder is private to the user and lives in memory on a desktop session, which halves
+// the time of a write against scratch files in /tmp on disk; without it the library's default
+// stays.
+std::string ScratchFolder() {
+  const char* const runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code error;
+  if (runtime == nullptr || !std::filesystem::is_directory(runtime, error)) return {};
+  return runtime;
+}
 
 constexpr std::string_view kHeading = "Регулирующий гидроэлеватор";
 
@@ -52,7 +65,10 @@ constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); 
 class Workbook {
  public:
   explicit Workbook(const std::string& path)
-      : xlsx_(LoadXlsxWriter()), path_(path), book_(xlsx_.workbook_new(path.c_str())) {
+      : xlsx_(LoadXlsxWriter()), path_(path), scratch_(ScratchFolder()) {
+    lxw_workbook_options options{};
+    options.tmpdir = scratch_.empty() ? nullptr : scratch_.data();
+    book_.reset(xlsx_.workbook_new_opt(path.c_str(), &options));
     if (!book_) Fail("cannot start a workbook");
   }
 
@@ -101,6 +117,7 @@ class Workbook {
 
   const XlsxWriter& xlsx_;
   std::string path_;
+  std::string scratch_;  // outlives the workbook, whose options point at it
   std::unique_ptr<lxw_workbook, Free> book_;
 };
 

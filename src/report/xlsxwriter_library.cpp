@@ -27,7 +27,7 @@ XlsxWriter Load() {
   void* const library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) Fail(dlerror());
   XlsxWriter functions{};
-  Find(library, "workbook_new", functions.workbook_new);
+  Find(library, "workbook_new_opt", functions.workbook_new_opt);
   Find(library, "workbook_add_worksheet", functions.workbook_add_worksheet);
   Find(library, "workbook_add_format", functions.workbook_add_format);
   Find(library, "workbook_set_properties", functions.workbook_set_properties);

@@ -8,7 +8,7 @@ namespace report {
 // cryptography libraries it needs (some 5 MB), is loaded at the first Print instead of at start-up:
 // loading it made the window appear measurably later, for a command many sessions never use.
 struct XlsxWriter {
-  decltype(&::workbook_new) workbook_new;
+  decltype(&::workbook_new_opt) workbook_new_opt;
   decltype(&::workbook_add_worksheet) workbook_add_worksheet;
   decltype(&::workbook_add_format) workbook_add_format;
   decltype(&::workbook_set_properties) workbook_set_properties;
