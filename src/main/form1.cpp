@@ -1,7 +1,9 @@
 #include "main/form1.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -40,10 +43,16 @@ constexpr const char* kCellHeightProperty = "cellHeight";
 
 // The largest font whose lines fit the label's cell and whose text fits its width. The default
 // typeface is wider than the one the window was designed with; shrinking the font a little keeps
-// every label whole within the design's geometry.
+// every label whole within the design's geometry. Every size tried loads a font engine, which
+// showed in the time to the first window, so the search starts just above the size that linear
+// scaling of the label's present font predicts rather than at the cell's height.
 QFont FontFittingLabel(const QLabel& label, int cellHeight) {
   QFont font = label.font();
-  for (int pixels = cellHeight; pixels > 1; --pixels) {
+  const QFontMetricsF present(font);
+  const qreal shrink = std::min(cellHeight / present.height(),
+                                label.width() / present.horizontalAdvance(label.text()));
+  const int predicted = static_cast<int>(QFontInfo(font).pixelSize() * shrink);
+  for (int pixels = std::min(cellHeight, predicted + 1); pixels > 1; --pixels) {
     font.setPixelSize(pixels);
     const QFontMetrics metrics(font);
     if (metrics.height() <= cellHeight && metrics.horizontalAdvance(label.text()) <= label.width())
