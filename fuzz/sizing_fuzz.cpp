@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "sizing/messages.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
 
@@ -54,19 +55,10 @@ class FakeWindow final : public sizing::SizingHost {
   void ShowError(std::string_view message) override { messages.emplace_back(message); }
 };
 
-namespace message {
-constexpr std::string_view kResistanceUnit = "Выберите величну сопротивления системы";
-constexpr std::string_view kPressureUnit = "Выберите величну измерения давления";
-constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
-constexpr std::string_view kNotANumber =
-    "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
-constexpr std::string_view kTemperatureSchedule = "Неправильный температурный график";
-constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
-constexpr std::string_view kResistance = "Неправильное сопротивление системы";
-constexpr std::string_view kPressure = "Неправильное давление";
-constexpr std::array<std::string_view, 3> kArithmetic = {
-    "Division by zero", "Invalid floating point operation", "Floating point overflow"};
-}  // namespace message
+namespace message = sizing::message;
+
+constexpr std::array<std::string_view, 3> kArithmeticFaults = {
+    message::kDivisionByZero, message::kInvalidOperation, message::kOverflow};
 
 // One line of a complete run: the text before the figure and after it; a line without a figure is
 // matched whole.
@@ -228,8 +220,8 @@ void CheckRefusal(const FakeWindow& window, const sizing::SizingState& state) {
 
 void CheckArithmeticError(const FakeWindow& window, const sizing::SizingState& state,
                           std::string_view error) {
-  fuzz::Require(std::find(message::kArithmetic.begin(), message::kArithmetic.end(), error) !=
-                    message::kArithmetic.end(),
+  fuzz::Require(std::find(kArithmeticFaults.begin(), kArithmeticFaults.end(), error) !=
+                    kArithmeticFaults.end(),
                 "an arithmetic error with an unknown message", error);
   fuzz::Require(window.messages.empty(), "an arithmetic error after a refusal", error);
   fuzz::Require(!ExpectedEarlyRefusal(window), "arithmetic on inputs that should be refused",

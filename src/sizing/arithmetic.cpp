@@ -2,19 +2,16 @@
 
 #include <cmath>
 
+#include "sizing/messages.h"
 #include "sizing/sizing.h"
 
 namespace sizing::checked {
 namespace {
 
-constexpr const char* kDivisionByZero = "Division by zero";
-constexpr const char* kInvalidOperation = "Invalid floating point operation";
-constexpr const char* kOverflow = "Floating point overflow";
-
 Number CheckedResult(Number a, Number b, Number result) {
   if (std::isfinite(a) && std::isfinite(b)) {
-    if (std::isinf(result)) throw FloatingPointError(kOverflow);
-    if (std::isnan(result)) throw FloatingPointError(kInvalidOperation);
+    if (std::isinf(result)) throw FloatingPointError(message::kOverflow);
+    if (std::isnan(result)) throw FloatingPointError(message::kInvalidOperation);
   }
   return result;
 }
@@ -30,19 +27,19 @@ Number Multiply(Number a, Number b) { return CheckedResult(a, b, a * b); }
 Number Divide(Number dividend, Number divisor) {
   if (divisor == 0) {
     // 0/0 has no value at all, where x/0 only has no finite one.
-    throw FloatingPointError(dividend == 0 || std::isnan(dividend) ? kInvalidOperation
-                                                                   : kDivisionByZero);
+    throw FloatingPointError(dividend == 0 || std::isnan(dividend) ? message::kInvalidOperation
+                                                                   : message::kDivisionByZero);
   }
   return CheckedResult(dividend, divisor, dividend / divisor);
 }
 
 Number SquareRoot(Number value) {
-  if (value < 0) throw FloatingPointError(kInvalidOperation);
+  if (value < 0) throw FloatingPointError(message::kInvalidOperation);
   return std::sqrt(value);
 }
 
 bool Less(Number a, Number b) {
-  if (std::isnan(a) || std::isnan(b)) throw FloatingPointError(kInvalidOperation);
+  if (std::isnan(a) || std::isnan(b)) throw FloatingPointError(message::kInvalidOperation);
   return a < b;
 }
 

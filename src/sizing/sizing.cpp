@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "sizing/arithmetic.h"
+#include "sizing/messages.h"
 
 namespace sizing {
 namespace {
@@ -17,17 +18,6 @@ constexpr Number kFlowFactor = 1000;           // Gcal/h per kelvin of cooling t
 constexpr Number kThroatCoefficient = 8.5;
 constexpr Number kNozzleCoefficient = 9.6;
 
-namespace message {
-constexpr std::string_view kResistanceUnit = "Выберите величну сопротивления системы";
-constexpr std::string_view kPressureUnit = "Выберите величну измерения давления";
-constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
-constexpr std::string_view kNotANumber =
-    "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
-constexpr std::string_view kTemperatureSchedule = "Неправильный температурный график";
-constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
-constexpr std::string_view kResistance = "Неправильное сопротивление системы";
-constexpr std::string_view kPressure = "Неправильное давление";
-}  // namespace message
 
 namespace line {
 constexpr std::string_view kWaterFlow = "Расход сетевой воды на отопление = ";

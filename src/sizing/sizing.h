@@ -54,6 +54,7 @@ struct SizingState {
 class FloatingPointError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  explicit FloatingPointError(std::string_view what) : std::runtime_error(std::string(what)) {}
 };
 
 // The nine lines of a complete run, in the order the report copies them.
