@@ -1,9 +1,10 @@
-// The sizing core alone: reading the six texts, sizing and writing the nine lines, per worked
-// example, with the window replaced by an in-memory one that costs next to nothing.
+// The sizing core alone: reading the six texts, sizing, writing the nine lines and checking the
+// design, per worked example, with no window at all.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,6 @@
 #include "sizing/sizing.h"
 
 namespace {
-
-using sizing::Edit;
-using sizing::UnitList;
 
 struct Case {
   std::string_view name;
@@ -30,46 +28,30 @@ constexpr std::array<Case, 4> kCases{{
     {"kgf-cm2", {"6", "4", "130", "70", "1", "1,5"}, {3, 3, 2, 1}},
 }};
 
-class MemoryWindow final : public sizing::SizingHost {
- public:
-  explicit MemoryWindow(const Case& example) : example_(example) {
-    lines_.reserve(sizing::kResultLineCount);
-  }
-
-  std::string EditText(Edit edit) const override {
-    return std::string(example_.texts[static_cast<std::size_t>(edit)]);
-  }
-  int UnitPosition(UnitList list) const override {
-    return example_.positions[static_cast<std::size_t>(list)];
-  }
-  sizing::Separators NumberSeparators() const override { return {}; }
-  void ClearResult() override { lines_.clear(); }
-  void AppendResultLine(std::string_view line) override { lines_.emplace_back(line); }
-  void ShowError(std::string_view) override {}
-
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  const Case& example_;
-  std::vector<std::string> lines_;
-};
+sizing::SizingInputs InputsOf(const Case& example) {
+  sizing::SizingInputs inputs;
+  for (std::size_t edit = 0; edit < example.texts.size(); ++edit)
+    inputs.texts[edit] = example.texts[edit];
+  inputs.unitPositions = example.positions;
+  return inputs;
+}
 
 void RunExample(benchmark::State& timer, const Case& example) {
-  MemoryWindow window(example);
-  sizing::SizingState state;
+  const sizing::SizingInputs inputs = InputsOf(example);
+  std::int32_t sizeIndex = -1;
   for (auto _ : timer) {
-    sizing::RunSizing(window, state);
-    benchmark::DoNotOptimize(window.Lines().data());
-    benchmark::ClobberMemory();
+    const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+    benchmark::DoNotOptimize(outcome.lines.data());
+    sizeIndex = outcome.sizeIndex;
   }
-  if (state.SizeIndex < 0) timer.SkipWithError("the example did not run to its end");
+  if (sizeIndex < 0) timer.SkipWithError("the example did not run to its end");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   for (const Case& example : kCases) {
-    benchmark::RegisterBenchmark(("RunSizing/" + std::string(example.name)).c_str(), RunExample,
+    benchmark::RegisterBenchmark(("SizeElevator/" + std::string(example.name)).c_str(), RunExample,
                                  example);
   }
   benchmark::Initialize(&argc, argv);

@@ -1,7 +1,7 @@
 // Select as the user presses it in the real window (on Qt's offscreen platform): a click on the
 // button, the six texts read and parsed, the sizing, the figures written, the nine lines put into
-// the result box and the window repainted. Its floor is the same arithmetic on ready numbers, with
-// no text read or written at all. The two are timed in turns, many times over.
+// the result box and the window repainted. Its floor is the sizing itself on the same texts, with no
+// window around it. The two are timed in turns, many times over.
 //
 // Needs a locale with a decimal comma (the default texts are written for one). Prints two rows
 // (see bench_row.h).
@@ -22,16 +22,14 @@
 
 #include "bench_row.h"
 #include "main/form1.h"
-#include "sizing/arithmetic.h"
-#include "sizing/units.h"
+#include "sizing/sizing.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using sizing::Number;
 
 constexpr int kSamples = 1001;
-// The arithmetic alone takes less time than reading the clock, so it is timed in batches.
+// The sizing alone takes little more time than reading the clock, so it is timed in batches.
 constexpr int kFloorBatch = 1000;
 constexpr double kMicrosecondsPerSecond = 1e6;
 
@@ -43,38 +41,13 @@ constexpr std::array<std::pair<const char*, int>, 4> kFirstExampleUnits{{
     {"cbPressureDropUnits", 1},
 }};
 
-// The first worked example's figures as the sizing holds them once the texts are read.
-struct ReadyNumbers {
-  Number inPressure = 4;
-  Number outPressure = 3.8L;
-  Number temprHigh = 115;
-  Number temprLow = 70;
-  Number heatLoad = 0.08L;
-  Number pressureDrop = 1;
-};
-
-// The sizing's formulas, checked operations and tables on the numbers above: what Select would
-// cost if the window handed over numbers and took back numbers.
-int SizeFromReadyNumbers(const ReadyNumbers& in) {
-  using namespace sizing::checked;
-  constexpr Number kMixed = 95;
-  const Number heatLoad = Multiply(in.heatLoad, sizing::HeatLoadFactors[2].gcalPerHourPerUnit);
-  const Number flow = Divide(Multiply(heatLoad, 1000), Subtract(in.temprHigh, in.temprLow));
-  const Number mixing = Divide(Subtract(in.temprHigh, kMixed), Subtract(kMixed, in.temprLow));
-  const Number metres = sizing::PressureFactors[1].metresOfWaterPerUnit;
-  const Number head = Subtract(Multiply(in.inPressure, metres), Multiply(in.outPressure, metres));
-  if (!Less(0, head)) return -1;
-  const Number throat = Multiply(
-      8.5L,
-      SquareRoot(Multiply(Multiply(Add(mixing, 1), flow), SquareRoot(Divide(1, in.pressureDrop)))));
-  const Number nozzle = Multiply(9.6L, SquareRoot(Divide(flow, SquareRoot(head))));
-  benchmark::DoNotOptimize(nozzle);
-  int fitting = 0;
-  for (const sizing::TElevator& size : sizing::SizeCatalogue) {
-    if (Less(throat, size.Throat)) break;
-    ++fitting;
-  }
-  return fitting;
+// The first worked example as the window hands it to the sizing.
+sizing::SizingInputs FirstExampleInputs() {
+  sizing::SizingInputs inputs;
+  inputs.texts = {"4", "3,8", "115", "70", "0,08", "1"};
+  for (std::size_t list = 0; list < kFirstExampleUnits.size(); ++list)
+    inputs.unitPositions[list] = kFirstExampleUnits[list].second;
+  return inputs;
 }
 
 [[noreturn]] void Die(const char* message) {
@@ -107,12 +80,10 @@ class SelectPresser {
   QPlainTextEdit* result_ = nullptr;
 };
 
-double SecondsPerFloorRun(const ReadyNumbers& numbers) {
+double SecondsPerFloorRun(const sizing::SizingInputs& inputs) {
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < kFloorBatch; ++i) {
-    ReadyNumbers input = numbers;
-    benchmark::DoNotOptimize(input);
-    benchmark::DoNotOptimize(SizeFromReadyNumbers(input));
+    benchmark::DoNotOptimize(sizing::SizeElevator(inputs));
   }
   return std::chrono::duration<double>(Clock::now() - start).count() / kFloorBatch;
 }
@@ -125,16 +96,16 @@ int main(int argc, char* argv[]) {
   if (QLocale::system().decimalPoint() != QStringLiteral(",")) Die("needs a decimal comma locale");
 
   SelectPresser presser;
-  const ReadyNumbers numbers;
+  const sizing::SizingInputs inputs = FirstExampleInputs();
   std::vector<double> presses;
   std::vector<double> floors;
   for (int sample = 0; sample < kSamples; ++sample) {
     presses.push_back(presser.SecondsPerPress() * kMicrosecondsPerSecond);
-    floors.push_back(SecondsPerFloorRun(numbers) * kMicrosecondsPerSecond);
+    floors.push_back(SecondsPerFloorRun(inputs) * kMicrosecondsPerSecond);
   }
   if (!presser.ShowsNineLines()) Die("Select did not show the nine lines");
-  if (SizeFromReadyNumbers(numbers) != 1) Die("the floor did not pick the first size");
+  if (sizing::SizeElevator(inputs).sizeIndex != 1) Die("the floor did not pick the first size");
 
-  bench::PrintRow("Select: one press (µs)", "same arithmetic on ready numbers", presses, floors,
+  bench::PrintRow("Select: one press (µs)", "the sizing alone on the same texts", presses, floors,
                   {bench::Limit::OursAtMost, 1000});
 }

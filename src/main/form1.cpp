@@ -189,13 +189,4 @@ void TForm1::SetReportSurroundings(report::Surroundings surroundings) {
   reportSurroundings = std::move(surroundings);
 }
 
-std::vector<std::string> TForm1::ResultLines() const {
-  std::vector<std::string> lines;
-  const QTextDocument* const document = ui->memoResult->document();
-  if (document->isEmpty()) return lines;
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-    lines.push_back(block.text().toStdString());
-  return lines;
-}
-
 }  // namespace mainwindow

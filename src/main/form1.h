@@ -37,7 +37,6 @@ class TForm1 : public QWidget, public report::ReportHost {
   void ShowError(std::string_view message) override;
 
   std::string UnitText(sizing::UnitList list) const override;
-  std::vector<std::string> ResultLines() const override;
 
   // Where Print saves and what opens the saved file: the desktop's unless a test gives its own.
   void SetReportSurroundings(report::Surroundings surroundings);

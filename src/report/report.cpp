@@ -33,7 +33,7 @@ SheetContent ReadInputs(const ReportHost& host) {
   return content;
 }
 
-// A complete sizing leaves exactly its nine lines; fewer would be a fault of the sizing.
+// A complete sizing has exactly its nine lines; another count would be a fault of the sizing.
 std::array<std::string, sizing::kResultLineCount> CompleteResult(
     const std::vector<std::string>& lines) {
   std::array<std::string, sizing::kResultLineCount> result;
@@ -71,8 +71,8 @@ QString WriteReport(ReportHost& host, sizing::SizingState& state,
   SheetContent content = ReadInputs(host);
   content.dateLine = DateLine(now, surroundings.locale()).toStdString();
 
-  sizing::RunSizing(host, state);
-  if (state.SizeIndex >= 0) content.resultLines = CompleteResult(host.ResultLines());
+  const sizing::SizingOutcome outcome = sizing::RunSizing(host, state);
+  if (outcome.Complete()) content.resultLines = CompleteResult(outcome.lines);
 
   const QString folder = QDir(surroundings.documentsFolder()).absolutePath();
   MakeFolder(folder);

@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "report/error.h"
 #include "sizing/sizing.h"
@@ -14,11 +13,10 @@
 namespace report {
 
 // What the report reads of the window: everything the sizing reads, plus the texts of the chosen
-// units and the lines the sizing left in the result box.
+// units.
 class ReportHost : public sizing::SizingHost {
  public:
   virtual std::string UnitText(sizing::UnitList list) const = 0;
-  virtual std::vector<std::string> ResultLines() const = 0;
 };
 
 // What the report reaches outside the program for. SystemSurroundings() gives the real ones; tests

@@ -23,3 +23,19 @@ inline constexpr std::string_view kInvalidOperation = "Invalid floating point op
 inline constexpr std::string_view kOverflow = "Floating point overflow";
 
 }  // namespace sizing::message
+
+// The design checks' texts, in the order the checks run; each {} takes a figure or a name, in order.
+namespace sizing::warning {
+
+inline constexpr std::string_view kHeadShort =
+    "Располагаемого перепада недостаточно: {} м при необходимых {} м";
+inline constexpr std::string_view kThroatAboveCatalogue =
+    "Горловина {} мм больше, чем у самого крупного элеватора {} ({} мм)";
+inline constexpr std::string_view kNozzleTooNarrow = "Сопло {} мм меньше 3 мм";
+inline constexpr std::string_view kNozzleNotBelowThroat = "Сопло {} мм не меньше горловины {} мм";
+inline constexpr std::string_view kInletPressureAboveLimit =
+    "Давление на входе {} {} выше допустимого для элеватора {} {}";
+inline constexpr std::string_view kSupplyAboveLimit =
+    "Температура сетевой воды {} °C выше допустимой для элеватора {} °C";
+
+}  // namespace sizing::warning

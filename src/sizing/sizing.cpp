@@ -6,18 +6,15 @@
 #include <utility>
 
 #include "sizing/arithmetic.h"
+#include "sizing/constants.h"
+#include "sizing/design_checks.h"
 #include "sizing/messages.h"
 
 namespace sizing {
 namespace {
 
 using namespace checked;
-
-constexpr Number kMixedWaterTemperature = 95;  // °C, what the building's heating system receives
-constexpr Number kFlowFactor = 1000;           // Gcal/h per kelvin of cooling to t/h
-constexpr Number kThroatCoefficient = 8.5;
-constexpr Number kNozzleCoefficient = 9.6;
-
+using constant::kMixedWaterTemperature;
 
 namespace line {
 constexpr std::string_view kWaterFlow = "Расход сетевой воды на отопление = ";
@@ -42,97 +39,83 @@ constexpr std::array<std::pair<UnitList, std::string_view>, 4> kUnitChecks{{
     {UnitList::HeatLoad, message::kHeatLoadUnit},
 }};
 
-std::optional<std::string_view> MissingUnitMessage(const SizingHost& host) {
+std::optional<std::string_view> MissingUnitMessage(const SizingInputs& inputs) {
   for (const auto& [list, refusal] : kUnitChecks) {
-    if (!IsChosenUnit(list, host.UnitPosition(list))) return refusal;
+    if (!IsChosenUnit(list, inputs.Position(list))) return refusal;
   }
   return std::nullopt;
 }
 
-// Parsed in this order, each stored as soon as it is read, so a refusal leaves the fields before
-// the faulty text updated and the rest as an earlier run left them.
-constexpr std::array<std::pair<Edit, Number SizingState::*>, 6> kInputFields{{
-    {Edit::PressureDrop, &SizingState::PressureDrop},
-    {Edit::HeatLoad, &SizingState::HeatLoad},
-    {Edit::TemprHigh, &SizingState::TemprHigh},
-    {Edit::TemprLow, &SizingState::TemprLow},
-    {Edit::OutPressure, &SizingState::OutPressure},
-    {Edit::InPressure, &SizingState::InPressure},
+// The typed figures, parsed in this order and each kept as soon as it is read, so a refusal leaves
+// the fields before the faulty text updated and the rest untouched.
+constexpr std::array<std::pair<Edit, std::optional<Number> SizingFigures::*>, 6> kInputFields{{
+    {Edit::PressureDrop, &SizingFigures::PressureDrop},
+    {Edit::HeatLoad, &SizingFigures::HeatLoad},
+    {Edit::TemprHigh, &SizingFigures::TemprHigh},
+    {Edit::TemprLow, &SizingFigures::TemprLow},
+    {Edit::OutPressure, &SizingFigures::OutPressure},
+    {Edit::InPressure, &SizingFigures::InPressure},
 }};
+
+// The working figures of one run once every text has been read; written back to the outcome's
+// figures as each is reached.
+struct Figures {
+  Number pressureDrop;
+  Number heatLoad;
+  Number temprHigh;
+  Number temprLow;
+  Number outPressure;
+  Number inPressure;
+};
 
 // Infinity and not-a-number are refused like any other text that is no figure: no real substation
 // has them, and letting them through would report a size for an infinite load.
-bool ReadInputs(const SizingHost& host, SizingState& state) {
-  const Separators separators = host.NumberSeparators();
+std::optional<Figures> ParseInputs(const SizingInputs& inputs, SizingFigures& reached) {
   for (const auto& [edit, field] : kInputFields) {
-    const std::optional<Number> value = ParseNumber(host.EditText(edit), separators);
-    if (!value || !std::isfinite(*value)) return false;
-    state.*field = *value;
+    const std::optional<Number> value = ParseNumber(inputs.Text(edit), inputs.separators);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    reached.*field = *value;
   }
-  return true;
+  return Figures{*reached.PressureDrop, *reached.HeatLoad,    *reached.TemprHigh,
+                 *reached.TemprLow,     *reached.OutPressure, *reached.InPressure};
 }
 
-std::optional<std::string_view> InputRefusal(const SizingState& state) {
-  if (Less(state.TemprHigh, kMixedWaterTemperature) || Less(state.TemprHigh, state.TemprLow) ||
-      !Less(state.TemprLow, kMixedWaterTemperature) || Less(state.TemprLow, 0)) {
+std::optional<std::string_view> InputRefusal(const Figures& typed) {
+  if (Less(typed.temprHigh, kMixedWaterTemperature) || Less(typed.temprHigh, typed.temprLow) ||
+      !Less(typed.temprLow, kMixedWaterTemperature) || Less(typed.temprLow, 0)) {
     return message::kTemperatureSchedule;
   }
-  if (Less(state.HeatLoad, 0)) return message::kHeatLoad;
+  if (Less(typed.heatLoad, 0)) return message::kHeatLoad;
   // The throat formula takes the root of the reciprocal resistance; a system without resistance
   // cannot be sized, and an error report would be no answer to a typing slip.
-  if (!Less(0, state.PressureDrop)) return message::kResistance;
+  if (!Less(0, typed.pressureDrop)) return message::kResistance;
   return std::nullopt;
 }
 
-class ResultWriter {
- public:
-  ResultWriter(SizingHost& host, Separators separators) : host_(host), separators_(separators) {}
-
-  void Figure(std::string_view label, Number value, std::string_view unit = {}) {
-    std::string text(label);
-    text += FormatFixed2(value, separators_);
-    text += unit;
-    host_.AppendResultLine(text);
-  }
-  void Line(std::string_view text) { host_.AppendResultLine(text); }
-
- private:
-  SizingHost& host_;
-  Separators separators_;
-};
-
-void ComputeWaterFlow(SizingState& state, const HeatLoadUnit& heatLoadUnit) {
-  state.HeatLoad = Multiply(state.HeatLoad, heatLoadUnit.gcalPerHourPerUnit);
-  state.WaterFlow =
-      Divide(Multiply(state.HeatLoad, kFlowFactor), Subtract(state.TemprHigh, state.TemprLow));
+Number WaterFlow(Number heatLoad, const Figures& typed) {
+  return Divide(Multiply(heatLoad, constant::kFlowFactor),
+                Subtract(typed.temprHigh, typed.temprLow));
 }
 
-Number MixingCoefficient(const SizingState& state) {
-  return Divide(Subtract(state.TemprHigh, kMixedWaterTemperature),
-                Subtract(kMixedWaterTemperature, state.TemprLow));
-}
-
-void ComputeHead(SizingState& state, const PressureUnit& inletUnit,
-                 const PressureUnit& outletUnit) {
-  state.InPressure = Multiply(state.InPressure, inletUnit.metresOfWaterPerUnit);
-  state.OutPressure = Multiply(state.OutPressure, outletUnit.metresOfWaterPerUnit);
-  state.AvailableHead = Subtract(state.InPressure, state.OutPressure);
+Number MixingCoefficient(const Figures& typed) {
+  return Divide(Subtract(typed.temprHigh, kMixedWaterTemperature),
+                Subtract(kMixedWaterTemperature, typed.temprLow));
 }
 
 // 8.5 times the fourth root of flow² (1 + mixing)² / resistance.
-Number ThroatDiameter(const SizingState& state) {
-  const Number rootOfConductance = SquareRoot(Divide(1, state.PressureDrop));
-  return Multiply(kThroatCoefficient,
-                  SquareRoot(Multiply(Multiply(Add(state.MixingCoefficient, 1), state.WaterFlow),
-                                      rootOfConductance)));
+Number ThroatDiameter(Number waterFlow, Number mixingCoefficient, Number pressureDrop) {
+  const Number rootOfConductance = SquareRoot(Divide(1, pressureDrop));
+  return Multiply(
+      constant::kThroatCoefficient,
+      SquareRoot(Multiply(Multiply(Add(mixingCoefficient, 1), waterFlow), rootOfConductance)));
 }
 
 // 9.6 times the fourth root of flow² / head: a nozzle passes a flow proportional to its area and to
 // the square root of the head across it. Taken as √(flow / √head), so that flow² cannot overflow
 // where the diameter itself is finite.
-Number NozzleDiameter(const SizingState& state) {
-  return Multiply(kNozzleCoefficient,
-                  SquareRoot(Divide(state.WaterFlow, SquareRoot(state.AvailableHead))));
+Number NozzleDiameter(Number waterFlow, Number availableHead) {
+  return Multiply(constant::kNozzleCoefficient,
+                  SquareRoot(Divide(waterFlow, SquareRoot(availableHead))));
 }
 
 // The number of catalogue rows whose throat does not exceed the computed one: the unrounded
@@ -153,44 +136,149 @@ std::string Verdict(std::int32_t sizeIndex) {
   return verdict;
 }
 
+// One run, filling the outcome step by step, so whatever stops it leaves the lines and figures
+// reached before.
+class Sizing {
+ public:
+  explicit Sizing(const SizingInputs& inputs) : inputs_(inputs) {}
+
+  SizingOutcome Run() {
+    try {
+      Steps();
+    } catch (const FloatingPointError& fault) {
+      Halt(Stop::Fault, fault.what());
+    }
+    return std::move(outcome_);
+  }
+
+ private:
+  void Steps() {
+    if (const auto refusal = MissingUnitMessage(inputs_)) return Halt(Stop::Refusal, *refusal);
+    const std::optional<Figures> typed = ParseInputs(inputs_, outcome_.figures);
+    if (!typed) return Halt(Stop::Refusal, message::kNotANumber);
+    if (const auto refusal = InputRefusal(*typed)) return Halt(Stop::Refusal, *refusal);
+
+    // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
+    const Number heatLoad =
+        Multiply(typed->heatLoad, HeatLoadFactors[Position(UnitList::HeatLoad)].gcalPerHourPerUnit);
+    outcome_.figures.HeatLoad = heatLoad;
+    const Number waterFlow = Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, *typed));
+    Figure(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
+    const Number mixing = Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(*typed));
+    Figure(line::kMixingCoefficient, mixing);
+
+    const Number inPressure = Keep(&SizingFigures::InPressure, Converted(typed->inPressure,
+                                                                         UnitList::InPressure));
+    const Number outPressure = Keep(&SizingFigures::OutPressure, Converted(typed->outPressure,
+                                                                           UnitList::OutPressure));
+    const Number head = Keep(&SizingFigures::AvailableHead, Subtract(inPressure, outPressure));
+    Figure(line::kAvailableHead, head, line::kAvailableHeadUnit);
+    if (!Less(outPressure, inPressure)) return Halt(Stop::Refusal, message::kPressure);
+
+    const Number throat = Keep(&SizingFigures::ThroatDiameter,
+                               ThroatDiameter(waterFlow, mixing, typed->pressureDrop));
+    Figure(line::kThroat, throat, line::kDiameterUnit);
+    const Number nozzle = Keep(&SizingFigures::NozzleDiameter, NozzleDiameter(waterFlow, head));
+    Figure(line::kNozzle, nozzle, line::kDiameterUnit);
+
+    Line("");
+    Line(line::kResultHeading);
+    Line("");
+    const std::int32_t sizeIndex = CountFittingSizes(throat);
+    Line(Verdict(sizeIndex));
+    outcome_.sizeIndex = sizeIndex;
+
+    DesignVerdict design = CheckDesign({head, typed->pressureDrop, mixing, throat, nozzle,
+                                        typed->inPressure, Position(UnitList::InPressure),
+                                        typed->temprHigh},
+                                       inputs_.separators);
+    outcome_.requiredHead = design.requiredHead;
+    outcome_.warnings = std::move(design.warnings);
+  }
+
+  std::size_t Position(UnitList list) const {
+    return static_cast<std::size_t>(inputs_.Position(list));
+  }
+
+  Number Converted(Number typed, UnitList list) const {
+    return Multiply(typed, PressureFactors[Position(list)].metresOfWaterPerUnit);
+  }
+
+  Number Keep(std::optional<Number> SizingFigures::*field, Number value) {
+    outcome_.figures.*field = value;
+    return value;
+  }
+
+  void Figure(std::string_view label, Number value, std::string_view unit = {}) {
+    std::string text(label);
+    text += FormatFixed2(value, inputs_.separators);
+    text += unit;
+    outcome_.lines.push_back(std::move(text));
+  }
+  void Line(std::string_view text) { outcome_.lines.emplace_back(text); }
+
+  void Halt(Stop kind, std::string_view message) {
+    outcome_.stop = kind;
+    outcome_.stopMessage = message;
+  }
+
+  const SizingInputs& inputs_;
+  SizingOutcome outcome_;
+};
+
+// SizingState keeps what each run reached and leaves the rest as an earlier run left it.
+constexpr std::array<std::pair<std::optional<Number> SizingFigures::*, Number SizingState::*>, 11>
+    kStateFields{{
+        {&SizingFigures::PressureDrop, &SizingState::PressureDrop},
+        {&SizingFigures::HeatLoad, &SizingState::HeatLoad},
+        {&SizingFigures::TemprHigh, &SizingState::TemprHigh},
+        {&SizingFigures::TemprLow, &SizingState::TemprLow},
+        {&SizingFigures::OutPressure, &SizingState::OutPressure},
+        {&SizingFigures::InPressure, &SizingState::InPressure},
+        {&SizingFigures::AvailableHead, &SizingState::AvailableHead},
+        {&SizingFigures::WaterFlow, &SizingState::WaterFlow},
+        {&SizingFigures::MixingCoefficient, &SizingState::MixingCoefficient},
+        {&SizingFigures::ThroatDiameter, &SizingState::ThroatDiameter},
+        {&SizingFigures::NozzleDiameter, &SizingState::NozzleDiameter},
+    }};
+
+void Remember(const SizingFigures& reached, SizingState& state) {
+  for (const auto& [from, to] : kStateFields) {
+    if (const std::optional<Number>& value = reached.*from) state.*to = *value;
+  }
+}
+
 }  // namespace
 
-void RunSizing(SizingHost& host, SizingState& state) {
+SizingOutcome SizeElevator(const SizingInputs& inputs) { return Sizing(inputs).Run(); }
+
+SizingInputs ReadInputs(const SizingHost& host) {
+  SizingInputs inputs;
+  for (std::size_t edit = 0; edit < kEditCount; ++edit)
+    inputs.texts[edit] = host.EditText(static_cast<Edit>(edit));
+  for (std::size_t list = 0; list < kUnitListCount; ++list)
+    inputs.unitPositions[list] = host.UnitPosition(static_cast<UnitList>(list));
+  inputs.separators = host.NumberSeparators();
+  return inputs;
+}
+
+SizingOutcome RunSizing(SizingHost& host, SizingState& state) {
   host.ClearResult();
   state.SizeIndex = -1;
-
-  if (const auto refusal = MissingUnitMessage(host)) return host.ShowError(*refusal);
-  if (!ReadInputs(host, state)) return host.ShowError(message::kNotANumber);
-  if (const auto refusal = InputRefusal(state)) return host.ShowError(*refusal);
-
-  ResultWriter result(host, host.NumberSeparators());
-  const auto position = [&host](UnitList list) {
-    return static_cast<std::size_t>(host.UnitPosition(list));
-  };
-
-  // Each line goes out as soon as its figure is known: a fault in the next figure leaves it shown.
-  ComputeWaterFlow(state, HeatLoadFactors[position(UnitList::HeatLoad)]);
-  result.Figure(line::kWaterFlow, state.WaterFlow, line::kWaterFlowUnit);
-  state.MixingCoefficient = MixingCoefficient(state);
-  result.Figure(line::kMixingCoefficient, state.MixingCoefficient);
-
-  ComputeHead(state, PressureFactors[position(UnitList::InPressure)],
-              PressureFactors[position(UnitList::OutPressure)]);
-  result.Figure(line::kAvailableHead, state.AvailableHead, line::kAvailableHeadUnit);
-  if (!Less(state.OutPressure, state.InPressure)) return host.ShowError(message::kPressure);
-
-  state.ThroatDiameter = ThroatDiameter(state);
-  result.Figure(line::kThroat, state.ThroatDiameter, line::kDiameterUnit);
-  state.NozzleDiameter = NozzleDiameter(state);
-  result.Figure(line::kNozzle, state.NozzleDiameter, line::kDiameterUnit);
-
-  result.Line("");
-  result.Line(line::kResultHeading);
-  result.Line("");
-
-  const std::int32_t sizeIndex = CountFittingSizes(state.ThroatDiameter);
-  state.SizeIndex = sizeIndex;
-  result.Line(Verdict(sizeIndex));
+  SizingOutcome outcome = SizeElevator(ReadInputs(host));
+  Remember(outcome.figures, state);
+  for (const std::string& line : outcome.lines) host.AppendResultLine(line);
+  state.SizeIndex = outcome.sizeIndex;
+  switch (outcome.stop) {
+    case Stop::None:
+      break;
+    case Stop::Refusal:
+      host.ShowError(outcome.stopMessage);
+      break;
+    case Stop::Fault:
+      throw FloatingPointError(outcome.stopMessage);
+  }
+  return outcome;
 }
 
 }  // namespace sizing

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sizing/number.h"
 #include "sizing/units.h"
@@ -12,6 +15,65 @@ namespace sizing {
 
 enum class Edit { InPressure, OutPressure, TemprHigh, TemprLow, HeatLoad, PressureDrop };
 
+inline constexpr std::size_t kEditCount = 6;
+inline constexpr std::size_t kUnitListCount = 4;
+
+// Everything a sizing reads: the six texts as typed, the four list positions (0 is "no unit
+// chosen"; any position without a table entry is refused like it) and the user's separators.
+struct SizingInputs {
+  std::array<std::string, kEditCount> texts;       // in the order of Edit
+  std::array<int, kUnitListCount> unitPositions{};  // in the order of UnitList
+  Separators separators;
+
+  const std::string& Text(Edit edit) const { return texts[static_cast<std::size_t>(edit)]; }
+  int Position(UnitList list) const { return unitPositions[static_cast<std::size_t>(list)]; }
+};
+
+// The figures a run reached, each empty when the run stopped before it. The raw inputs are kept
+// as typed; HeatLoad and the pressures are the converted values once the run converted them.
+struct SizingFigures {
+  std::optional<Number> PressureDrop;
+  std::optional<Number> HeatLoad;
+  std::optional<Number> TemprHigh;
+  std::optional<Number> TemprLow;
+  std::optional<Number> OutPressure;
+  std::optional<Number> InPressure;
+  std::optional<Number> AvailableHead;
+  std::optional<Number> WaterFlow;
+  std::optional<Number> MixingCoefficient;
+  std::optional<Number> ThroatDiameter;
+  std::optional<Number> NozzleDiameter;
+};
+
+// How a run ended before its verdict, if it did.
+enum class Stop {
+  None,     // the run reached its verdict
+  Refusal,  // an input was refused with one of the fixed messages
+  Fault,    // the checked arithmetic met a division by zero, an invalid operation or an overflow
+};
+
+struct SizingOutcome {
+  // The result lines in order: nine for a complete run, those before the stop otherwise.
+  std::vector<std::string> lines;
+  Stop stop = Stop::None;
+  std::string stopMessage;  // the refusal or the fault's message; empty when the run completed
+  // -1 when the run stopped early, otherwise the number of catalogue rows whose throat does not
+  // exceed the computed one (0 to 7).
+  std::int32_t sizeIndex = -1;
+  SizingFigures figures;
+  // Only for a complete run: the head the elevator needs, and the texts of the failed design
+  // checks in their fixed order (none when the design can work).
+  std::optional<Number> requiredHead;
+  std::vector<std::string> warnings;
+
+  bool Complete() const { return sizeIndex >= 0; }
+};
+
+// The sizing itself: checks the inputs, computes the figures, chooses the size and checks the
+// design. No state, no input or output; a refusal or an arithmetic fault is part of the outcome,
+// never an exception.
+SizingOutcome SizeElevator(const SizingInputs& inputs);
+
 // What the sizing needs from the window around it. The window implements it; tests use a plain
 // fake.
 class SizingHost {
@@ -19,7 +81,6 @@ class SizingHost {
   virtual ~SizingHost() = default;
 
   virtual std::string EditText(Edit edit) const = 0;
-  // 0 is "no unit chosen"; the sizing refuses any position without a table entry.
   virtual int UnitPosition(UnitList list) const = 0;
   // Read afresh for each run, so a change of the user's settings applies to the next Select.
   virtual Separators NumberSeparators() const = 0;
@@ -29,6 +90,9 @@ class SizingHost {
   // Shows a refusal in a modal box and returns once the user has closed it.
   virtual void ShowError(std::string_view message) = 0;
 };
+
+// The inputs as the host holds them now.
+SizingInputs ReadInputs(const SizingHost& host);
 
 // The figures of the last run. Each run overwrites the fields it reaches and leaves the rest as an
 // earlier run left them; only SizeIndex is read from outside.
@@ -49,8 +113,9 @@ struct SizingState {
   std::int32_t SizeIndex = 0;
 };
 
-// A division by zero, an invalid operation or an overflow in the sizing's arithmetic. The sizing
-// does not catch it: it ends the run and reaches the application's general error report.
+// A division by zero, an invalid operation or an overflow in the sizing's arithmetic. RunSizing
+// raises it after showing the lines computed before it, so it reaches the application's general
+// error report.
 class FloatingPointError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -60,7 +125,10 @@ class FloatingPointError : public std::runtime_error {
 // The nine lines of a complete run, in the order the report copies them.
 inline constexpr int kResultLineCount = 9;
 
-// Checks the inputs, sizes the elevator and writes the result lines, or shows the first refusal.
-void RunSizing(SizingHost& host, SizingState& state);
+// Select on a window: reads the host, sizes, clears the result box and writes the lines, shows the
+// refusal after the lines that precede it, keeps the figures reached in `state`, and raises an
+// arithmetic fault after the lines computed before it. Returns the outcome of a run that raised
+// nothing, for whoever shows more of it.
+SizingOutcome RunSizing(SizingHost& host, SizingState& state);
 
 }  // namespace sizing

@@ -18,13 +18,16 @@ struct PressureUnit {
   std::string_view inletName;
   std::string_view outletName;
   Number metresOfWaterPerUnit;
+  // The device's working pressure in this unit: PN 1,6 MPa, 16 kgf/cm², as the description of the
+  // device in the window gives it. Compared in the unit the user typed, so no conversion blurs it.
+  Number workingPressureLimit;
 };
 
 inline constexpr std::array<PressureUnit, 4> PressureFactors{{
-    {kNoUnitChosen, kNoUnitChosen, 0.0L},
-    {"Бар", "Бар", 10.197448L},
-    {"МПа", "МПа", 101.974477L},
-    {"кг/см2", "кгс/см2", 10.00028L},
+    {kNoUnitChosen, kNoUnitChosen, 0.0L, 0.0L},
+    {"Бар", "Бар", 10.197448L, 16.0L},
+    {"МПа", "МПа", 101.974477L, 1.6L},
+    {"кг/см2", "кгс/см2", 10.00028L, 16.0L},
 }};
 
 struct HeatLoadUnit {

@@ -42,7 +42,6 @@ class FakeReportHost : public report::ReportHost {
   std::string UnitText(sizing::UnitList list) const override {
     return std::string(sizing::UnitEntries(list).at(static_cast<std::size_t>(positions.at(list))));
   }
-  std::vector<std::string> ResultLines() const override { return lines; }
 };
 
 }  // namespace report_test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "sizing/number.h"
+
+// Whether an elevator of the computed geometry can work at all. The catalogue choice alone says
+// nothing of that: it picks the largest size not above the throat, whatever the head or the
+// nozzle. These checks run only on a sizing that reached its verdict and never stop it.
+namespace sizing {
+
+// The unrounded figures of a complete run that the checks judge.
+struct DesignFigures {
+  Number availableHead;   // m
+  Number pressureDrop;    // m, the system's resistance
+  Number mixingCoefficient;
+  Number throatDiameter;  // mm
+  Number nozzleDiameter;  // mm
+  Number inletPressureAsTyped;
+  std::size_t inletUnit;  // position in the inlet pressure list, 1 to 3
+  Number supplyTemperature;  // °C
+};
+
+struct DesignVerdict {
+  Number requiredHead;  // m; +Inf when it overflows, which then fails the head check
+  std::vector<std::string> warnings;  // the failed checks' texts, in the checks' order
+};
+
+// Figures in the texts are written with FormatFixed2 and the given separators.
+DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators);
+
+}  // namespace sizing
