@@ -8,7 +8,7 @@
 namespace sizing::constant {
 
 inline constexpr Number kMixedWaterTemperature = 95.0L;  // °C, what the heating system receives
-inline constexpr Number kFlowFactor = 1000.0L;  // Gcal/h per kelvin of cooling to t/h
+inline constexpr Number kFlowFactor = 1000.0L;           // Gcal/h per kelvin of cooling to t/h
 inline constexpr Number kThroatCoefficient = 8.5L;
 inline constexpr Number kNozzleCoefficient = 9.6L;
 

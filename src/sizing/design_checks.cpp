@@ -48,8 +48,8 @@ DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
   auto& warnings = verdict.warnings;
 
   if (figures.availableHead < verdict.requiredHead) {
-    warnings.push_back(Fill(warning::kHeadShort,
-                            {text(figures.availableHead), text(verdict.requiredHead)}));
+    warnings.push_back(
+        Fill(warning::kHeadShort, {text(figures.availableHead), text(verdict.requiredHead)}));
   }
   // No catalogue device passes the flow of a wider throat, although the size rule names the
   // largest one for it.
@@ -73,8 +73,9 @@ DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
                              text(inletUnit.workingPressureLimit), inletUnit.inletName}));
   }
   if (figures.supplyTemperature > constant::kHighestSupplyTemperature) {
-    warnings.push_back(Fill(warning::kSupplyAboveLimit, {text(figures.supplyTemperature),
-                                                        text(constant::kHighestSupplyTemperature)}));
+    warnings.push_back(
+        Fill(warning::kSupplyAboveLimit,
+             {text(figures.supplyTemperature), text(constant::kHighestSupplyTemperature)}));
   }
   return verdict;
 }

@@ -13,18 +13,18 @@ namespace sizing {
 
 // The unrounded figures of a complete run that the checks judge.
 struct DesignFigures {
-  Number availableHead;   // m
-  Number pressureDrop;    // m, the system's resistance
+  Number availableHead;  // m
+  Number pressureDrop;   // m, the system's resistance
   Number mixingCoefficient;
   Number throatDiameter;  // mm
   Number nozzleDiameter;  // mm
   Number inletPressureAsTyped;
-  std::size_t inletUnit;  // position in the inlet pressure list, 1 to 3
+  std::size_t inletUnit;     // position in the inlet pressure list, 1 to 3
   Number supplyTemperature;  // °C
 };
 
 struct DesignVerdict {
-  Number requiredHead;  // m; +Inf when it overflows, which then fails the head check
+  Number requiredHead;                // m; +Inf when it overflows, which then fails the head check
   std::vector<std::string> warnings;  // the failed checks' texts, in the checks' order
 };
 

@@ -24,7 +24,8 @@ inline constexpr std::string_view kOverflow = "Floating point overflow";
 
 }  // namespace sizing::message
 
-// The design checks' texts, in the order the checks run; each {} takes a figure or a name, in order.
+// The design checks' texts, in the order the checks run; each {} takes a figure or a name, in
+// order.
 namespace sizing::warning {
 
 inline constexpr std::string_view kHeadShort =

@@ -167,10 +167,10 @@ class Sizing {
     const Number mixing = Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(*typed));
     Figure(line::kMixingCoefficient, mixing);
 
-    const Number inPressure = Keep(&SizingFigures::InPressure, Converted(typed->inPressure,
-                                                                         UnitList::InPressure));
-    const Number outPressure = Keep(&SizingFigures::OutPressure, Converted(typed->outPressure,
-                                                                           UnitList::OutPressure));
+    const Number inPressure =
+        Keep(&SizingFigures::InPressure, Converted(typed->inPressure, UnitList::InPressure));
+    const Number outPressure =
+        Keep(&SizingFigures::OutPressure, Converted(typed->outPressure, UnitList::OutPressure));
     const Number head = Keep(&SizingFigures::AvailableHead, Subtract(inPressure, outPressure));
     Figure(line::kAvailableHead, head, line::kAvailableHeadUnit);
     if (!Less(outPressure, inPressure)) return Halt(Stop::Refusal, message::kPressure);
@@ -188,10 +188,10 @@ class Sizing {
     Line(Verdict(sizeIndex));
     outcome_.sizeIndex = sizeIndex;
 
-    DesignVerdict design = CheckDesign({head, typed->pressureDrop, mixing, throat, nozzle,
-                                        typed->inPressure, Position(UnitList::InPressure),
-                                        typed->temprHigh},
-                                       inputs_.separators);
+    DesignVerdict design =
+        CheckDesign({head, typed->pressureDrop, mixing, throat, nozzle, typed->inPressure,
+                     Position(UnitList::InPressure), typed->temprHigh},
+                    inputs_.separators);
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
   }

@@ -21,7 +21,7 @@ inline constexpr std::size_t kUnitListCount = 4;
 // Everything a sizing reads: the six texts as typed, the four list positions (0 is "no unit
 // chosen"; any position without a table entry is refused like it) and the user's separators.
 struct SizingInputs {
-  std::array<std::string, kEditCount> texts;       // in the order of Edit
+  std::array<std::string, kEditCount> texts;        // in the order of Edit
   std::array<int, kUnitListCount> unitPositions{};  // in the order of UnitList
   Separators separators;
 

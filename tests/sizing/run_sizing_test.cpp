@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,38 +8,29 @@
 
 #include "reference_numbers.h"
 #include "regional_settings.h"
-#include "row_name.h"
 #include "sizing/sizing.h"
 
 namespace {
 
 using sizing::Edit;
-using sizing::Number;
 using sizing::Separators;
 using sizing::SizingState;
 using sizing::UnitList;
 using sizing_test::kCommaSpace;
 using sizing_test::kPointComma;
-using sizing_test::RowName;
 
 // Positions in the unit lists.
 constexpr int kNoUnit = 0;
 constexpr int kBar = 1;
-constexpr int kMegapascal = 2;
-constexpr int kKgfPerCm2 = 3;
 constexpr int kMegawatt = 1;
 constexpr int kGcalPerHour = 2;
 constexpr int kMetresOfWater = 1;
 
 namespace message {
-constexpr std::string_view kResistanceUnit = "Выберите величну сопротивления системы";
-constexpr std::string_view kPressureUnit = "Выберите величну измерения давления";
 constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
 constexpr std::string_view kNotANumber =
     "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
 constexpr std::string_view kTemperature = "Неправильный температурный график";
-constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
-constexpr std::string_view kResistance = "Неправильное сопротивление системы";
 constexpr std::string_view kPressure = "Неправильное давление";
 }  // namespace message
 
@@ -79,10 +69,6 @@ void Apply(const Inputs& inputs, FakeHost& host) {
   host.separators = inputs.separators;
 }
 
-std::vector<std::string> Lines(const std::vector<std::string_view>& lines) {
-  return {lines.begin(), lines.end()};
-}
-
 // Every table starts from a complete run, so a refusal must also clear its lines and its size.
 class RunSizingAfterCompleteRun {
  protected:
@@ -99,370 +85,78 @@ class RunSizingAfterCompleteRun {
   SizingState previous;
 };
 
-struct WorkedExample {
-  std::string_view name;
-  Inputs inputs;
-  std::vector<std::string_view> lines;
-  int sizeIndex;
-};
+// The order in which a run touches its host, as a user would see it.
+class RecordingHost final : public sizing::SizingHost {
+ public:
+  explicit RecordingHost(FakeHost& inputs, const SizingState& state)
+      : inputs(inputs), state(state) {}
 
-class RunSizingSizes : public RunSizingAfterCompleteRun,
-                       public testing::TestWithParam<WorkedExample> {};
+  std::vector<std::string> events;
 
-TEST_P(RunSizingSizes, WritesTheNineResultLines) {
-  const WorkedExample& row = GetParam();
-  RunWith(row.inputs);
-  EXPECT_TRUE(host.errors.empty());
-  EXPECT_EQ(host.lines, Lines(row.lines));
-  EXPECT_EQ(state.SizeIndex, row.sizeIndex);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, RunSizingSizes,
-    testing::Values(
-        WorkedExample{
-            "DefaultInputs",
-            {},
-            {"Расход сетевой воды на отопление = 1,78 т/час",
-             "Расчетный коэффициент смешения = 0,80", "Располагаемый перепад на вводе = 2,04 м",
-             "Диаметр горловины (камеры смешения) = 15,21 мм", "Диаметр сопла (воронки) = 10,71 мм",
-             "", "Результат подбора:", "",
-             "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"},
-            1},
-        WorkedExample{
-            "DefaultInputsInMegawatts",
-            {{}, {{UnitList::HeatLoad, kMegawatt}}},
-            {"Расход сетевой воды на отопление = 1,53 т/час",
-             "Расчетный коэффициент смешения = 0,80", "Располагаемый перепад на вводе = 2,04 м",
-             "Диаметр горловины (камеры смешения) = 14,10 мм", "Диаметр сопла (воронки) = 9,93 мм",
-             "", "Результат подбора:", "",
-             "Для Ваших параметров регулирующий гидроэлеватор не плдходит"},
-            0},
-        WorkedExample{
-            "MegapascalPressures",
-            {{{Edit::InPressure, "0,4"},
-              {Edit::OutPressure, "0,38"},
-              {Edit::TemprHigh, "150"},
-              {Edit::HeatLoad, "0,5"}},
-             {{UnitList::InPressure, kMegapascal}, {UnitList::OutPressure, kMegapascal}}},
-            {"Расход сетевой воды на отопление = 6,25 т/час",
-             "Расчетный коэффициент смешения = 2,20", "Располагаемый перепад на вводе = 2,04 м",
-             "Диаметр горловины (камеры смешения) = 38,01 мм", "Диаметр сопла (воронки) = 20,08 мм",
-             "", "Результат подбора:", "",
-             "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-04"},
-            5},
-        WorkedExample{
-            "KgfPerCm2Pressures",
-            {{{Edit::InPressure, "6"},
-              {Edit::OutPressure, "4"},
-              {Edit::TemprHigh, "130"},
-              {Edit::HeatLoad, "1"},
-              {Edit::PressureDrop, "1,5"}},
-             {{UnitList::InPressure, kKgfPerCm2}, {UnitList::OutPressure, kKgfPerCm2}}},
-            {"Расход сетевой воды на отопление = 16,67 т/час",
-             "Расчетный коэффициент смешения = 1,40", "Располагаемый перепад на вводе = 20,00 м",
-             "Диаметр горловины (камеры смешения) = 48,58 мм", "Диаметр сопла (воронки) = 18,53 мм",
-             "", "Результат подбора:", "",
-             "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-05"},
-            6},
-        WorkedExample{
-            "DefaultInputsUnderPointLocale",
-            {{{Edit::OutPressure, "3.8"}, {Edit::HeatLoad, "0.08"}}, {}, kPointComma},
-            {"Расход сетевой воды на отопление = 1.78 т/час",
-             "Расчетный коэффициент смешения = 0.80", "Располагаемый перепад на вводе = 2.04 м",
-             "Диаметр горловины (камеры смешения) = 15.21 мм", "Диаметр сопла (воронки) = 10.71 мм",
-             "", "Результат подбора:", "",
-             "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"},
-            1}),
-    RowName{});
-
-// Edge cases of complete runs: the size chosen and the lines that show the edge.
-struct Boundary {
-  std::string_view name;
-  Inputs inputs;
-  std::optional<Number> exactThroat;  // a precondition the inputs were chosen for
-  std::vector<std::pair<std::size_t, std::string_view>> shownLines;
-  int sizeIndex;
-};
-
-class RunSizingChooses : public RunSizingAfterCompleteRun,
-                         public testing::TestWithParam<Boundary> {};
-
-TEST_P(RunSizingChooses, TheLargestSizeNotAboveTheThroat) {
-  const Boundary& row = GetParam();
-  RunWith(row.inputs);
-  EXPECT_TRUE(host.errors.empty());
-  ASSERT_EQ(host.lines.size(), sizing::kResultLineCount);
-  if (row.exactThroat) {
-    ASSERT_EQ(state.ThroatDiameter, *row.exactThroat) << "the inputs no longer hit the boundary";
+  std::string EditText(Edit edit) const override { return inputs.EditText(edit); }
+  int UnitPosition(UnitList list) const override { return inputs.UnitPosition(list); }
+  Separators NumberSeparators() const override { return inputs.NumberSeparators(); }
+  void ClearResult() override { events.emplace_back("clear"); }
+  void AppendResultLine(std::string_view line) override {
+    events.push_back("line " + std::string(line));
   }
-  for (const auto& [index, line] : row.shownLines) {
-    EXPECT_EQ(host.lines[index], line) << "line " << index;
+  void ShowError(std::string_view message) override {
+    events.push_back("box " + std::string(message) + " size " + std::to_string(state.SizeIndex));
   }
-  EXPECT_EQ(state.SizeIndex, row.sizeIndex);
-}
 
-constexpr std::size_t kFlowLine = 0;
-constexpr std::size_t kMixingLine = 1;
-constexpr std::size_t kHeadLine = 2;
-constexpr std::size_t kThroatLine = 3;
-constexpr std::size_t kNozzleLine = 4;
-constexpr std::size_t kVerdictLine = 8;
-constexpr std::string_view kNoSizeFits =
-    "Для Ваших параметров регулирующий гидроэлеватор не плдходит";
-
-// With a supply of 95 and a resistance of 1 the throat is 8.5 times the root of the flow alone; the
-// loads were searched for throats that come out exactly on a catalogue value.
-Inputs ThroatFromFlow(std::string_view returnTemperature, std::string_view heatLoad) {
-  return {
-      {{Edit::TemprHigh, "95"}, {Edit::TemprLow, returnTemperature}, {Edit::HeatLoad, heatLoad}},
-      {}};
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, RunSizingChooses,
-    testing::Values(
-        Boundary{"ThroatExactly15",
-                 ThroatFromFlow("93", "0,006228373702422145329"),
-                 15,
-                 {{kVerdictLine, "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"}},
-                 1},
-        Boundary{"ThroatJustBelow15ShownAs15",
-                 ThroatFromFlow("31", "0,1992"),
-                 std::nullopt,
-                 {{kThroatLine, "Диаметр горловины (камеры смешения) = 15,00 мм"},
-                  {kVerdictLine, kNoSizeFits}},
-                 0},
-        Boundary{"Throat19_99",
-                 ThroatFromFlow("31", "0,354"),
-                 std::nullopt,
-                 {{kThroatLine, "Диаметр горловины (камеры смешения) = 19,99 мм"},
-                  {kVerdictLine, "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"}},
-                 1},
-        Boundary{"ThroatExactly20",
-                 ThroatFromFlow("31", "0,3543252595155709343"),
-                 20,
-                 {{kVerdictLine, "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-01"}},
-                 2},
-        Boundary{"ThroatExactly59",
-                 ThroatFromFlow("87", "0,3854394463667820069"),
-                 59,
-                 {{kVerdictLine, "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06"}},
-                 7},
-        Boundary{"ThroatFarAbove59",
-                 {{{Edit::HeatLoad, "1000"}}, {}},
-                 std::nullopt,
-                 {{kVerdictLine, "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06"}},
-                 7},
-        Boundary{"SupplyExactly95",
-                 {{{Edit::TemprHigh, "95"}}, {}},
-                 std::nullopt,
-                 {{kMixingLine, "Расчетный коэффициент смешения = 0,00"}},
-                 1},
-        Boundary{"ReturnExactly0",
-                 {{{Edit::TemprLow, "0"}}, {}},
-                 std::nullopt,
-                 {{kFlowLine, "Расход сетевой воды на отопление = 0,70 т/час"},
-                  {kMixingLine, "Расчетный коэффициент смешения = 0,21"}},
-                 0},
-        Boundary{"HeatLoadZero",
-                 {{{Edit::HeatLoad, "0"}}, {}},
-                 std::nullopt,
-                 {{kFlowLine, "Расход сетевой воды на отопление = 0,00 т/час"},
-                  {kThroatLine, "Диаметр горловины (камеры смешения) = 0,00 мм"},
-                  {kNozzleLine, "Диаметр сопла (воронки) = 0,00 мм"},
-                  {kVerdictLine, kNoSizeFits}},
-                 0},
-        Boundary{"HeatLoadNegativeZeroShownWithoutSign",
-                 {{{Edit::HeatLoad, "-0"}}, {}},
-                 std::nullopt,
-                 {{kFlowLine, "Расход сетевой воды на отопление = 0,00 т/час"},
-                  {kThroatLine, "Диаметр горловины (камеры смешения) = 0,00 мм"}},
-                 0},
-        Boundary{"NegativePressuresInOrder",
-                 {{{Edit::InPressure, "-1"}, {Edit::OutPressure, "-2"}}, {}},
-                 std::nullopt,
-                 {{kHeadLine, "Располагаемый перепад на вводе = 10,20 м"}},
-                 1}),
-    RowName{});
-
-struct Refusal {
-  std::string_view name;
-  Inputs inputs;
-  std::string_view message;
-  std::vector<std::string_view> lines;  // what the result box keeps
+ private:
+  const FakeHost& inputs;
+  const SizingState& state;
 };
 
-class RunSizingRefuses : public RunSizingAfterCompleteRun,
-                         public testing::TestWithParam<Refusal> {};
-
-TEST_P(RunSizingRefuses, WithTheFirstFailingCheckOnly) {
-  const Refusal& row = GetParam();
-  RunWith(row.inputs);
-  EXPECT_EQ(host.errors, std::vector<std::string>{std::string(row.message)});
-  EXPECT_EQ(host.lines, Lines(row.lines));
-  EXPECT_EQ(state.SizeIndex, -1);
-}
-
-// Each row also breaks what is checked after its own fault, to show the order of the checks.
-INSTANTIATE_TEST_SUITE_P(
-    UnitChecks, RunSizingRefuses,
-    testing::Values(
-        Refusal{"ResistanceUnitFirst",
-                {{{Edit::InPressure, "x"}},
-                 {{UnitList::PressureDrop, kNoUnit},
-                  {UnitList::InPressure, kNoUnit},
-                  {UnitList::HeatLoad, kNoUnit}}},
-                message::kResistanceUnit,
-                {}},
-        Refusal{"ResistanceUnitBelowList",
-                {{}, {{UnitList::PressureDrop, -1}}},
-                message::kResistanceUnit,
-                {}},
-        Refusal{"ResistanceUnitPastList",
-                {{}, {{UnitList::PressureDrop, 2}}},
-                message::kResistanceUnit,
-                {}},
-        Refusal{"InletPressureUnitBeforeLoadUnit",
-                {{{Edit::InPressure, "x"}},
-                 {{UnitList::InPressure, kNoUnit}, {UnitList::HeatLoad, kNoUnit}}},
-                message::kPressureUnit,
-                {}},
-        Refusal{"OutletPressureUnit",
-                {{}, {{UnitList::OutPressure, kNoUnit}}},
-                message::kPressureUnit,
-                {}},
-        Refusal{
-            "PressureUnitPastList", {{}, {{UnitList::InPressure, 4}}}, message::kPressureUnit, {}},
-        Refusal{"PressureUnitBelowList",
-                {{}, {{UnitList::OutPressure, -1}}},
-                message::kPressureUnit,
-                {}},
-        Refusal{"LoadUnitBeforeParsing",
-                {{{Edit::PressureDrop, "x"}}, {{UnitList::HeatLoad, kNoUnit}}},
-                message::kHeatLoadUnit,
-                {}},
-        Refusal{"LoadUnitPastList", {{}, {{UnitList::HeatLoad, 9}}}, message::kHeatLoadUnit, {}}),
-    RowName{});
-
-INSTANTIATE_TEST_SUITE_P(
-    Conversion, RunSizingRefuses,
-    testing::Values(
-        Refusal{"ResistanceWithPoint", {{{Edit::PressureDrop, "1.5"}}}, message::kNotANumber, {}},
-        Refusal{
-            "HeatLoadWithTrailingBlank", {{{Edit::HeatLoad, "0,08 "}}}, message::kNotANumber, {}},
-        Refusal{"SupplyEmpty", {{{Edit::TemprHigh, ""}}}, message::kNotANumber, {}},
-        Refusal{"ReturnSeparatorAlone", {{{Edit::TemprLow, ","}}}, message::kNotANumber, {}},
-        Refusal{"OutletGrouped", {{{Edit::OutPressure, "1 000"}}}, message::kNotANumber, {}},
-        Refusal{
-            "InletExponentWithoutDigits", {{{Edit::InPressure, "1e"}}}, message::kNotANumber, {}},
-        Refusal{"HeatLoadInfinite", {{{Edit::HeatLoad, "Inf"}}}, message::kNotANumber, {}},
-        Refusal{"ResistanceNegativeInfinite",
-                {{{Edit::PressureDrop, "-inf"}}},
-                message::kNotANumber,
-                {}},
-        Refusal{"SupplyNotANumber", {{{Edit::TemprHigh, "nan"}}}, message::kNotANumber, {}},
-        Refusal{"InletTooLarge", {{{Edit::InPressure, "1e5000"}}}, message::kNotANumber, {}},
-        Refusal{"LastTextBeforeTemperatureCheck",
-                {{{Edit::TemprHigh, "50"}, {Edit::InPressure, "x"}}},
-                message::kNotANumber,
-                {}},
-        Refusal{"DefaultTextsUnderPointLocale", {{}, {}, kPointComma}, message::kNotANumber, {}}),
-    RowName{});
-
-INSTANTIATE_TEST_SUITE_P(
-    InputChecks, RunSizingRefuses,
-    testing::Values(
-        Refusal{"SupplyBelow95", {{{Edit::TemprHigh, "94,99"}}}, message::kTemperature, {}},
-        Refusal{"ReturnAboveSupply",
-                {{{Edit::TemprHigh, "100"}, {Edit::TemprLow, "101"}}},
-                message::kTemperature,
-                {}},
-        Refusal{"ReturnExactly95", {{{Edit::TemprLow, "95"}}}, message::kTemperature, {}},
-        Refusal{"ReturnBelow0", {{{Edit::TemprLow, "-0,01"}}}, message::kTemperature, {}},
-        Refusal{"TemperatureBeforeLoad",
-                {{{Edit::TemprHigh, "90"}, {Edit::HeatLoad, "-1"}}},
-                message::kTemperature,
-                {}},
-        Refusal{"NegativeLoadBeforeResistance",
-                {{{Edit::HeatLoad, "-0,01"}, {Edit::PressureDrop, "0"}}},
-                message::kHeatLoad,
-                {}},
-        Refusal{"ZeroResistanceBeforePressures",
-                {{{Edit::PressureDrop, "0"}, {Edit::OutPressure, "5"}}},
-                message::kResistance,
-                {}},
-        Refusal{"NegativeResistance", {{{Edit::PressureDrop, "-1"}}}, message::kResistance, {}},
-        Refusal{"NegativeZeroResistance", {{{Edit::PressureDrop, "-0"}}}, message::kResistance, {}},
-        Refusal{"ResistanceTooSmallIsZero",
-                {{{Edit::PressureDrop, "1e-5000"}}},
-                message::kResistance,
-                {}}),
-    RowName{});
-
-constexpr std::string_view kDefaultFlowLine = "Расход сетевой воды на отопление = 1,78 т/час";
-constexpr std::string_view kDefaultMixingLine = "Расчетный коэффициент смешения = 0,80";
-
-INSTANTIATE_TEST_SUITE_P(PressureCheck, RunSizingRefuses,
-                         testing::Values(Refusal{"EqualPressures",
-                                                 {{{Edit::OutPressure, "4"}}},
-                                                 message::kPressure,
-                                                 {kDefaultFlowLine, kDefaultMixingLine,
-                                                  "Располагаемый перепад на вводе = 0,00 м"}},
-                                         Refusal{"OutletAboveInlet",
-                                                 {{{Edit::OutPressure, "5"}}},
-                                                 message::kPressure,
-                                                 {kDefaultFlowLine, kDefaultMixingLine,
-                                                  "Располагаемый перепад на вводе = -10,20 м"}},
-                                         Refusal{"OutletAHairAboveInletShownWithoutSign",
-                                                 {{{Edit::OutPressure, "4,0000000000000001"}}},
-                                                 message::kPressure,
-                                                 {kDefaultFlowLine, kDefaultMixingLine,
-                                                  "Располагаемый перепад на вводе = 0,00 м"}}),
-                         RowName{});
-
-struct Overflow {
-  std::string_view name;
-  Inputs inputs;
-  std::size_t linesKept;
+class RunSizingOrder : public RunSizingAfterCompleteRun, public testing::Test {
+ protected:
+  std::vector<std::string> EventsOfRun(const Inputs& changes) {
+    sizing::RunSizing(host, state);  // a complete run first, so the next one has lines to clear
+    Apply(changes, host);
+    RecordingHost recording(host, state);
+    try {
+      sizing::RunSizing(recording, state);
+    } catch (const sizing::FloatingPointError& fault) {
+      recording.events.push_back("fault " + std::string(fault.what()) + " size " +
+                                 std::to_string(state.SizeIndex));
+    }
+    return recording.events;
+  }
 };
 
-class RunSizingOverflows : public RunSizingAfterCompleteRun,
-                           public testing::TestWithParam<Overflow> {};
-
-TEST_P(RunSizingOverflows, RaisesTheErrorAndKeepsTheLinesBeforeIt) {
-  const Overflow& row = GetParam();
-  try {
-    RunWith(row.inputs);
-    FAIL() << "no error raised";
-  } catch (const sizing::FloatingPointError& error) {
-    EXPECT_STREQ(error.what(), "Floating point overflow");
-  }
-  EXPECT_TRUE(host.errors.empty());
-  EXPECT_EQ(host.lines.size(), row.linesKept);
-  EXPECT_EQ(state.SizeIndex, -1);
+TEST_F(RunSizingOrder, ClearsThenShowsTheLinesBeforeTheRefusalBox) {
+  EXPECT_EQ(EventsOfRun({{{Edit::OutPressure, "4"}}}),
+            (std::vector<std::string>{
+                "clear",
+                "line Расход сетевой воды на отопление = 1,78 т/час",
+                "line Расчетный коэффициент смешения = 0,80",
+                "line Располагаемый перепад на вводе = 0,00 м",
+                "box Неправильное давление size -1",
+            }));
 }
 
-// Each input is finite; the figure named overflows first.
-INSTANTIATE_TEST_SUITE_P(
-    Figures, RunSizingOverflows,
-    testing::Values(
-        Overflow{"WaterFlow", {{{Edit::HeatLoad, "1e4930"}}}, 0},
-        Overflow{
-            "MixingCoefficient", {{{Edit::TemprHigh, "1e4932"}, {Edit::TemprLow, "94,9999"}}}, 1},
-        Overflow{"InletPressure",
-                 {{{Edit::InPressure, "1e4931"}}, {{UnitList::InPressure, kMegapascal}}},
-                 2},
-        Overflow{
-            "AvailableHead", {{{Edit::InPressure, "1e4931"}, {Edit::OutPressure, "-1e4931"}}}, 2},
-        Overflow{
-            "ThroatDiameter", {{{Edit::HeatLoad, "1e3000"}, {Edit::PressureDrop, "1e-4000"}}}, 3},
-        Overflow{"NozzleDiameter",
-                 {{{Edit::HeatLoad, "4,5e2497"},
-                   {Edit::InPressure, "1e-4940"},
-                   {Edit::OutPressure, "0"}}},
-                 4}),
-    RowName{});
+TEST_F(RunSizingOrder, RaisesAFaultAfterTheLinesComputedBeforeIt) {
+  EXPECT_EQ(EventsOfRun({{{Edit::TemprHigh, "1e4932"}, {Edit::TemprLow, "94,9999"}}}),
+            (std::vector<std::string>{
+                "clear",
+                "line Расход сетевой воды на отопление = 0,00 т/час",
+                "fault Floating point overflow size -1",
+            }));
+}
+
+TEST_F(RunSizingOrder, ARefusalOfTheUnitsClearsTheEarlierLines) {
+  EXPECT_EQ(EventsOfRun({{}, {{UnitList::HeatLoad, kNoUnit}}}),
+            (std::vector<std::string>{"clear",
+                                      "box " + std::string(message::kHeatLoadUnit) + " size -1"}));
+}
+
+TEST_F(RunSizingOrder, ReturnsTheOutcomeOfACompleteRun) {
+  const sizing::SizingOutcome outcome = sizing::RunSizing(host, state);
+  EXPECT_EQ(host.lines, outcome.lines);
+  EXPECT_EQ(state.SizeIndex, outcome.sizeIndex);
+  EXPECT_EQ(state.ThroatDiameter, outcome.figures.ThroatDiameter);
+}
 
 class RunSizingState : public RunSizingAfterCompleteRun, public testing::Test {};
 
@@ -512,41 +206,5 @@ TEST_F(RunSizingState, SeparatorsAreReadAtEachRun) {
   EXPECT_EQ(host.errors.size(), 1U);
   EXPECT_EQ(state.SizeIndex, 1);
 }
-
-struct Conversion {
-  std::string_view name;
-  int inletUnit;
-  int outletUnit;
-  int heatLoadUnit;
-  std::string_view inletFactor;
-  std::string_view outletFactor;
-  std::string_view heatLoadFactor;
-};
-
-class RunSizingConverts : public RunSizingAfterCompleteRun,
-                          public testing::TestWithParam<Conversion> {};
-
-TEST_P(RunSizingConverts, WithTheFactorOfEachChosenUnit) {
-  const Conversion& row = GetParam();
-  RunWith({{{Edit::InPressure, "3"}, {Edit::OutPressure, "2"}, {Edit::HeatLoad, "5"}},
-           {{UnitList::InPressure, row.inletUnit},
-            {UnitList::OutPressure, row.outletUnit},
-            {UnitList::HeatLoad, row.heatLoadUnit}}});
-  EXPECT_EQ(state.InPressure, 3 * sizing_test::NearestExtended(row.inletFactor));
-  EXPECT_EQ(state.OutPressure, 2 * sizing_test::NearestExtended(row.outletFactor));
-  EXPECT_EQ(state.HeatLoad, 5 * sizing_test::NearestExtended(row.heatLoadFactor));
-}
-
-INSTANTIATE_TEST_SUITE_P(Units, RunSizingConverts,
-                         testing::Values(Conversion{"BarAndGcal", kBar, kBar, kGcalPerHour,
-                                                    "10.197448", "10.197448", "1"},
-                                         Conversion{"MegapascalAndMegawatt", kMegapascal, kBar,
-                                                    kMegawatt, "101.974477", "10.197448",
-                                                    "0.859845"},
-                                         Conversion{"BarAndMegapascal", kBar, kMegapascal,
-                                                    kGcalPerHour, "10.197448", "101.974477", "1"},
-                                         Conversion{"BothKgfSpellings", kKgfPerCm2, kKgfPerCm2,
-                                                    kMegawatt, "10.00028", "10.00028", "0.859845"}),
-                         RowName{});
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "reference_numbers.h"
 #include "row_name.h"
+#include "sizing/constants.h"
 #include "sizing/units.h"
 
 namespace {
@@ -79,6 +80,36 @@ INSTANTIATE_TEST_SUITE_P(
                     FactorRow{"KgfPerSquareCentimetre", UnitList::InPressure, 3, "10.00028"},
                     FactorRow{"Megawatt", UnitList::HeatLoad, 1, "0.859845"},
                     FactorRow{"Gigacalorie", UnitList::HeatLoad, 2, "1"}),
+    RowName{});
+
+struct ConstantRow {
+  std::string_view name;
+  Number value;
+  std::string_view decimal;
+};
+
+class SizingConstants : public testing::TestWithParam<ConstantRow> {};
+
+// A literal without the L suffix is a double and differs from its decimal in the 17th digit; this
+// compares every constant bit for bit with the correctly rounded extended value.
+TEST_P(SizingConstants, AreTheNearestExtendedValues) {
+  EXPECT_TRUE(
+      sizing_test::SameNumber(GetParam().value, sizing_test::NearestExtended(GetParam().decimal)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Procedure, SizingConstants,
+    testing::Values(
+        ConstantRow{"MixedWaterTemperature", sizing::constant::kMixedWaterTemperature, "95"},
+        ConstantRow{"FlowFactor", sizing::constant::kFlowFactor, "1000"},
+        ConstantRow{"ThroatCoefficient", sizing::constant::kThroatCoefficient, "8.5"},
+        ConstantRow{"NozzleCoefficient", sizing::constant::kNozzleCoefficient, "9.6"},
+        ConstantRow{"RequiredHeadFactor", sizing::constant::kRequiredHeadFactor, "1.4"},
+        ConstantRow{"SmallestNozzle", sizing::constant::kSmallestNozzle, "3"},
+        ConstantRow{"HighestSupplyTemperature", sizing::constant::kHighestSupplyTemperature, "150"},
+        ConstantRow{"BarLimit", sizing::PressureFactors[1].workingPressureLimit, "16"},
+        ConstantRow{"MegapascalLimit", sizing::PressureFactors[2].workingPressureLimit, "1.6"},
+        ConstantRow{"KgfLimit", sizing::PressureFactors[3].workingPressureLimit, "16"}),
     RowName{});
 
 TEST(SizeCatalogue, HoldsTheSevenSizesByAscendingThroat) {

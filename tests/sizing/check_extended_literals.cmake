@@ -1,0 +1,20 @@
+# Fails when a source of the sizing holds a decimal literal without the L suffix: such a literal is
+# a double, off from its decimal in the 17th digit, and the sizing's figures are all extended.
+# Comment lines and lines with string literals are skipped; usage: cmake -DSOURCE_DIR=... -P this.
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(offences "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(//|\\*)" OR line MATCHES "\"")
+      continue()
+    endif()
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    if(code MATCHES "(^|[^.0-9A-Za-z_])[0-9]+\\.[0-9]*([eE][-+]?[0-9]+)?([^0-9.eELf_]|$)")
+      string(APPEND offences "\n${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "decimal literals without the L suffix:${offences}")
+endif()

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "regional_settings.h"
+#include "row_name.h"
+#include "sizing/design_checks.h"
+#include "sizing/sizing.h"
+
+namespace {
+
+using sizing::DesignFigures;
+using sizing::Number;
+using sizing::Separators;
+using sizing_test::kCommaSpace;
+using sizing_test::RowName;
+
+constexpr std::size_t kBar = 1;
+constexpr std::size_t kMegapascal = 2;
+constexpr std::size_t kKgfPerCm2 = 3;
+
+Number JustAbove(Number value) { return std::nextafter(value, std::numeric_limits<Number>::max()); }
+Number JustBelow(Number value) { return std::nextafter(value, Number{0}); }
+
+// A design that passes every check: with no mixing and a resistance of 1 m the required head is
+// exactly the factor 1,4, so a row can put the head on either side of it to the last bit.
+constexpr DesignFigures kSound{
+    .availableHead = 20,
+    .pressureDrop = 1,
+    .mixingCoefficient = 0,
+    .throatDiameter = 30,
+    .nozzleDiameter = 10,
+    .inletPressureAsTyped = 6,
+    .inletUnit = kBar,
+    .supplyTemperature = 130,
+};
+
+struct CheckRow {
+  std::string_view name;
+  DesignFigures figures;
+  std::vector<std::string_view> warnings;
+  Separators separators = kCommaSpace;
+};
+
+DesignFigures Sound() { return kSound; }
+
+DesignFigures WithHead(Number head) {
+  DesignFigures figures = kSound;
+  figures.availableHead = head;
+  return figures;
+}
+
+DesignFigures WithDiameters(Number throat, Number nozzle) {
+  DesignFigures figures = kSound;
+  figures.throatDiameter = throat;
+  figures.nozzleDiameter = nozzle;
+  return figures;
+}
+
+DesignFigures WithInlet(Number pressure, std::size_t unit) {
+  DesignFigures figures = kSound;
+  figures.inletPressureAsTyped = pressure;
+  figures.inletUnit = unit;
+  return figures;
+}
+
+DesignFigures WithSupply(Number temperature) {
+  DesignFigures figures = kSound;
+  figures.supplyTemperature = temperature;
+  return figures;
+}
+
+class DesignChecks : public testing::TestWithParam<CheckRow> {};
+
+TEST_P(DesignChecks, FailWithTheirTextsInOrder) {
+  const CheckRow& row = GetParam();
+  const sizing::DesignVerdict verdict = sizing::CheckDesign(row.figures, row.separators);
+  EXPECT_EQ(verdict.warnings, std::vector<std::string>(row.warnings.begin(), row.warnings.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, DesignChecks,
+    testing::Values(
+        CheckRow{"SoundDesign", Sound(), {}},
+        CheckRow{"HeadJustBelowRequired",
+                 WithHead(JustBelow(1.4L)),
+                 {"Располагаемого перепада недостаточно: 1,40 м при необходимых 1,40 м"}},
+        CheckRow{"HeadEqualToRequired", WithHead(1.4L), {}},
+        CheckRow{"HeadJustAboveRequired", WithHead(JustAbove(1.4L)), {}},
+        CheckRow{"Throat59", WithDiameters(59, 10), {}},
+        CheckRow{"ThroatJustAbove59",
+                 WithDiameters(JustAbove(59), 10),
+                 {"Горловина 59,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)"}},
+        CheckRow{
+            "NozzleJustBelow3", WithDiameters(30, JustBelow(3)), {"Сопло 3,00 мм меньше 3 мм"}},
+        CheckRow{"NozzleExactly3", WithDiameters(30, 3), {}},
+        CheckRow{"NozzleEqualToThroat",
+                 WithDiameters(20, 20),
+                 {"Сопло 20,00 мм не меньше горловины 20,00 мм"}},
+        CheckRow{"NozzleJustBelowThroat", WithDiameters(20, JustBelow(20)), {}},
+        CheckRow{"Inlet16Bar", WithInlet(16, kBar), {}},
+        CheckRow{"InletJustAbove16Bar",
+                 WithInlet(JustAbove(16), kBar),
+                 {"Давление на входе 16,00 Бар выше допустимого для элеватора 16,00 Бар"}},
+        CheckRow{"Inlet1_6Megapascal", WithInlet(1.6L, kMegapascal), {}},
+        CheckRow{"InletJustAbove1_6Megapascal",
+                 WithInlet(JustAbove(1.6L), kMegapascal),
+                 {"Давление на входе 1,60 МПа выше допустимого для элеватора 1,60 МПа"}},
+        CheckRow{"Inlet16Kgf", WithInlet(16, kKgfPerCm2), {}},
+        CheckRow{"InletJustAbove16Kgf",
+                 WithInlet(JustAbove(16), kKgfPerCm2),
+                 {"Давление на входе 16,00 кг/см2 выше допустимого для элеватора 16,00 кг/см2"}},
+        CheckRow{"Supply150", WithSupply(150), {}},
+        CheckRow{"SupplyJustAbove150",
+                 WithSupply(JustAbove(150)),
+                 {"Температура сетевой воды 150,00 °C выше допустимой для элеватора 150,00 °C"}},
+        CheckRow{"RequiredHeadOverflowsToInfinity",
+                 DesignFigures{.availableHead = 20,
+                               .pressureDrop = 1e4932L,
+                               .mixingCoefficient = 1,
+                               .throatDiameter = 30,
+                               .nozzleDiameter = 10,
+                               .inletPressureAsTyped = 6,
+                               .inletUnit = kBar,
+                               .supplyTemperature = 130},
+                 {"Располагаемого перепада недостаточно: 20,00 м при необходимых +Inf м"}},
+        CheckRow{"EveryPossibleFailureInOrder",
+                 DesignFigures{.availableHead = 1,
+                               .pressureDrop = 1,
+                               .mixingCoefficient = 0,
+                               .throatDiameter = 60,
+                               .nozzleDiameter = 2,
+                               .inletPressureAsTyped = 17,
+                               .inletUnit = kBar,
+                               .supplyTemperature = 151},
+                 {"Располагаемого перепада недостаточно: 1,00 м при необходимых 1,40 м",
+                  "Горловина 60,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)",
+                  "Сопло 2,00 мм меньше 3 мм",
+                  "Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар",
+                  "Температура сетевой воды 151,00 °C выше допустимой для элеватора 150,00 °C"}},
+        CheckRow{"FiguresWithTheUsersSeparator",
+                 WithDiameters(20, 20),
+                 {"Сопло 20.00 мм не меньше горловины 20.00 мм"},
+                 sizing_test::kPointComma}),
+    RowName{});
+
+TEST(RequiredHead, IsOnePointFourTimesTheResistanceTimesTheSquaredMixedFlow) {
+  DesignFigures figures = kSound;
+  figures.pressureDrop = 2;
+  figures.mixingCoefficient = 0.5L;
+  EXPECT_EQ(sizing::CheckDesign(figures, kCommaSpace).requiredHead, 1.4L * 2 * 2.25L);
+}
+
+// The checks as a whole run gives them: only after the verdict, on the unrounded figures.
+sizing::SizingInputs FirstExample() {
+  sizing::SizingInputs inputs;
+  inputs.texts = {"4", "3,8", "115", "70", "0,08", "1"};
+  inputs.unitPositions = {1, 1, 2, 1};
+  return inputs;
+}
+
+TEST(SizeElevatorChecks, TheDefaultsLackHeadAndNothingElse) {
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(FirstExample());
+  ASSERT_EQ(outcome.sizeIndex, 1);
+  EXPECT_EQ(outcome.warnings,
+            std::vector<std::string>{"Располагаемого перепада недостаточно: 2,04 м при необходимых "
+                                     "4,54 м"});
+  ASSERT_TRUE(outcome.requiredHead);
+  EXPECT_NEAR(static_cast<double>(*outcome.requiredHead), 4.536, 1e-12);
+}
+
+TEST(SizeElevatorChecks, AThroatPastTheCatalogueStillGetsTheLargestSizeAndAWarning) {
+  sizing::SizingInputs inputs = FirstExample();
+  inputs.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "10";
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  EXPECT_EQ(outcome.sizeIndex, 7);
+  EXPECT_EQ(outcome.lines.back(), "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06");
+  ASSERT_EQ(outcome.warnings.size(), 2U);
+  EXPECT_EQ(outcome.warnings[1],
+            "Горловина 170,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)");
+}
+
+TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
+  sizing::SizingInputs refused = FirstExample();
+  refused.texts[static_cast<std::size_t>(sizing::Edit::OutPressure)] = "4";
+  sizing::SizingInputs faulted = FirstExample();
+  faulted.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "1e4930";
+  for (const sizing::SizingInputs& inputs : {refused, faulted}) {
+    const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+    EXPECT_NE(outcome.stop, sizing::Stop::None);
+    EXPECT_FALSE(outcome.requiredHead);
+    EXPECT_TRUE(outcome.warnings.empty());
+  }
+}
+
+// Every figure is the extended value of its decimal: a coefficient typed as a double is off in
+// the 17th digit, which a nozzle of 19 integer digits shows.
+TEST(SizeElevatorPrecision, TheNozzleOfASubnormalHeadHasItsNineteenDigits) {
+  sizing::SizingInputs inputs = FirstExample();
+  inputs.texts[static_cast<std::size_t>(sizing::Edit::InPressure)] = "4e-4932";
+  inputs.texts[static_cast<std::size_t>(sizing::Edit::OutPressure)] = "3,5e-4932";
+  inputs.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "10";
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  ASSERT_EQ(outcome.stop, sizing::Stop::None);
+  EXPECT_TRUE(outcome.lines[4].starts_with("Диаметр сопла (воронки) = 9523566095217409753"))
+      << outcome.lines[4];
+}
+
+}  // namespace
