@@ -10,7 +10,8 @@
 // fixed message, the first refusal that the inputs call for, with an empty result box (three lines
 // for the pressure refusal) and SizeIndex -1; or an arithmetic error with one of its three
 // messages and SizeIndex -1. Lines never show an infinity or not-a-number, and a second run on the
-// same inputs gives the same outcome.
+// same inputs gives the same outcome. The pure sizing on the same inputs gives the same lines, stop
+// and size, with design checks exactly when the run reached its verdict.
 
 #include <algorithm>
 #include <array>
@@ -256,6 +257,20 @@ Outcome RunAndCheck(FakeWindow window, sizing::SizingState& state) {
   return {window.lines, window.messages, error, state.SizeIndex};
 }
 
+// The pure sizing tells the same story as the procedure that shows it, and its design checks come
+// with a verdict and never without one.
+void CheckPureOutcome(const FakeWindow& window, const Outcome& shown) {
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(sizing::ReadInputs(window));
+  fuzz::Require(outcome.lines == shown.lines, "the pure sizing's lines differ from the window's");
+  const std::string shownStop =
+      !shown.error.empty() ? shown.error : shown.messages.empty() ? "" : shown.messages.front();
+  fuzz::Require(outcome.stopMessage == shownStop, "the pure sizing stops otherwise", shownStop);
+  fuzz::Require(outcome.sizeIndex == shown.sizeIndex, "the pure sizing chose another size");
+  fuzz::Require(outcome.Complete() == outcome.requiredHead.has_value(),
+                "a required head without a verdict, or a verdict without one");
+  fuzz::Require(outcome.Complete() || outcome.warnings.empty(), "design checks on a stopped run");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -263,6 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FakeWindow window = ReadWindow(input);
   sizing::SizingState state;
   const Outcome first = RunAndCheck(window, state);
+  CheckPureOutcome(window, first);
   fuzz::Require(RunAndCheck(window, state) == first, "a second run on the same inputs differs");
   return 0;
 }
