@@ -1,7 +1,6 @@
 #include "main/application.h"
 
 #include <QFileInfo>
-#include <exception>
 
 #include "main/messageboxes.h"
 
@@ -20,11 +19,15 @@ void ReportGeneralError(const QString& message) {
   if (answer == ErrorReportAnswer::Abort) QCoreApplication::exit(kAbortExitCode);
 }
 
+void ReportCommandError(const std::exception& error) {
+  ReportGeneralError(QString::fromUtf8(error.what()));
+}
+
 void RunCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& error) {
-    ReportGeneralError(QString::fromUtf8(error.what()));
+    ReportCommandError(error);
   }
 }
 
@@ -34,7 +37,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
-    ReportGeneralError(QString::fromUtf8(error.what()));
+    ReportCommandError(error);
     return true;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace mainwindow {
@@ -15,6 +16,10 @@ QString GeneralErrorText(const QString& message);
 
 // Shows the general error report; Abort ends the event loop with kAbortExitCode.
 void ReportGeneralError(const QString& message);
+
+// The general error report for an error that ended a command, or that came after the command had
+// returned (the desktop's opener gave up on a saved report).
+void ReportCommandError(const std::exception& error);
 
 // Runs a command of the window. An error that escapes it ends the command there and goes to the
 // general error report before it can reach Qt's own frames, which are built without exceptions:
