@@ -20,10 +20,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its platform plugin at run time, and the report its workbook library, so dpkg-shlibdeps
-# cannot see that the program needs them. Debian names a library's package after its soname
-# (libxlsxwriter.so.4 is in libxlsxwriter4).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Qt loads its platform plugin and the SVG support that draws the window's icon at run time, and the
+# report its workbook library, so dpkg-shlibdeps cannot see that the program needs them. Debian
+# names a library's package after its soname (libxlsxwriter.so.4 is in libxlsxwriter4).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
 foreach(library IN LISTS ELEVATOR_LOADED_LIBRARIES)
   string(REGEX REPLACE "^(.*)\\.so\\.([0-9]+)$" "\\1\\2" package ${library})
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${package}")

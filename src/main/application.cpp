@@ -1,11 +1,31 @@
 #include "main/application.h"
 
 #include <QFileInfo>
-#include <exception>
 
 #include "main/messageboxes.h"
 
 namespace mainwindow {
+namespace {
+
+// Qt asks for the user's runtime folder while it starts and warns when the environment names none,
+// as with a program started outside a desktop session (su, ssh, a plain X server). The program
+// keeps nothing of Qt's there, and its report finds a folder for its scratch files by itself.
+constexpr QStringView kHarmlessMessages[] = {u"QStandardPaths: XDG_RUNTIME_DIR not set"};
+
+QtMessageHandler& HandlerBefore() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
+}
+
+void PassOnAllButHarmless(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+  for (const QStringView harmless : kHarmlessMessages) {
+    if (message.startsWith(harmless)) return;
+  }
+  HandlerBefore()(type, context, message);
+}
+
+}  // namespace
 
 QString GeneralErrorText(const QString& message) {
   const QString sentence = message.endsWith(u'.') ? message : message + u'.';
@@ -20,21 +40,36 @@ void ReportGeneralError(const QString& message) {
   if (answer == ErrorReportAnswer::Abort) QCoreApplication::exit(kAbortExitCode);
 }
 
+void ReportCommandError(const std::exception& error) {
+  ReportGeneralError(QString::fromUtf8(error.what()));
+}
+
 void RunCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& error) {
-    ReportGeneralError(QString::fromUtf8(error.what()));
+    ReportCommandError(error);
   }
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+QIcon ProgramIcon() {
+  return QIcon::fromTheme(QStringLiteral(ELEVATOR_APP_ID),
+                          QIcon(QStringLiteral(":/icons/" ELEVATOR_APP_ID ".svg")));
+}
+
+void KeepHarmlessMessagesQuiet() { HandlerBefore() = qInstallMessageHandler(PassOnAllButHarmless); }
+
+// The desktop file's name lets a Wayland desktop find the menu entry, and with it the icon.
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setDesktopFileName(QStringLiteral(ELEVATOR_APP_ID));
+  setWindowIcon(ProgramIcon());
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
-    ReportGeneralError(QString::fromUtf8(error.what()));
+    ReportCommandError(error);
     return true;
   }
 }

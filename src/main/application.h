@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace mainwindow {
@@ -15,6 +17,19 @@ QString GeneralErrorText(const QString& message);
 
 // Shows the general error report; Abort ends the event loop with kAbortExitCode.
 void ReportGeneralError(const QString& message);
+
+// The general error report for an error that ended a command, or that came after the command had
+// returned (the desktop's opener gave up on a saved report).
+void ReportCommandError(const std::exception& error);
+
+// The program's icon: the icon theme's, so that it matches the menu entry's and a theme may restyle
+// it, or else the copy built into the program.
+QIcon ProgramIcon();
+
+// Keeps out of the program's output what Qt prints about the environment that is harmless to this
+// program; everything else goes on to the handler there was before. Called before the application
+// object exists, since Qt prints some of it while that starts.
+void KeepHarmlessMessagesQuiet();
 
 // Runs a command of the window. An error that escapes it ends the command there and goes to the
 // general error report before it can reach Qt's own frames, which are built without exceptions:

@@ -134,7 +134,7 @@ void TForm1::btnChoiceClick() {
 }
 
 void TForm1::btnPrintClick() {
-  RunCommand([this] { report::WriteReport(*this, state, reportSurroundings); });
+  RunCommand([this] { report::WriteReport(*this, state, reportSurroundings, ReportCommandError); });
 }
 
 void TForm1::btnExitClick() { QCoreApplication::quit(); }

@@ -2,8 +2,10 @@
 #include "main/form1.h"
 
 // Qt reads the user's regional settings and scales the window with the screen's density itself,
-// so start-up is only the application object, the window and the event loop.
+// so start-up is only the application object, the window and the event loop, with Qt's harmless
+// complaints about the environment kept out of the program's output.
 int main(int argc, char* argv[]) {
+  mainwindow::KeepHarmlessMessagesQuiet();
   mainwindow::Application application(argc, argv);
   mainwindow::TForm1 Form1;
   Form1.show();

@@ -1,13 +1,12 @@
 #include "report/report.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QStandardPaths>
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "report/date_line.h"
+#include "report/opener.h"
 #include "report/placement.h"
 #include "report/workbook.h"
 
@@ -16,11 +15,6 @@ namespace {
 
 using sizing::Edit;
 using sizing::UnitList;
-
-QString DocumentsOrHome() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return documents.isEmpty() ? QDir::homePath() : documents;
-}
 
 // Inputs are read before the sizing runs, as the user typed them.
 SheetContent ReadInputs(const ReportHost& host) {
@@ -56,17 +50,13 @@ Surroundings SystemSurroundings() {
   return {
       [] { return QDateTime::currentDateTime(); },
       [] { return QLocale::system(); },
-      DocumentsOrHome,
-      [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+      UsersDocumentsFolder,
+      StartOpener,
   };
 }
 
-QString WriteReport(ReportHost& host, sizing::SizingState& state) {
-  return WriteReport(host, state, SystemSurroundings());
-}
-
-QString WriteReport(ReportHost& host, sizing::SizingState& state,
-                    const Surroundings& surroundings) {
+QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surroundings& surroundings,
+                    const LateErrorReport& reportLater) {
   const QDateTime now = surroundings.now();
   SheetContent content = ReadInputs(host);
   content.dateLine = DateLine(now, surroundings.locale()).toStdString();
@@ -79,10 +69,14 @@ QString WriteReport(ReportHost& host, sizing::SizingState& state,
   const QString path = SaveUnderFreeName(folder, FileStem(now), [&](const std::string& file) {
     WriteWorkbook(content, file, static_cast<std::time_t>(now.toSecsSinceEpoch()));
   });
-  if (!surroundings.open(QUrl::fromLocalFile(path))) {
-    throw ReportError("The report was saved as " + path.toStdString() +
-                      ", but no application could be started to open it");
-  }
+  // Whether the opener cannot start or gives up later, the user hears of the file the same way.
+  const ReportError notOpened("The report was saved as " + path.toStdString() +
+                              ", but no application could be started to open it");
+  const bool started =
+      surroundings.open(QUrl::fromLocalFile(path), [reportLater, notOpened](bool succeeded) {
+        if (!succeeded) reportLater(notOpened);
+      });
+  if (!started) throw notOpened;
   return path;
 }
 

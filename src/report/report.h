@@ -19,22 +19,30 @@ class ReportHost : public sizing::SizingHost {
   virtual std::string UnitText(sizing::UnitList list) const = 0;
 };
 
+// Runs from the event loop once the opener of a file has ended, with whether it took the file.
+using OpenerExited = std::function<void(bool succeeded)>;
+
 // What the report reaches outside the program for. SystemSurroundings() gives the real ones; tests
 // replace single members to pin the clock, the folder and the opener.
 struct Surroundings {
   std::function<QDateTime()> now;
   // The user's regional settings, which give the formats of the date line.
   std::function<QLocale()> locale;
+  // Throws ReportError when there is no usable home folder to put it in.
   std::function<QString()> documentsFolder;
-  // Hands a file to the desktop; false when no application could be started for it.
-  std::function<bool(const QUrl&)> open;
+  // Hands a file to the desktop and returns at once; false when no application could be started
+  // for it. One that starts may still give up later, and says so through `exited`.
+  std::function<bool(const QUrl& file, OpenerExited exited)> open;
 };
 
 Surroundings SystemSurroundings();
 
+// Shows an error that comes after WriteReport has returned: the opener gave up on the saved file.
+using LateErrorReport = std::function<void(const ReportError&)>;
+
 // Reads the inputs, runs the sizing again (its refusals show first), writes a new workbook into the
 // user's documents folder and hands it to the desktop's spreadsheet application. Returns its path.
-QString WriteReport(ReportHost& host, sizing::SizingState& state);
-QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surroundings& surroundings);
+QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surroundings& surroundings,
+                    const LateErrorReport& reportLater);
 
 }  // namespace report

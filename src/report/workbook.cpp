@@ -1,7 +1,10 @@
 #include "report/workbook.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +20,14 @@ namespace {
 // libxlsxwriter writes every part of a workbook to a scratch file before it zips them. The user's
 // runtime folder is private to the user and lives in memory on a desktop session, which halves
 // the time of a write against scratch files in /tmp on disk; without it the library's default
-// stays.
+// stays. So does it when the runtime folder cannot be written to: the library would try ten names
+// there for each part before it falls back itself, and a build of it without that fallback would
+// fail every report.
 std::string ScratchFolder() {
   const char* const runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code error;
   if (runtime == nullptr || !std::filesystem::is_directory(runtime, error)) return {};
+  if (::faccessat(AT_FDCWD, runtime, W_OK | X_OK, AT_EACCESS) != 0) return {};
   return runtime;
 }
 
@@ -58,6 +64,10 @@ constexpr std::array<InputRow SheetContent::*, 5> kInputs{
 
 constexpr int kResultFirstRow = 13;
 
+// The library's errors that come from a failed call of the system, whose reason errno then holds.
+constexpr std::array kSystemErrors{LXW_ERROR_CREATING_XLSX_FILE, LXW_ERROR_CREATING_TMPFILE,
+                                   LXW_ERROR_READING_TMPFILE, LXW_ERROR_ZIP_FILE_OPERATION};
+
 // Rows are counted from 1 on the sheet and from 0 by the library.
 constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); }
 
@@ -65,7 +75,9 @@ constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); 
 class Workbook {
  public:
   explicit Workbook(const std::string& path)
-      : xlsx_(LoadXlsxWriter()), path_(path), scratch_(ScratchFolder()) {
+      : xlsx_(LoadXlsxWriter()),
+        folder_(std::filesystem::path(path).parent_path()),
+        scratch_(ScratchFolder()) {
     lxw_workbook_options options{};
     options.tmpdir = scratch_.empty() ? nullptr : scratch_.data();
     book_.reset(xlsx_.workbook_new_opt(path.c_str(), &options));
@@ -95,20 +107,25 @@ class Workbook {
     if (error != LXW_NO_ERROR) Fail(xlsx_.lxw_strerror(error));
   }
 
-  // The file is only written here; when the system refused a write (a full disk), its reason is
-  // worth more to the user than the library's generic one.
+  // The file is only written here. When the system refused a write (a full disk), its reason says
+  // what the library's generic code does not; errno is read only then, since the library's other
+  // errors leave in it whatever a call that went well happened to put there.
   void Close() {
     errno = 0;
     const lxw_error error = xlsx_.workbook_close(book_.release());
-    if (error != LXW_NO_ERROR && errno != 0) {
-      Fail(std::string(xlsx_.lxw_strerror(error)) + " (" + EnglishReason(errno) + ")");
+    const int systemError = errno;
+    if (error == LXW_NO_ERROR) return;
+    if (std::find(kSystemErrors.begin(), kSystemErrors.end(), error) == kSystemErrors.end()) {
+      Fail(xlsx_.lxw_strerror(error));
     }
-    Check(error);
+    if (systemError != 0) Fail(EnglishReason(systemError));
+    Fail("the system refused the write (" + std::string(xlsx_.lxw_strerror(error)) + ")");
   }
 
  private:
+  // The folder, not the file: the file is a hidden temporary one until the report is complete.
   [[noreturn]] void Fail(std::string_view reason) const {
-    throw ReportError("Cannot write the report " + path_ + ": " + std::string(reason));
+    throw ReportError("Cannot write the report into " + folder_ + ": " + std::string(reason));
   }
 
   struct Free {
@@ -116,7 +133,7 @@ class Workbook {
   };
 
   const XlsxWriter& xlsx_;
-  std::string path_;
+  std::string folder_;
   std::string scratch_;  // outlives the workbook, whose options point at it
   std::unique_ptr<lxw_workbook, Free> book_;
 };

@@ -32,7 +32,7 @@ struct SheetContent {
 };
 
 // Writes the sheet into a new .xlsx file at path (UTF-8). The file records `created` as its
-// creation time, so equal content gives equal bytes. Throws ReportError naming the path and the
+// creation time, so equal content gives equal bytes. Throws ReportError naming the folder and the
 // reason.
 void WriteWorkbook(const SheetContent& content, const std::string& path, std::time_t created);
 

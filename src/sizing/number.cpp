@@ -2,9 +2,11 @@
 
 #include <locale.h>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace sizing {
 namespace {
@@ -98,9 +100,14 @@ bool IsDecimalNumeral(std::string_view text) {
 
 // from_chars reports overflow and underflow alike and leaves its output untouched; the C library's
 // conversion under the neutral locale gives infinity for the one and the gradual underflow (a
-// subnormal, or zero) for the other, both correctly rounded.
+// subnormal, or zero) for the other, both correctly rounded. Making the "C" locale fails only when
+// memory runs out; the next reading tries again.
 Number ConvertOutOfRange(const std::string& numeral) {
-  static const locale_t neutral = newlocale(LC_ALL_MASK, "C", locale_t{});
+  static const locale_t neutral = [] {
+    const locale_t made = newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (made == locale_t{}) throw std::system_error(errno, std::generic_category(), "newlocale");
+    return made;
+  }();
   return strtold_l(numeral.c_str(), nullptr, neutral);
 }
 

@@ -1,6 +1,6 @@
 # Builds the Debian package into a scratch folder and checks what only the package adds to the
-# install rules: the /usr prefix and the library dependencies.
-# Arguments: BUILD_DIR, OUTPUT_DIR, DPKG_DEB.
+# install rules: the /usr prefix and the dependencies, those of the window's icon among them.
+# Arguments: BUILD_DIR, OUTPUT_DIR, DPKG_DEB, APP_ID.
 
 function(fail message)
   message(FATAL_ERROR "${message}")
@@ -22,8 +22,9 @@ endif()
 
 execute_process(COMMAND "${DPKG_DEB}" --field "${packages}" Depends
                 OUTPUT_VARIABLE depends COMMAND_ERROR_IS_FATAL ANY)
-# Without these the package installs and then fails to start or to print.
-foreach(library libqt6widgets6 libxlsxwriter libstdc\\+\\+6)
+# Without these the package installs and then fails to start or to print; without Qt's SVG
+# support the window shows no icon.
+foreach(library libqt6widgets6 qt6-qpa-plugins libxlsxwriter libstdc\\+\\+6 libqt6svg6)
   if(NOT depends MATCHES "(^|, )${library}")
     fail("Depends lacks ${library}: ${depends}")
   endif()
@@ -31,9 +32,12 @@ endforeach()
 
 execute_process(COMMAND "${DPKG_DEB}" --contents "${packages}"
                 OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
-if(NOT contents MATCHES " \\./usr/bin/elevator-sizer\n")
-  fail("the package does not hold /usr/bin/elevator-sizer:\n${contents}")
-endif()
+foreach(file bin/elevator-sizer share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+  string(REPLACE "." "\\." file_pattern "${file}")
+  if(NOT contents MATCHES " \\./usr/${file_pattern}\n")
+    fail("the package does not hold /usr/${file}:\n${contents}")
+  endif()
+endforeach()
 if(contents MATCHES " \\./(etc|opt|usr/local)/")
   fail("the package installs outside /usr:\n${contents}")
 endif()

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/application.h"
@@ -59,11 +60,15 @@ class ScratchDisk {
   bool mounted_ = false;
 };
 
+// What the desktop's opener does with the saved report.
+enum class Opener { Opens, CannotStart, GivesUpLater };
+
 struct FaultCase {
   const char* name;
   bool needsDisk;
   // Stages the fault on the documents folder; false when it cannot be staged.
-  std::function<bool(const ScratchDisk& disk, bool& openerStarts)> stage;
+  std::function<bool(const ScratchDisk& disk)> stage;
+  Opener opener;
   // What the general error report must name besides the folder; empty when Print must succeed.
   QString reason;
   // The files that must be in the folder afterwards besides those that were there before.
@@ -73,28 +78,36 @@ struct FaultCase {
 const std::vector<FaultCase> kFaults{
     {"ReadOnlyFolder",
      true,
-     [](const ScratchDisk& disk, bool&) { return disk.MakeReadOnly(); },
+     [](const ScratchDisk& disk) { return disk.MakeReadOnly(); },
+     Opener::Opens,
      QStringLiteral("Read-only file system"),
      {}},
     {"FullDisk",
      true,
-     [](const ScratchDisk& disk, bool&) {
+     [](const ScratchDisk& disk) {
        disk.Fill();
        return true;
      },
+     Opener::Opens,
      QStringLiteral("No space left on device"),
      {}},
     {"NameTaken",
      false,
-     [](const ScratchDisk&, bool&) { return true; },
+     [](const ScratchDisk&) { return true; },
+     Opener::Opens,
      {},
      {QStringLiteral("Подбор ЭН 2026-12-15 10-30-00 (2).xlsx")}},
-    {"OpenerFails",
+    {"OpenerCannotStart",
      false,
-     [](const ScratchDisk&, bool& openerStarts) {
-       openerStarts = false;
-       return true;
-     },
+     [](const ScratchDisk&) { return true; },
+     Opener::CannotStart,
+     QStringLiteral("no application could be started to open it"),
+     {QStringLiteral("Подбор ЭН 2026-12-15 10-30-00 (2).xlsx")}},
+    // xdg-open finds no application for the file's type only after Print has returned.
+    {"OpenerGivesUpLater",
+     false,
+     [](const ScratchDisk&) { return true; },
+     Opener::GivesUpLater,
      QStringLiteral("no application could be started to open it"),
      {QStringLiteral("Подбор ЭН 2026-12-15 10-30-00 (2).xlsx")}},
 };
@@ -105,9 +118,11 @@ class PrintFaultTest : public WindowTest, public ::testing::WithParamInterface<F
     report::Surroundings surroundings = report::SystemSurroundings();
     surroundings.now = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30)); };
     surroundings.documentsFolder = [this] { return documents; };
-    surroundings.open = [this](const QUrl& url) {
+    surroundings.open = [this](const QUrl& url, report::OpenerExited exited) {
       opened.push_back(url.toLocalFile());
-      return openerStarts;
+      const bool starts = GetParam().opener != Opener::CannotStart;
+      if (starts) openerExited = std::move(exited);
+      return starts;
     };
     form.SetReportSurroundings(surroundings);
     ChooseUnits(kFirstExampleUnits);
@@ -131,8 +146,8 @@ class PrintFaultTest : public WindowTest, public ::testing::WithParamInterface<F
 
   QTemporaryDir home;
   QString documents = home.filePath(QStringLiteral("Документы"));
-  bool openerStarts = true;
   QStringList opened;
+  report::OpenerExited openerExited;
 };
 
 TEST_P(PrintFaultTest, ReportsTheFaultKeepsEveryFileAndLeavesTheWindowWorking) {
@@ -140,10 +155,12 @@ TEST_P(PrintFaultTest, ReportsTheFaultKeepsEveryFileAndLeavesTheWindowWorking) {
   const ScratchDisk disk(documents, fault.needsDisk);
   if (fault.needsDisk && !disk.Mounted()) GTEST_SKIP() << "no right to mount a scratch disk";
   PutUsersFile();
-  if (!fault.stage(disk, openerStarts)) GTEST_SKIP() << "the fault cannot be staged here";
+  if (!fault.stage(disk)) GTEST_SKIP() << "the fault cannot be staged here";
   const QStringList before = Files();
 
   QTest::mouseClick(Find<QPushButton>("btnPrint"), Qt::LeftButton);
+  // An opener that started ends later, from the event loop.
+  if (openerExited) openerExited(fault.opener == Opener::Opens);
 
   const std::vector<SeenBox> seen = boxes.TakeSeen();
   if (fault.reason.isEmpty()) {
@@ -151,8 +168,13 @@ TEST_P(PrintFaultTest, ReportsTheFaultKeepsEveryFileAndLeavesTheWindowWorking) {
   } else {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, Application::Title());
-    EXPECT_TRUE(seen[0].text.contains(documents)) << seen[0].text.toStdString();
-    EXPECT_TRUE(seen[0].text.contains(fault.reason)) << seen[0].text.toStdString();
+    const QString& text = seen[0].text;
+    EXPECT_TRUE(text.contains(documents)) << text.toStdString();
+    EXPECT_TRUE(text.contains(fault.reason)) << text.toStdString();
+    // Neither the hidden temporary file nor the workbook library's own codes mean anything to
+    // the user.
+    EXPECT_FALSE(text.contains(documents + "/.")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ZIP"))) << text.toStdString();
   }
   EXPECT_EQ(UsersFile(), kUsersBytes);
   QStringList expected = before + fault.newFiles;

@@ -1,7 +1,10 @@
 """Presses Print in the real program on a virtual X display, with a fake xdg-open first on PATH.
 
 The defaults have no unit chosen, so the sizing's error box comes first; once it is closed the
-workbook must be written into the documents folder and handed to the opener.
+workbook must be written into the documents folder and handed to the opener. When the opener then
+finds no application for the file and exits with a failure, the general error report must follow.
+Started outside a desktop session, with no runtime folder, the program must keep Qt's complaint
+about it out of its output.
 Usage: print_under_xvfb.py PROGRAM
 """
 import os
@@ -20,10 +23,14 @@ CLIENT_SIZE = (935, 448)
 PRINT_BUTTON_CENTRE = (520 + 410 // 2, 392 + 24 // 2)
 WAIT_SECONDS = 30
 
-# Records its arguments in one step, so the test never reads a half-written record.
+# Records its arguments in one step, so the test never reads a half-written record, and exits as
+# told: xdg-open exits with 3 when it finds no application for the file.
 FAKE_OPENER = """#!/bin/sh
 printf '%s\\n' "$@" > "$0.partial" && mv "$0.partial" "$0.called"
+exit {status}
 """
+# The opener's exit status, and whether the session names a runtime folder.
+SCENARIOS = [(0, True), (3, False)]
 
 
 def fail(message):
@@ -97,19 +104,20 @@ def check_report(opened, documents):
     print(f"the opener got {path.name}")
 
 
-def press_print(program, home, display):
+def press_print(program, home, display, opener_status, runtime):
     opener_record = home / "bin" / "xdg-open.called"
     documents = home / "Documents"
     environment = {
         "PATH": f"{home / 'bin'}:{os.environ['PATH']}",
         "HOME": str(home),
-        "XDG_RUNTIME_DIR": str(home / "runtime"),
         "DISPLAY": display,
         "QT_QPA_PLATFORM": "xcb",
         "LANG": "ru_RU.UTF-8",
         "LC_ALL": "ru_RU.UTF-8",
     }
-    application = subprocess.Popen([program], env=environment)
+    if runtime:
+        environment["XDG_RUNTIME_DIR"] = str(home / "runtime")
+    application = subprocess.Popen([program], env=environment, stderr=subprocess.PIPE, text=True)
     try:
         click_print(display, find_window(display, "^" + WINDOW_TITLE + "$"))
         find_window(display, "^Error$")
@@ -118,25 +126,35 @@ def press_print(program, home, display):
         close_box(display, "^Error$")
         wait_for(opener_record)
         check_report(opener_record.read_text().strip(), documents)
+        if opener_status != 0:
+            # The general error report is titled with the program's name.
+            report_title = "^" + re.escape(pathlib.Path(program).name) + "$"
+            find_window(display, report_title)
+            close_box(display, report_title)
+            print("the opener's failure was reported")
     finally:
         application.kill()
-        application.wait()
+        _, errors = application.communicate()
+    sys.stderr.write(errors)
+    if "XDG_RUNTIME_DIR" in errors:
+        fail("the program complained of the missing runtime folder")
 
 
 def main(program):
-    with tempfile.TemporaryDirectory() as home_folder:
-        home = pathlib.Path(home_folder)
-        (home / "bin").mkdir()
-        opener = home / "bin" / "xdg-open"
-        opener.write_text(FAKE_OPENER)
-        opener.chmod(0o755)
-        (home / "runtime").mkdir(mode=0o700)
-        server, display = start_display()
-        try:
-            press_print(program, home, display)
-        finally:
-            server.kill()
-            server.wait()
+    server, display = start_display()
+    try:
+        for opener_status, runtime in SCENARIOS:
+            with tempfile.TemporaryDirectory() as home_folder:
+                home = pathlib.Path(home_folder)
+                (home / "bin").mkdir()
+                opener = home / "bin" / "xdg-open"
+                opener.write_text(FAKE_OPENER.format(status=opener_status))
+                opener.chmod(0o755)
+                (home / "runtime").mkdir(mode=0o700)
+                press_print(program, home, display, opener_status, runtime)
+    finally:
+        server.kill()
+        server.wait()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,12 +7,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "environment.h"
 #include "fake_report_host.h"
+#include "file_size_limit.h"
 #include "report/report.h"
 #include "sheet_dump.h"
 
@@ -112,6 +112,8 @@ class ReportTest : public testing::Test {
   sizing::SizingState state;
   std::vector<QUrl> opened;
   bool openerStarts = true;
+  report::OpenerExited openerExited;
+  std::vector<std::string> lateErrors;
   int clockReadings = 0;
 
   report::Surroundings Surroundings() {
@@ -122,14 +124,20 @@ class ReportTest : public testing::Test {
         },
         [] { return QLocale(QLocale::Russian, QLocale::Russia); },
         [this] { return documents; },
-        [this](const QUrl& url) {
+        [this](const QUrl& url, report::OpenerExited exited) {
           opened.push_back(url);
+          openerExited = std::move(exited);
           return openerStarts;
         },
     };
   }
 
-  QString Print() { return report::WriteReport(host, state, Surroundings()); }
+  QString Print() { return Print(Surroundings()); }
+  QString Print(const report::Surroundings& surroundings) {
+    return report::WriteReport(host, state, surroundings, [this](const report::ReportError& error) {
+      lateErrors.emplace_back(error.what());
+    });
+  }
 
   QStringList FilesInDocuments() const {
     return QDir(documents).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -266,6 +274,26 @@ TEST_F(ReportTest, EachPressMakesItsOwnFileAndNeverReplacesOne) {
   EXPECT_EQ(FilesInDocuments().size(), 3) << "no temporary file stays behind";
 }
 
+TEST_F(ReportTest, OpenerThatGivesUpLaterIsReportedWithTheSavedFile) {
+  const QString path = Print();
+  ASSERT_TRUE(openerExited);
+  EXPECT_TRUE(lateErrors.empty()) << "nothing is known of the opener before it ends";
+
+  openerExited(false);
+
+  ASSERT_EQ(lateErrors.size(), 1u);
+  EXPECT_EQ(lateErrors[0], "The report was saved as " + path.toStdString() +
+                               ", but no application could be started to open it");
+  EXPECT_EQ(ReadWorkbook(path).sheets, std::vector<std::string>{"Подбор ЭН"});
+}
+
+TEST_F(ReportTest, OpenerThatTakesTheFileIsNoError) {
+  Print();
+  ASSERT_TRUE(openerExited);
+  openerExited(true);
+  EXPECT_TRUE(lateErrors.empty());
+}
+
 TEST_F(ReportTest, FailingOpenerNamesTheSavedFileAndKeepsIt) {
   openerStarts = false;
   const QString expected = QDir(documents).filePath(kFileName);
@@ -279,7 +307,8 @@ TEST_F(ReportTest, FailingOpenerNamesTheSavedFileAndKeepsIt) {
   EXPECT_EQ(ReadWorkbook(expected).sheets, std::vector<std::string>{"Подбор ЭН"});
 }
 
-// Checks that a failed report names `path`, leaves the folder without files and opens nothing.
+// Checks that a failed report names `path` and the reason, and neither a hidden temporary file in
+// it nor a code of the workbook library, which mean nothing to the user.
 void ExpectFailureNaming(const std::function<QString()>& print, const QString& path,
                          const std::string& reason) {
   try {
@@ -289,6 +318,8 @@ void ExpectFailureNaming(const std::function<QString()>& print, const QString& p
     const std::string message = error.what();
     EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
     EXPECT_NE(message.find(reason), std::string::npos) << message;
+    EXPECT_EQ(message.find(path.toStdString() + "/."), std::string::npos) << message;
+    EXPECT_EQ(message.find("ZIP"), std::string::npos) << message;
   }
 }
 
@@ -336,28 +367,11 @@ TEST_F(ReportTest, LibraryErrorLeavesNoFileBehind) {
   EXPECT_TRUE(opened.empty());
 }
 
-// Files may grow only to a few bytes while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    const rlimit limit{bytes, previous_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  void (*previousHandler_)(int);
-  rlimit previous_{};
-};
-
 TEST_F(ReportTest, FullDiskFailsWithTheSystemsReasonAndLeavesNoFile) {
   {
     const FileSizeLimit almostFull(1000);
-    ExpectFailureNaming([this] { return Print(); }, documents, "File too large");
+    ExpectFailureNaming([this] { return Print(); }, documents,
+                        ": File too large");  // the folder, then the reason in words
   }
   EXPECT_TRUE(FilesInDocuments().isEmpty());
   EXPECT_TRUE(opened.empty());
@@ -374,10 +388,90 @@ TEST_F(ReportTest, ArithmeticFaultOfTheSizingEndsThePrintWithoutFile) {
   EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(ReportTest, MissingDocumentsFolderIsCreated) {
+TEST_F(ReportTest, OnlyTheDocumentsFolderItselfIsCreated) {
   documents = home.filePath(QStringLiteral("нет/ещё/Документы"));
-  EXPECT_EQ(Print(), QDir(documents).filePath(kFileName));
+  ExpectFailureNaming([this] { return Print(); }, documents,
+                      "the folder " + home.filePath(QStringLiteral("нет/ещё")).toStdString() +
+                          " that would hold it does not exist");
+  EXPECT_FALSE(QDir(home.filePath(QStringLiteral("нет"))).exists());
+  EXPECT_TRUE(opened.empty());
 }
+
+// The runtime folder holds the library's scratch files; one the user cannot write to must not
+// stop the report.
+TEST_F(ReportTest, UnwritableRuntimeFolderFallsBackToTheLibrarysOwn) {
+  const QString runtime = home.filePath(QStringLiteral("runtime"));
+  ASSERT_TRUE(QDir().mkpath(runtime));
+  ASSERT_TRUE(QDir().mkpath(documents));
+  ASSERT_EQ(chmod(home.path().toStdString().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(documents.toStdString().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(runtime.toStdString().c_str(), 0500), 0);
+  const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", runtime.toUtf8());
+  QString path;
+  {
+    const AsOrdinaryUser ordinaryUser;
+    if (!ordinaryUser.Works()) GTEST_SKIP() << "cannot leave root to meet a permission check";
+    path = Print();
+  }
+  EXPECT_EQ(ReadWorkbook(path).sheets, std::vector<std::string>{"Подбор ЭН"});
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+// Print with the user's real documents folder, as HOME gives it.
+struct HomeCase {
+  const char* name;
+  std::optional<QString> home;  // "%1" stands for a scratch folder; std::nullopt: HOME is unset
+  bool homeIsAFile;
+  std::string error;  // empty when the report must be written into <home>/Documents
+};
+
+void PrintTo(const HomeCase& row, std::ostream* out) { *out << row.name; }
+
+class HomeTest : public ReportTest, public testing::WithParamInterface<HomeCase> {};
+
+TEST_P(HomeTest, ReportGoesIntoAnExistingHomeOrNowhere) {
+  const HomeCase& row = GetParam();
+  const QTemporaryDir scratch;
+  const std::optional<QString> homeFolder =
+      row.home ? std::optional(row.home->arg(scratch.path())) : std::nullopt;
+  if (row.homeIsAFile) QFile(*homeFolder).open(QIODevice::WriteOnly);
+  const QStringList before =
+      QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+  const ScopedVariable homeVariable(
+      "HOME", homeFolder ? std::optional(QFile::encodeName(*homeFolder)) : std::nullopt);
+  const ScopedVariable configFolder("XDG_CONFIG_HOME", std::nullopt);
+  report::Surroundings surroundings = Surroundings();
+  surroundings.documentsFolder = report::SystemSurroundings().documentsFolder;
+
+  if (row.error.empty()) {
+    EXPECT_EQ(Print(surroundings), QDir(*homeFolder).filePath("Documents/" + kFileName));
+    return;
+  }
+  try {
+    Print(surroundings);
+    ADD_FAILURE() << "the report should have failed";
+  } catch (const report::ReportError& error) {
+    EXPECT_NE(std::string(error.what()).find(row.error), std::string::npos) << error.what();
+    if (homeFolder && !homeFolder->isEmpty()) {
+      EXPECT_NE(std::string(error.what()).find(homeFolder->toStdString()), std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before)
+      << "nothing is created, the home folder least of all";
+  EXPECT_TRUE(opened.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HomeTest,
+    testing::Values(
+        HomeCase{"Existing", QStringLiteral("%1"), false, ""},
+        HomeCase{"Unset", std::nullopt, false, "no home folder is set"},
+        HomeCase{"Empty", QString(), false, "no home folder is set"},
+        HomeCase{"Missing", QStringLiteral("%1/нет"), false, "No such file or directory"},
+        HomeCase{"AFile", QStringLiteral("%1/файл"), true, "Not a directory"},
+        HomeCase{"Relative", QStringLiteral("relative/home"), false, "is not an absolute path"}),
+    [](const testing::TestParamInfo<HomeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace report_test
