@@ -156,12 +156,6 @@ TEST_F(CommandsTest, AfterTheGeneralErrorReportTheWindowGoesOn) {
   }
 }
 
-// Runs an action as the first thing of the application's event loop and returns the loop's code.
-int ExitCodeOfEventLoopAfter(QObject* context, const std::function<void()>& action) {
-  QTimer::singleShot(0, context, action);
-  return QApplication::exec();
-}
-
 TEST_F(CommandsTest, AbortInTheGeneralErrorReportEndsTheProgramAsAFailure) {
   boxes.SetAnswer(ClickButton("Abort"));
   EnterAnOverflowingInletPressure();
