@@ -1,7 +1,4 @@
-#include <QApplication>
-#include <QTimer>
 #include <array>
-#include <functional>
 
 #include "main/application.h"
 #include "window_fixture.h"
