@@ -109,21 +109,21 @@ std::optional<Number> FiniteValue(const FakeWindow& window, Edit edit) {
 }
 
 // The refusal the inputs call for before any figure is computed, judged with plain comparisons.
-std::optional<std::string_view> ExpectedEarlyRefusal(const FakeWindow& window) {
+std::optional<std::string> ExpectedEarlyRefusal(const FakeWindow& window) {
   if (!InTable(Position(window, UnitList::PressureDrop), sizing::PressureDropUnits.size())) {
-    return message::kResistanceUnit;
+    return std::string(message::kResistanceUnit);
   }
   if (!InTable(Position(window, UnitList::InPressure), sizing::PressureFactors.size()) ||
       !InTable(Position(window, UnitList::OutPressure), sizing::PressureFactors.size())) {
-    return message::kPressureUnit;
+    return std::string(message::kPressureUnit);
   }
   if (!InTable(Position(window, UnitList::HeatLoad), sizing::HeatLoadFactors.size())) {
-    return message::kHeatLoadUnit;
+    return std::string(message::kHeatLoadUnit);
   }
   std::array<Number, kEditCount> value{};
   for (std::size_t edit = 0; edit < kEditCount; ++edit) {
     const auto parsed = FiniteValue(window, static_cast<Edit>(edit));
-    if (!parsed) return message::kNotANumber;
+    if (!parsed) return message::NotANumber(window.separators);
     value[edit] = *parsed;
   }
   const auto at = [&value](Edit edit) { return value[static_cast<std::size_t>(edit)]; };
@@ -131,10 +131,10 @@ std::optional<std::string_view> ExpectedEarlyRefusal(const FakeWindow& window) {
   const Number back = at(Edit::TemprLow);
   if (supply < kMixedWaterTemperature || supply < back || back >= kMixedWaterTemperature ||
       back < 0) {
-    return message::kTemperatureSchedule;
+    return std::string(message::kTemperatureSchedule);
   }
-  if (at(Edit::HeatLoad) < 0) return message::kHeatLoad;
-  if (at(Edit::PressureDrop) <= 0) return message::kResistance;
+  if (at(Edit::HeatLoad) < 0) return std::string(message::kHeatLoad);
+  if (at(Edit::PressureDrop) <= 0) return std::string(message::kResistance);
   return std::nullopt;
 }
 

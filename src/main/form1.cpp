@@ -8,14 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
+#include <variant>
 
 #include "main/application.h"
 #include "main/messageboxes.h"
@@ -37,28 +40,68 @@ constexpr std::array kUnitLists{
 
 constexpr int kUnitItemHeight = 15;
 
+// The default inputs as figures. Their texts are written with the user's decimal separator, so that
+// the first Select sizes them under any regional settings; under a comma they read 4, 3,8, 115,
+// 70, 0,08 and 1.
+constexpr std::array<std::pair<sizing::Edit, sizing::Number>, sizing::kEditCount> kDefaultFigures{{
+    {sizing::Edit::InPressure, 4.0L},
+    {sizing::Edit::OutPressure, 3.8L},
+    {sizing::Edit::TemprHigh, 115.0L},
+    {sizing::Edit::TemprLow, 70.0L},
+    {sizing::Edit::HeatLoad, 0.08L},
+    {sizing::Edit::PressureDrop, 1.0L},
+}};
+
+// The shortest text that reads back as the figure; no default is large enough to need grouping.
+QString DefaultText(sizing::Number figure, QLocale locale) {
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(static_cast<double>(figure), 'f', QLocale::FloatingPointShortest);
+}
+
 // The stored form gives some labels the height of their character cell in pixels, the way the
 // window's design measured fonts; Qt sizes a font by its em instead.
 constexpr const char* kCellHeightProperty = "cellHeight";
 
-// The largest font whose lines fit the label's cell and whose text fits its width. The default
-// typeface is wider than the one the window was designed with; shrinking the font a little keeps
-// every label whole within the design's geometry. Every size tried loads a font engine, which
-// showed in the time to the first window, so the search starts just above the size that linear
-// scaling of the label's present font predicts rather than at the cell's height.
-QFont FontFittingLabel(const QLabel& label, int cellHeight) {
-  QFont font = label.font();
+bool FitsEveryText(const QFontMetrics& metrics, int width, const QStringList& texts) {
+  return std::all_of(texts.begin(), texts.end(),
+                     [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; });
+}
+
+// The largest font whose lines fit the cell's height and in which every text fits the width. The
+// default typeface is wider than the one the window was designed with; shrinking the font a little
+// keeps every label and every unit whole within the design's geometry. Every size tried loads a
+// font engine, which showed in the time to the first window, so the search starts just above the
+// size that linear scaling of the present font predicts rather than at the cell's height.
+QFont LargestFittingFont(QFont font, int cellHeight, int width, const QStringList& texts) {
   const QFontMetricsF present(font);
-  const qreal shrink = std::min(cellHeight / present.height(),
-                                label.width() / present.horizontalAdvance(label.text()));
+  qreal widest = 1;
+  for (const QString& text : texts) widest = std::max(widest, present.horizontalAdvance(text));
+  const qreal shrink = std::min(cellHeight / present.height(), width / widest);
   const int predicted = static_cast<int>(QFontInfo(font).pixelSize() * shrink);
   for (int pixels = std::min(cellHeight, predicted + 1); pixels > 1; --pixels) {
     font.setPixelSize(pixels);
     const QFontMetrics metrics(font);
-    if (metrics.height() <= cellHeight && metrics.horizontalAdvance(label.text()) <= label.width())
-      break;
+    if (metrics.height() <= cellHeight && FitsEveryText(metrics, width, texts)) break;
   }
   return font;
+}
+
+// The width a closed list gives the chosen entry: the style's text field, less the pixel that its
+// label keeps free on either side.
+int TextWidthOfClosedList(const QComboBox& list) {
+  QStyleOptionComboBox option;
+  option.initFrom(&list);
+  option.editable = list.isEditable();
+  option.frame = list.hasFrame();
+  const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, &list);
+  return field.width() - 2;
+}
+
+QStringList Entries(const QComboBox& list) {
+  QStringList entries;
+  for (int i = 0; i < list.count(); ++i) entries << list.itemText(i);
+  return entries;
 }
 
 // Gives the entries of a unit list's drop-down the fixed height of the window's design.
@@ -101,15 +144,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
   connect(ui->btnChoice, &QPushButton::clicked, this, &TForm1::btnChoiceClick);
   connect(ui->btnPrint, &QPushButton::clicked, this, &TForm1::btnPrintClick);
   connect(ui->btnExit, &QPushButton::clicked, this, &TForm1::btnExitClick);
+  // Return and Enter press a focused button, as on the platform the window's design comes from;
+  // outside dialogs Qt's buttons answer them only when auto-default.
+  for (QPushButton* const button : {ui->btnChoice, ui->btnPrint, ui->btnExit})
+    button->setAutoDefault(true);
   FormCreate();
+  DimResultOnInputChange();
   CentreOnScreen();
 }
 
 TForm1::~TForm1() = default;
 
-// The stored form holds no list entries: they come from the sizing's unit tables, so the texts a
-// user picks and the factors they select cannot drift apart. The labels' fonts need the metrics of
-// the typeface at hand, so they are sized here too.
+// The stored form holds no list entries and no default texts: the entries come from the sizing's
+// unit tables, so the texts a user picks and the factors they select cannot drift apart, and the
+// defaults depend on the user's settings. The fonts need the metrics of the typeface at hand, so
+// they are sized here too.
 void TForm1::FormCreate() {
   for (const auto& [member, list] : kUnitLists) {
     QComboBox* const comboBox = ui.get()->*member;
@@ -120,8 +169,39 @@ void TForm1::FormCreate() {
   }
   for (QLabel* const label : findChildren<QLabel*>()) {
     const QVariant cellHeight = label->property(kCellHeightProperty);
-    if (cellHeight.isValid()) label->setFont(FontFittingLabel(*label, cellHeight.toInt()));
+    if (cellHeight.isValid()) {
+      label->setFont(
+          LargestFittingFont(label->font(), cellHeight.toInt(), label->width(), {label->text()}));
+    }
   }
+  FitUnitListFonts();
+  WriteDefaultTexts();
+}
+
+// At the design's geometry the window's font cuts "Выберите величину" short in a closed list; a
+// list's font is never made larger than the window's.
+void TForm1::FitUnitListFonts() {
+  for (const auto& [member, list] : kUnitLists) {
+    QComboBox* const comboBox = ui.get()->*member;
+    const QFont font = comboBox->font();
+    comboBox->setFont(LargestFittingFont(font, QFontMetrics(font).height(),
+                                         TextWidthOfClosedList(*comboBox), Entries(*comboBox)));
+  }
+}
+
+void TForm1::WriteDefaultTexts() {
+  const QLocale locale = QLocale::system();
+  for (const auto& [edit, figure] : kDefaultFigures)
+    EditFor(edit)->setText(DefaultText(figure, locale));
+}
+
+// Figures shown after their inputs changed are stale until the next run; dimmed, they are not
+// copied by mistake.
+void TForm1::DimResultOnInputChange() {
+  const auto dim = [this] { ui->memoResult->ShowStale(true); };
+  for (const auto member : kEdits) connect(ui.get()->*member, &QLineEdit::textChanged, this, dim);
+  for (const auto& [member, list] : kUnitLists)
+    connect(ui.get()->*member, &QComboBox::currentIndexChanged, this, dim);
 }
 
 void TForm1::CentreOnScreen() {
@@ -130,7 +210,7 @@ void TForm1::CentreOnScreen() {
 }
 
 void TForm1::btnChoiceClick() {
-  RunCommand([this] { sizing::RunSizing(*this, state); });
+  RunCommand([this] { ShowSizingOutcome(sizing::RunSizing(*this, state)); });
 }
 
 void TForm1::btnPrintClick() {
@@ -173,7 +253,12 @@ sizing::Separators TForm1::NumberSeparators() const {
   return {FirstCodePoint(locale.decimalPoint()), FirstCodePoint(locale.groupSeparator())};
 }
 
-void TForm1::ClearResult() { ui->memoResult->clear(); }
+// Every run starts here, whatever ends it, so nothing of the run before stays shown.
+void TForm1::ClearResult() {
+  ui->memoResult->clear();
+  ui->memoResult->ShowDesignWarnings({});
+  ui->memoResult->ShowStale(false);
+}
 
 void TForm1::AppendResultLine(std::string_view line) {
   ui->memoResult->appendPlainText(FromUtf8(line));
@@ -183,6 +268,22 @@ void TForm1::ShowError(std::string_view message) { ShowErrorBox(this, FromUtf8(m
 
 std::string TForm1::UnitText(sizing::UnitList list) const {
   return UnitListFor(list)->currentText().toStdString();
+}
+
+void TForm1::ShowSizingOutcome(const sizing::SizingOutcome& outcome) {
+  ui->memoResult->ShowDesignWarnings(outcome.warnings);
+  TakeUserTo(outcome.refused);
+}
+
+// An edit's text is selected, so the correction can be typed over it at once.
+void TForm1::TakeUserTo(const sizing::RefusedInput& input) {
+  if (const auto* const edit = std::get_if<sizing::Edit>(&input)) {
+    QLineEdit* const field = EditFor(*edit);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+  } else if (const auto* const list = std::get_if<sizing::UnitList>(&input)) {
+    UnitListFor(*list)->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void TForm1::SetReportSurroundings(report::Surroundings surroundings) {

@@ -37,6 +37,9 @@ class TForm1 : public QWidget, public report::ReportHost {
   void ShowError(std::string_view message) override;
 
   std::string UnitText(sizing::UnitList list) const override;
+  // What a sizing found besides its lines: the failed design checks of a complete run, and, once
+  // a refusal's box has closed, the input the refusal is about, which takes the focus.
+  void ShowSizingOutcome(const sizing::SizingOutcome& outcome) override;
 
   // Where Print saves and what opens the saved file: the desktop's unless a test gives its own.
   void SetReportSurroundings(report::Surroundings surroundings);
@@ -49,6 +52,11 @@ class TForm1 : public QWidget, public report::ReportHost {
   void btnChoiceClick();
   void btnPrintClick();
   void btnExitClick();
+
+  void WriteDefaultTexts();
+  void FitUnitListFonts();
+  void DimResultOnInputChange();
+  void TakeUserTo(const sizing::RefusedInput& input);
 
   QLineEdit* EditFor(sizing::Edit edit) const;
   QComboBox* UnitListFor(sizing::UnitList list) const;

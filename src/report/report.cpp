@@ -39,6 +39,10 @@ std::array<std::string, sizing::kResultLineCount> CompleteResult(
   return result;
 }
 
+DesignCheck DesignCheckOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
+  return {sizing::FormatFixed2(outcome.requiredHead.value(), separators), outcome.warnings};
+}
+
 QString FileStem(const QDateTime& now) {
   return QString::fromUtf8(kSheetName.data(), static_cast<qsizetype>(kSheetName.size())) +
          now.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss"));
@@ -62,7 +66,11 @@ QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surround
   content.dateLine = DateLine(now, surroundings.locale()).toStdString();
 
   const sizing::SizingOutcome outcome = sizing::RunSizing(host, state);
-  if (outcome.Complete()) content.resultLines = CompleteResult(outcome.lines);
+  host.ShowSizingOutcome(outcome);
+  if (outcome.Complete()) {
+    content.resultLines = CompleteResult(outcome.lines);
+    content.designCheck = DesignCheckOf(outcome, host.NumberSeparators());
+  }
 
   const QString folder = QDir(surroundings.documentsFolder()).absolutePath();
   MakeFolder(folder);

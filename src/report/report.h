@@ -17,6 +17,10 @@ namespace report {
 class ReportHost : public sizing::SizingHost {
  public:
   virtual std::string UnitText(sizing::UnitList list) const = 0;
+  // Shows what the report's run of the sizing found besides its lines, as after Select. Called as
+  // soon as the sizing has run, so a workbook that cannot be written hides none of it; a host that
+  // shows no more than the lines ignores it.
+  virtual void ShowSizingOutcome(const sizing::SizingOutcome& /*outcome*/) {}
 };
 
 // Runs from the event loop once the opener of a file has ended, with whether it took the file.

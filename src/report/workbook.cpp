@@ -68,6 +68,14 @@ constexpr int kResultFirstRow = 13;
 constexpr std::array kSystemErrors{LXW_ERROR_CREATING_XLSX_FILE, LXW_ERROR_CREATING_TMPFILE,
                                    LXW_ERROR_READING_TMPFILE, LXW_ERROR_ZIP_FILE_OPERATION};
 
+// Below the nine lines: a heading in column A, aligned like the block above, then one merged row
+// for the required head and one for each failed check, or one saying that none failed.
+constexpr int kDesignCheckHeadingRow = 23;
+constexpr std::string_view kDesignCheckHeading = "Проверка работоспособности:";
+constexpr std::string_view kRequiredHead = "Необходимый перепад для работы элеватора = ";
+constexpr std::string_view kRequiredHeadUnit = " м";
+constexpr std::string_view kNoRemarks = "Замечаний нет";
+
 // Rows are counted from 1 on the sheet and from 0 by the library.
 constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); }
 
@@ -168,9 +176,23 @@ class SheetWriter {
         MergedRow(kResultFirstRow + i, (*content.resultLines)[i], left_);
       }
     }
+    if (content.designCheck) WriteDesignCheck(*content.designCheck);
   }
 
  private:
+  void WriteDesignCheck(const DesignCheck& check) {
+    Text(kDesignCheckHeadingRow, kColumnA, kDesignCheckHeading, right_);
+    std::vector<std::string> rows{std::string(kRequiredHead) + check.requiredHead +
+                                  std::string(kRequiredHeadUnit)};
+    if (check.failed.empty()) {
+      rows.emplace_back(kNoRemarks);
+    } else {
+      rows.insert(rows.end(), check.failed.begin(), check.failed.end());
+    }
+    int row = kDesignCheckHeadingRow;
+    for (const std::string& text : rows) MergedRow(++row, text, left_);
+  }
+
   // Always a string cell, whatever the text looks like: "=1+2" typed by the user stays that text.
   // An empty text leaves a blank cell that still carries the alignment of its range.
   void Text(int row, lxw_col_t column, std::string_view text, lxw_format* format) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sizing/sizing.h"
 
@@ -19,6 +20,12 @@ struct InputRow {
   std::string unit;  // empty for the temperature schedule, which has no unit
 };
 
+// The design checks of a complete sizing.
+struct DesignCheck {
+  std::string requiredHead;         // the figure, written as the result lines write theirs
+  std::vector<std::string> failed;  // the failed checks' texts; none when the design can work
+};
+
 // Everything the sheet shows, as texts. Nothing here is converted to a number on the way.
 struct SheetContent {
   std::string dateLine;
@@ -29,6 +36,7 @@ struct SheetContent {
   InputRow pressureDrop;
   // The lines of a complete sizing; none when the sizing stopped early.
   std::optional<std::array<std::string, std::size_t{sizing::kResultLineCount}>> resultLines;
+  std::optional<DesignCheck> designCheck;  // likewise
 };
 
 // Writes the sheet into a new .xlsx file at path (UTF-8). The file records `created` as its

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "sizing/number.h"
 
 // The fixed texts the sizing shows the engineer, kept exactly as they stand, misspellings
 // ("величну") included: they are the program's established wording.
@@ -12,10 +15,17 @@ inline constexpr std::string_view kPressureUnit = "Выберите величн
 inline constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
 inline constexpr std::string_view kNotANumber =
     "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
+// kNotANumber advises a comma, which is refused too where the user's settings expect another
+// decimal separator; there the separator's name takes the place of the comma's.
+inline constexpr std::string_view kCommaName = "запятую";
+inline constexpr std::string_view kPointName = "точку";
 inline constexpr std::string_view kTemperatureSchedule = "Неправильный температурный график";
 inline constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
 inline constexpr std::string_view kResistance = "Неправильное сопротивление системы";
 inline constexpr std::string_view kPressure = "Неправильное давление";
+
+// The conversion refusal under the given separators: kNotANumber itself under a decimal comma.
+std::string NotANumber(Separators separators);
 
 // Faults of the checked arithmetic.
 inline constexpr std::string_view kDivisionByZero = "Division by zero";

@@ -30,6 +30,8 @@ char32_t AsTyped(char32_t separator) {
   }
 }
 
+}  // namespace
+
 std::string EncodeUtf8(char32_t codePoint) {
   std::string out;
   if (codePoint < 0x80) {
@@ -49,6 +51,8 @@ std::string EncodeUtf8(char32_t codePoint) {
   }
   return out;
 }
+
+namespace {
 
 std::size_t CodePointCount(std::string_view text) {
   return static_cast<std::size_t>(

@@ -26,6 +26,9 @@ struct Separators {
 // value too large for Number becomes infinity and one too small becomes zero.
 std::optional<Number> ParseNumber(std::string_view text, Separators separators);
 
+// One code point in UTF-8, the encoding of every text of the sizing.
+std::string EncodeUtf8(char32_t codePoint);
+
 // Writes a number with exactly two decimals and the regional decimal separator, without grouping
 // and never in exponent form. Halves are judged on the 19-digit decimal expansion and rounded away
 // from zero; a result of zero carries no sign. Infinities are "+Inf"/"-Inf", not-a-number is "Nan".

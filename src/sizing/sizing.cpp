@@ -31,6 +31,12 @@ constexpr std::string_view kNoSizeFits =
     "Для Ваших параметров регулирующий гидроэлеватор не плдходит";
 }  // namespace line
 
+// A refusal's text and the input it is about.
+struct Refusal {
+  std::string_view message;
+  RefusedInput input;
+};
+
 // Checked in this order; the first list without a chosen unit names the refusal.
 constexpr std::array<std::pair<UnitList, std::string_view>, 4> kUnitChecks{{
     {UnitList::PressureDrop, message::kResistanceUnit},
@@ -39,9 +45,9 @@ constexpr std::array<std::pair<UnitList, std::string_view>, 4> kUnitChecks{{
     {UnitList::HeatLoad, message::kHeatLoadUnit},
 }};
 
-std::optional<std::string_view> MissingUnitMessage(const SizingInputs& inputs) {
+std::optional<Refusal> MissingUnit(const SizingInputs& inputs) {
   for (const auto& [list, refusal] : kUnitChecks) {
-    if (!IsChosenUnit(list, inputs.Position(list))) return refusal;
+    if (!IsChosenUnit(list, inputs.Position(list))) return Refusal{refusal, list};
   }
   return std::nullopt;
 }
@@ -69,27 +75,44 @@ struct Figures {
 };
 
 // Infinity and not-a-number are refused like any other text that is no figure: no real substation
-// has them, and letting them through would report a size for an infinite load.
-std::optional<Figures> ParseInputs(const SizingInputs& inputs, SizingFigures& reached) {
+// has them, and letting them through would report a size for an infinite load. Returns the first
+// text that gave no figure, if one did.
+std::optional<Edit> ReadFigures(const SizingInputs& inputs, SizingFigures& reached) {
   for (const auto& [edit, field] : kInputFields) {
     const std::optional<Number> value = ParseNumber(inputs.Text(edit), inputs.separators);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
+    if (!value || !std::isfinite(*value)) return edit;
     reached.*field = *value;
   }
-  return Figures{*reached.PressureDrop, *reached.HeatLoad,    *reached.TemprHigh,
-                 *reached.TemprLow,     *reached.OutPressure, *reached.InPressure};
+  return std::nullopt;
 }
 
-std::optional<std::string_view> InputRefusal(const Figures& typed) {
+Figures TypedFigures(const SizingFigures& read) {
+  return {*read.PressureDrop, *read.HeatLoad,    *read.TemprHigh,
+          *read.TemprLow,     *read.OutPressure, *read.InPressure};
+}
+
+// A wrong schedule is taken up where it starts, at the supply temperature.
+std::optional<Refusal> InputRefusal(const Figures& typed) {
   if (Less(typed.temprHigh, kMixedWaterTemperature) || Less(typed.temprHigh, typed.temprLow) ||
       !Less(typed.temprLow, kMixedWaterTemperature) || Less(typed.temprLow, 0)) {
-    return message::kTemperatureSchedule;
+    return Refusal{message::kTemperatureSchedule, Edit::TemprHigh};
   }
-  if (Less(typed.heatLoad, 0)) return message::kHeatLoad;
+  if (Less(typed.heatLoad, 0)) return Refusal{message::kHeatLoad, Edit::HeatLoad};
   // The throat formula takes the root of the reciprocal resistance; a system without resistance
   // cannot be sized, and an error report would be no answer to a typing slip.
-  if (!Less(0, typed.pressureDrop)) return message::kResistance;
+  if (!Less(0, typed.pressureDrop)) return Refusal{message::kResistance, Edit::PressureDrop};
   return std::nullopt;
+}
+
+std::string SeparatorName(char32_t separator) {
+  switch (separator) {
+    case U',':
+      return std::string(message::kCommaName);
+    case U'.':
+      return std::string(message::kPointName);
+    default:
+      return "«" + EncodeUtf8(separator) + "»";
+  }
 }
 
 Number WaterFlow(Number heatLoad, const Figures& typed) {
@@ -153,30 +176,32 @@ class Sizing {
 
  private:
   void Steps() {
-    if (const auto refusal = MissingUnitMessage(inputs_)) return Halt(Stop::Refusal, *refusal);
-    const std::optional<Figures> typed = ParseInputs(inputs_, outcome_.figures);
-    if (!typed) return Halt(Stop::Refusal, message::kNotANumber);
-    if (const auto refusal = InputRefusal(*typed)) return Halt(Stop::Refusal, *refusal);
+    if (const auto refusal = MissingUnit(inputs_)) return Refuse(*refusal);
+    if (const auto unread = ReadFigures(inputs_, outcome_.figures)) {
+      return Refuse({message::NotANumber(inputs_.separators), *unread});
+    }
+    const Figures typed = TypedFigures(outcome_.figures);
+    if (const auto refusal = InputRefusal(typed)) return Refuse(*refusal);
 
     // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
     const Number heatLoad =
-        Multiply(typed->heatLoad, HeatLoadFactors[Position(UnitList::HeatLoad)].gcalPerHourPerUnit);
+        Multiply(typed.heatLoad, HeatLoadFactors[Position(UnitList::HeatLoad)].gcalPerHourPerUnit);
     outcome_.figures.HeatLoad = heatLoad;
-    const Number waterFlow = Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, *typed));
+    const Number waterFlow = Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed));
     Figure(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
-    const Number mixing = Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(*typed));
+    const Number mixing = Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(typed));
     Figure(line::kMixingCoefficient, mixing);
 
     const Number inPressure =
-        Keep(&SizingFigures::InPressure, Converted(typed->inPressure, UnitList::InPressure));
+        Keep(&SizingFigures::InPressure, Converted(typed.inPressure, UnitList::InPressure));
     const Number outPressure =
-        Keep(&SizingFigures::OutPressure, Converted(typed->outPressure, UnitList::OutPressure));
+        Keep(&SizingFigures::OutPressure, Converted(typed.outPressure, UnitList::OutPressure));
     const Number head = Keep(&SizingFigures::AvailableHead, Subtract(inPressure, outPressure));
     Figure(line::kAvailableHead, head, line::kAvailableHeadUnit);
-    if (!Less(outPressure, inPressure)) return Halt(Stop::Refusal, message::kPressure);
+    if (!Less(outPressure, inPressure)) return Refuse({message::kPressure, Edit::OutPressure});
 
-    const Number throat = Keep(&SizingFigures::ThroatDiameter,
-                               ThroatDiameter(waterFlow, mixing, typed->pressureDrop));
+    const Number throat =
+        Keep(&SizingFigures::ThroatDiameter, ThroatDiameter(waterFlow, mixing, typed.pressureDrop));
     Figure(line::kThroat, throat, line::kDiameterUnit);
     const Number nozzle = Keep(&SizingFigures::NozzleDiameter, NozzleDiameter(waterFlow, head));
     Figure(line::kNozzle, nozzle, line::kDiameterUnit);
@@ -189,8 +214,8 @@ class Sizing {
     outcome_.sizeIndex = sizeIndex;
 
     DesignVerdict design =
-        CheckDesign({head, typed->pressureDrop, mixing, throat, nozzle, typed->inPressure,
-                     Position(UnitList::InPressure), typed->temprHigh},
+        CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
+                     Position(UnitList::InPressure), typed.temprHigh},
                     inputs_.separators);
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
@@ -222,6 +247,11 @@ class Sizing {
     outcome_.stopMessage = message;
   }
 
+  void Refuse(const Refusal& refusal) {
+    Halt(Stop::Refusal, refusal.message);
+    outcome_.refused = refusal.input;
+  }
+
   const SizingInputs& inputs_;
   SizingOutcome outcome_;
 };
@@ -249,6 +279,11 @@ void Remember(const SizingFigures& reached, SizingState& state) {
 }
 
 }  // namespace
+
+std::string message::NotANumber(Separators separators) {
+  std::string text(kNotANumber);
+  return text.replace(text.find(kCommaName), kCommaName.size(), SeparatorName(separators.decimal));
+}
 
 SizingOutcome SizeElevator(const SizingInputs& inputs) { return Sizing(inputs).Run(); }
 

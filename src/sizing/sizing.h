@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "sizing/number.h"
@@ -52,11 +53,16 @@ enum class Stop {
   Fault,    // the checked arithmetic met a division by zero, an invalid operation or an overflow
 };
 
+// The input a refusal is about, so that a window can take the user to it: the list without a unit,
+// or the edit whose text was refused or fails a check; nothing when the run was not refused.
+using RefusedInput = std::variant<std::monostate, Edit, UnitList>;
+
 struct SizingOutcome {
   // The result lines in order: nine for a complete run, those before the stop otherwise.
   std::vector<std::string> lines;
   Stop stop = Stop::None;
   std::string stopMessage;  // the refusal or the fault's message; empty when the run completed
+  RefusedInput refused;
   // -1 when the run stopped early, otherwise the number of catalogue rows whose throat does not
   // exceed the computed one (0 to 7).
   std::int32_t sizeIndex = -1;

@@ -1,7 +1,4 @@
-#include <QApplication>
-#include <QTimer>
 #include <array>
-#include <functional>
 
 #include "main/application.h"
 #include "window_fixture.h"
@@ -154,12 +151,6 @@ TEST_F(CommandsTest, AfterTheGeneralErrorReportTheWindowGoesOn) {
     PressSelect();
     EXPECT_EQ(ResultBoxLines(), kFirstExampleLines);
   }
-}
-
-// Runs an action as the first thing of the application's event loop and returns the loop's code.
-int ExitCodeOfEventLoopAfter(QObject* context, const std::function<void()>& action) {
-  QTimer::singleShot(0, context, action);
-  return QApplication::exec();
 }
 
 TEST_F(CommandsTest, AbortInTheGeneralErrorReportEndsTheProgramAsAFailure) {

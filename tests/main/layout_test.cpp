@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -35,8 +37,10 @@ struct ControlRow {
   const char* name;
   QRect geometry;
   const char* text;  // nullptr for the unit lists and the description, checked on their own
-  int cellHeight;    // of the font's lines, in pixels; 0: the window's own font
+  int cellHeight;    // of the font's lines, in pixels; 0: the window's own font; -1: a unit list
 };
+
+constexpr int kUnitListFont = -1;  // fitted to the list's entries, checked on its own
 
 const std::array kControls{
     ControlRow{"memoDescript", {4, 4, 510, 410}, nullptr, 0},
@@ -46,10 +50,10 @@ const std::array kControls{
     ControlRow{"edHeatLoad", {744, 120, 48, 23}, "0,08", 0},
     ControlRow{"edPressureDrop", {744, 144, 48, 23}, "1", 0},
     ControlRow{"edTemprLow", {824, 96, 40, 23}, "70", 0},
-    ControlRow{"cbInPressureUnits", {794, 48, 136, 23}, nullptr, 0},
-    ControlRow{"cbOutPressureUnits", {794, 72, 136, 23}, nullptr, 0},
-    ControlRow{"cbHeatLoadUnits", {794, 120, 136, 23}, nullptr, 0},
-    ControlRow{"cbPressureDropUnits", {794, 144, 136, 23}, nullptr, 0},
+    ControlRow{"cbInPressureUnits", {794, 48, 136, 23}, nullptr, kUnitListFont},
+    ControlRow{"cbOutPressureUnits", {794, 72, 136, 23}, nullptr, kUnitListFont},
+    ControlRow{"cbHeatLoadUnits", {794, 120, 136, 23}, nullptr, kUnitListFont},
+    ControlRow{"cbPressureDropUnits", {794, 144, 136, 23}, nullptr, kUnitListFont},
     ControlRow{"btnChoice", {520, 170, 412, 24}, "Подобрать", 0},
     ControlRow{"memoResult", {520, 198, 410, 190}, "", 0},
     ControlRow{"btnPrint", {520, 392, 410, 24}, "Распечатать результат подбора", 0},
@@ -94,7 +98,7 @@ TEST_F(LayoutTest, EveryControlHasItsPlaceTextAndFont) {
     }
     if (row.cellHeight == 0) {
       EXPECT_EQ(control->font(), form.font());
-    } else {
+    } else if (row.cellHeight > 0) {
       // The largest font whose lines fit the cell and whose text fits the label.
       EXPECT_TRUE(FitsLabel(*control, control->font(), row.cellHeight));
       EXPECT_FALSE(FitsLabel(*control, Enlarged(control->font()), row.cellHeight));
@@ -182,6 +186,38 @@ TEST_F(LayoutTest, UnitListsOfferTheTableEntriesStartingUnchosen) {
     // Not editable: a list cannot hold a text that has no table entry.
     EXPECT_FALSE(list->isEditable());
     EXPECT_EQ(list->view()->sizeHintForRow(0), 15);
+  }
+}
+
+// The width the style leaves the chosen entry in a closed list, as its label is drawn.
+int TextWidthOfClosedList(const QComboBox& list) {
+  QStyleOptionComboBox option;
+  option.initFrom(&list);
+  option.frame = list.hasFrame();
+  return list.style()
+             ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list)
+             .width() -
+         2;
+}
+
+// Each list is shown in the largest font, no larger than the window's, in which each of its
+// entries is whole when chosen.
+TEST_F(LayoutTest, EveryEntryOfEveryListIsWholeInTheClosedList) {
+  for (const char* name :
+       {"cbInPressureUnits", "cbOutPressureUnits", "cbHeatLoadUnits", "cbPressureDropUnits"}) {
+    SCOPED_TRACE(name);
+    const QComboBox* const list = Find<QComboBox>(name);
+    const int width = TextWidthOfClosedList(*list);
+    const auto widest = [list](const QFont& font) {
+      int widest = 0;
+      for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(list->itemText(i)));
+      return widest;
+    };
+    EXPECT_LE(widest(list->font()), width);
+    EXPECT_GT(widest(Enlarged(list->font())), width);
+    EXPECT_LE(QFontMetrics(list->font()).height(), QFontMetrics(form.font()).height());
+    EXPECT_GE(QFontInfo(list->font()).pixelSize(), 9) << "still readable";
   }
 }
 

@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWindow>
 
 #include "window_fixture.h"
@@ -54,6 +55,20 @@ TEST_F(Scaling, FontsGrowWithTheScreen) {
   const int unscaledRows = InkRows(unscaled, Qt::red);
   ASSERT_GT(unscaledRows, 10);
   EXPECT_NEAR(InkRows(scaled, Qt::red), unscaledRows * kScale, 2);
+}
+
+// The design checks stay whole and readable: the panel takes the box's free lower part at any
+// scale, and every line of the result stays in view above it.
+TEST_F(Scaling, DesignWarningFitsBelowTheNineLines) {
+  ChooseUnits(kFirstExampleUnits);
+  PressSelect();
+  ASSERT_TRUE(DesignWarning()->isVisible());
+  EXPECT_EQ(DesignWarningText(),
+            "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м");
+  EXPECT_LT(BottomOfLastResultLine(), DesignWarning()->geometry().top());
+  EXPECT_EQ(Find<QPlainTextEdit>("memoResult")->verticalScrollBar()->value(), 0);
+  const QSize drawn = DesignWarning()->grab().size();
+  EXPECT_NEAR(drawn.height(), DesignWarning()->height() * kScale, 1);
 }
 
 }  // namespace

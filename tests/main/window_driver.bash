@@ -8,6 +8,8 @@ declare -A control_centre=(
   [edInPressure]="768 59" [edOutPressure]="768 83" [edTemprHigh]="772 107"
   [edTemprLow]="844 107" [edHeatLoad]="768 131" [edPressureDrop]="768 155"
   [btnChoice]="726 182" [memoResult]="725 293" [btnExit]="467 433"
+  # The text of the design checks' panel, which lies over the bottom of the result box.
+  [designWarning]="725 376"
 )
 
 # Every X request is bounded: without a window manager a wait for focus or a window can last for
@@ -82,15 +84,23 @@ clipboard_text() {
   timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
 
-# Copies the result box with the keyboard and reads it from the X clipboard. The program takes
+# Copies a control's text with the keyboard and reads it from the X clipboard. The program takes
 # the clipboard only once it has handled every event before the copy, the Select among them.
-driver_read_result() {
+driver_copy_text_of() {
   # xclip stays in the background to serve the selection; it must not hold the caller's output.
   timeout 20 xclip -selection clipboard -i /dev/null >/dev/null 2>&1
-  driver_click memoResult
+  driver_click "$1"
   xdo key ctrl+a ctrl+c
-  driver_wait_for test -n "$(clipboard_text)" || driver_fail "nothing was copied"
+  driver_wait_for test -n "$(clipboard_text)" || driver_fail "nothing was copied from $1"
   clipboard_text
+}
+
+driver_read_result() {
+  driver_copy_text_of memoResult
+}
+
+driver_read_design_warning() {
+  driver_copy_text_of designWarning
 }
 
 program_running() {

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <array>
+#include <functional>
 
 #include "main/form1.h"
 #include "modal_box.h"
@@ -73,8 +77,31 @@ class WindowTest : public ::testing::Test {
     return text.isEmpty() ? QStringList{} : text.split(u'\n');
   }
 
+  // Where the result box draws its text's last line, in the box's coordinates.
+  int BottomOfLastResultLine() const {
+    QPlainTextEdit* const box = Find<QPlainTextEdit>("memoResult");
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    return box->viewport()->mapTo(box, box->cursorRect(end).bottomLeft()).y();
+  }
+
+  // The panel of failed design checks over the result box, and the texts it shows.
+  QWidget* DesignWarning() const { return Find<QWidget>("designWarning"); }
+  QString DesignWarningText() const {
+    for (const QLabel* label : DesignWarning()->findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) return label->text();
+    }
+    return {};
+  }
+
   ModalBoxAnswerer boxes{ClickButton("&OK")};
   TForm1 form;
 };
+
+// Runs an action as the first thing of the application's event loop and returns the loop's code.
+inline int ExitCodeOfEventLoopAfter(QObject* context, const std::function<void()>& action) {
+  QTimer::singleShot(0, context, action);
+  return QApplication::exec();
+}
 
 }  // namespace mainwindow::testing

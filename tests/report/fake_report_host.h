@@ -27,6 +27,7 @@ class FakeReportHost : public report::ReportHost {
   };
   std::vector<std::string> lines;
   std::vector<std::string> shownErrors;
+  std::vector<sizing::SizingOutcome> shownOutcomes;
   // Runs while a message box is open, to look at the world at that moment.
   std::function<void()> whileBoxIsOpen;
 
@@ -38,6 +39,9 @@ class FakeReportHost : public report::ReportHost {
   void ShowError(std::string_view message) override {
     shownErrors.emplace_back(message);
     if (whileBoxIsOpen) whileBoxIsOpen();
+  }
+  void ShowSizingOutcome(const sizing::SizingOutcome& outcome) override {
+    shownOutcomes.push_back(outcome);
   }
   std::string UnitText(sizing::UnitList list) const override {
     return std::string(sizing::UnitEntries(list).at(static_cast<std::size_t>(positions.at(list))));

@@ -42,6 +42,7 @@ struct ReportCase {
   std::array<std::string, 5> values;  // B6 to B10
   std::array<std::string, 4> units;   // C6, C7, C9, C10
   std::optional<ResultLines> lines;   // rows 13 to 21
+  std::vector<std::string> checks;    // rows 24 on, below the heading in A23; only with lines
 };
 
 void PrintTo(const ReportCase& row, std::ostream* out) { *out << row.name; }
@@ -80,6 +81,12 @@ SheetDump ExpectedSheet(const ReportCase& row) {
       const std::string number = std::to_string(13 + i);
       sheet.merged.push_back("A" + number + ":C" + number);
       mergedRow(13 + i, (*row.lines)[i], "left");
+    }
+    put("A23", "Проверка работоспособности:", "right");
+    for (std::size_t i = 0; i < row.checks.size(); ++i) {
+      const std::string number = std::to_string(24 + i);
+      sheet.merged.push_back("A" + number + ":C" + number);
+      mergedRow(24 + static_cast<int>(i), row.checks[i], "left");
     }
   }
   std::sort(sheet.merged.begin(), sheet.merged.end());
@@ -186,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Выберите величну сопротивления системы"},
                    kDefaultValues,
                    {kNoUnit, kNoUnit, kNoUnit, kNoUnit},
-                   std::nullopt},
+                   std::nullopt,
+                   {}},
         ReportCase{"FirstWorkedExample",
                    kFirstExample,
                    {},
@@ -197,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "Располагаемый перепад на вводе = 2,04 м",
                                "Диаметр горловины (камеры смешения) = 15,21 мм",
                                "Диаметр сопла (воронки) = 10,71 мм", "", "Результат подбора:", "",
-                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"}},
+                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"},
+                   {"Необходимый перепад для работы элеватора = 4,54 м",
+                    "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м"}},
         ReportCase{"NoSizeFitsYetLinesAreCopied",
                    {.inUnit = 1, .outUnit = 1, .loadUnit = 1, .dropUnit = 1},
                    {},
@@ -208,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "Располагаемый перепад на вводе = 2,04 м",
                                "Диаметр горловины (камеры смешения) = 14,10 мм",
                                "Диаметр сопла (воронки) = 9,93 мм", "", "Результат подбора:", "",
-                               "Для Ваших параметров регулирующий гидроэлеватор не плдходит"}},
+                               "Для Ваших параметров регулирующий гидроэлеватор не плдходит"},
+                   {"Необходимый перепад для работы элеватора = 4,54 м",
+                    "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м"}},
         ReportCase{"InletAndOutletUnitsSpelledApart",
                    {.in = "6",
                     .out = "4",
@@ -228,26 +240,44 @@ INSTANTIATE_TEST_SUITE_P(
                                "Располагаемый перепад на вводе = 20,00 м",
                                "Диаметр горловины (камеры смешения) = 48,58 мм",
                                "Диаметр сопла (воронки) = 18,53 мм", "", "Результат подбора:", "",
-                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-05"}},
+                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-05"},
+                   {"Необходимый перепад для работы элеватора = 12,10 м", "Замечаний нет"}},
+        ReportCase{"EachFailedCheckInItsOwnRow",
+                   {.high = "160", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
+                   {},
+                   {"4", "3,8", "160/70", "0,08", "1"},
+                   kFirstExampleUnits,
+                   ResultLines{"Расход сетевой воды на отопление = 0,89 т/час",
+                               "Расчетный коэффициент смешения = 2,60",
+                               "Располагаемый перепад на вводе = 2,04 м",
+                               "Диаметр горловины (камеры смешения) = 15,21 мм",
+                               "Диаметр сопла (воронки) = 7,57 мм", "", "Результат подбора:", "",
+                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"},
+                   {"Необходимый перепад для работы элеватора = 18,14 м",
+                    "Располагаемого перепада недостаточно: 2,04 м при необходимых 18,14 м",
+                    "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"}},
         ReportCase{
             "PressureRefusedCopiesNoLines",
             {.in = "3,8", .out = "4", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
             {"Неправильное давление"},
             {"3,8", "4", "115/70", "0,08", "1"},
             kFirstExampleUnits,
-            std::nullopt},
+            std::nullopt,
+            {}},
         ReportCase{"EmptyTemperaturesGiveSlashAlone",
                    {.high = "", .low = "", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
                    {kBadNumber},
                    {"4", "3,8", "/", "0,08", "1"},
                    kFirstExampleUnits,
-                   std::nullopt},
+                   std::nullopt,
+                   {}},
         ReportCase{"FormulaKeptAsText",
                    {.load = "=1+2", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
                    {kBadNumber},
                    {"4", "3,8", "115/70", "=1+2", "1"},
                    kFirstExampleUnits,
-                   std::nullopt}),
+                   std::nullopt,
+                   {}}),
     [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTest, DateAndTimeComeFromOneReadingOfTheClock) {
@@ -305,6 +335,19 @@ TEST_F(ReportTest, FailingOpenerNamesTheSavedFileAndKeepsIt) {
         << error.what();
   }
   EXPECT_EQ(ReadWorkbook(expected).sheets, std::vector<std::string>{"Подбор ЭН"});
+}
+
+// The window shows the design checks of the report's sizing even when the workbook goes nowhere.
+TEST_F(ReportTest, SizingOutcomeIsShownBeforeTheWorkbookIsWritten) {
+  Type(kFirstExample);
+  QFile blocker(documents);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_THROW(Print(), report::ReportError);
+  ASSERT_EQ(host.shownOutcomes.size(), 1u);
+  EXPECT_EQ(host.shownOutcomes[0].warnings,
+            std::vector<std::string>{
+                "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м"});
 }
 
 // Checks that a failed report names `path` and the reason, and neither a hidden temporary file in

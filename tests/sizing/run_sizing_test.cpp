@@ -30,6 +30,8 @@ namespace message {
 constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
 constexpr std::string_view kNotANumber =
     "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
+constexpr std::string_view kNotANumberWithPoint =
+    "Неправильный ввод данных. Дробные числа вводятся через точку!!!";
 constexpr std::string_view kTemperature = "Неправильный температурный график";
 constexpr std::string_view kPressure = "Неправильное давление";
 }  // namespace message
@@ -200,7 +202,7 @@ TEST_F(RunSizingState, PressureRefusalKeepsTheDiameters) {
 
 TEST_F(RunSizingState, SeparatorsAreReadAtEachRun) {
   RunWith({{}, {}, kPointComma});
-  ASSERT_EQ(host.errors, std::vector<std::string>{std::string(message::kNotANumber)});
+  ASSERT_EQ(host.errors, std::vector<std::string>{std::string(message::kNotANumberWithPoint)});
   host.separators = kCommaSpace;
   sizing::RunSizing(host, state);
   EXPECT_EQ(host.errors.size(), 1U);

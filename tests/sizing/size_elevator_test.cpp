@@ -38,6 +38,8 @@ constexpr std::string_view kPressureUnit = "Выберите величну из
 constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
 constexpr std::string_view kNotANumber =
     "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
+constexpr std::string_view kNotANumberWithPoint =
+    "Неправильный ввод данных. Дробные числа вводятся через точку!!!";
 constexpr std::string_view kTemperature = "Неправильный температурный график";
 constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
 constexpr std::string_view kResistance = "Неправильное сопротивление системы";
@@ -336,7 +338,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {{{Edit::TemprHigh, "50"}, {Edit::InPressure, "x"}}},
                 message::kNotANumber,
                 {}},
-        Refusal{"DefaultTextsUnderPointLocale", {{}, {}, kPointComma}, message::kNotANumber, {}}),
+        Refusal{"DefaultTextsUnderPointLocale",
+                {{}, {}, kPointComma},
+                message::kNotANumberWithPoint,
+                {}}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,39 @@
+#include "main/result_box.h"
+
+#include <QPalette>
+#include <QScrollBar>
+
+#include "main/design_warning.h"
+
+namespace mainwindow {
+
+ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent), warning(new DesignWarning(this)) {}
+
+// The checks take the box's lower part only as far as its lines leave it free: the text area ends
+// above them, so they never cover a line. When the lines need more room, the box shows their end,
+// the verdict the checks qualify; the first lines are a scroll away.
+void ResultBox::ShowDesignWarnings(const std::vector<std::string>& warnings) {
+  warning->Show(warnings);
+  if (warning->isHidden()) {
+    setViewportMargins(0, 0, 0, 0);
+    return;
+  }
+  const QRect inside = contentsRect();
+  const int height = warning->heightForWidth(inside.width());
+  warning->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+  setViewportMargins(0, 0, 0, height);
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+// An empty palette gives the box back the window's.
+void ResultBox::ShowStale(bool stale) {
+  QPalette palette;
+  if (stale) {
+    const QColor disabledText = this->palette().color(QPalette::Disabled, QPalette::Text);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+      palette.setColor(group, QPalette::Text, disabledText);
+  }
+  setPalette(palette);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+#include <vector>
+
+namespace mainwindow {
+
+class DesignWarning;
+
+// The result box: the sizing's lines, and over its free lower part the failed design checks.
+class ResultBox final : public QPlainTextEdit {
+ public:
+  explicit ResultBox(QWidget* parent = nullptr);
+
+  // Shows the failed checks' texts at the bottom of the box, or hides them when there are none.
+  void ShowDesignWarnings(const std::vector<std::string>& warnings);
+
+  // Stale lines, whose inputs have changed since, are drawn in the palette's disabled text colour;
+  // they stay as they are and can still be selected.
+  void ShowStale(bool stale);
+
+ private:
+  DesignWarning* warning;
+};
+
+}  // namespace mainwindow

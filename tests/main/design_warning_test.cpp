@@ -1,0 +1,110 @@
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "window_fixture.h"
+
+// The failed design checks of a sizing, shown over the free lower part of the result box.
+namespace mainwindow::testing {
+namespace {
+
+const QString kHeadShort =
+    QStringLiteral("Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м");
+
+class DesignWarningTest : public WindowTest {
+ protected:
+  void TypeTheDefaults() const {
+    const std::array<std::pair<const char*, const char*>, 6> defaults{{{"edInPressure", "4"},
+                                                                       {"edOutPressure", "3,8"},
+                                                                       {"edTemprHigh", "115"},
+                                                                       {"edTemprLow", "70"},
+                                                                       {"edHeatLoad", "0,08"},
+                                                                       {"edPressureDrop", "1"}}};
+    for (const auto& [edit, text] : defaults) Type(edit, QString::fromUtf8(text));
+  }
+
+  void SizeTheFirstExample() const {
+    ChooseUnits(kFirstExampleUnits);
+    PressSelect();
+    ASSERT_EQ(ResultBoxLines(), kFirstExampleLines);
+    ASSERT_TRUE(DesignWarning()->isVisible());
+  }
+};
+
+TEST_F(DesignWarningTest, DefaultsShowTheShortHeadBelowTheNineLines) {
+  EXPECT_FALSE(DesignWarning()->isVisible()) << "nothing is shown before a sizing";
+  SizeTheFirstExample();
+  EXPECT_TRUE(boxes.TakeSeen().empty()) << "a failed check is no modal box";
+  EXPECT_EQ(DesignWarningText(), kHeadShort);
+  EXPECT_FALSE(DesignWarning()->accessibleName().isEmpty());
+  EXPECT_EQ(DesignWarning()->accessibleDescription(), kHeadShort);
+
+  const QPlainTextEdit* const box = Find<QPlainTextEdit>("memoResult");
+  EXPECT_TRUE(box->contentsRect().contains(DesignWarning()->geometry()));
+  EXPECT_EQ(DesignWarning()->geometry().bottom(), box->contentsRect().bottom());
+  EXPECT_LT(BottomOfLastResultLine(), DesignWarning()->geometry().top()) << "no line is covered";
+  EXPECT_EQ(box->verticalScrollBar()->value(), 0) << "the first line is in view";
+}
+
+// The run after one with a failed check hides it again, whatever ends that run.
+TEST_F(DesignWarningTest, NextRunWithoutFailedCheckHidesIt) {
+  struct Case {
+    const char* name;
+    UnitPositions units;
+    std::vector<std::pair<const char*, const char*>> texts;
+    std::size_t boxesShown;
+  };
+  const std::array cases{
+      Case{"all checks pass",
+           {3, 3, 2, 1},
+           {{"edInPressure", "6"},
+            {"edOutPressure", "4"},
+            {"edTemprHigh", "130"},
+            {"edHeatLoad", "1"},
+            {"edPressureDrop", "1,5"}},
+           0},
+      Case{"refusal", kFirstExampleUnits, {{"edTemprLow", "95"}}, 1},
+      Case{"arithmetic fault", {2, 1, 2, 1}, {{"edInPressure", "1e4931"}}, 1},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    TypeTheDefaults();
+    SizeTheFirstExample();
+
+    ChooseUnits(row.units);
+    for (const auto& [edit, text] : row.texts) Type(edit, QString::fromUtf8(text));
+    PressSelect();
+    EXPECT_EQ(boxes.TakeSeen().size(), row.boxesShown);
+    EXPECT_FALSE(DesignWarning()->isVisible());
+  }
+}
+
+TEST_F(DesignWarningTest, PrintShowsTheChecksOfItsOwnSizing) {
+  QTemporaryDir documents;
+  report::Surroundings surroundings = report::SystemSurroundings();
+  surroundings.documentsFolder = [&documents] { return documents.path(); };
+  surroundings.open = [](const QUrl&, const report::OpenerExited&) { return true; };
+  form.SetReportSurroundings(surroundings);
+  ChooseUnits(kFirstExampleUnits);
+  QTest::mouseClick(Find<QPushButton>("btnPrint"), Qt::LeftButton);
+  EXPECT_TRUE(boxes.TakeSeen().empty());
+  EXPECT_TRUE(DesignWarning()->isVisible());
+  EXPECT_EQ(DesignWarningText(), kHeadShort);
+}
+
+// When the lines and the checks do not both fit, the box keeps its verdict in view above the
+// checks; the first lines are a scroll away, and none is hidden under the panel.
+TEST_F(DesignWarningTest, SeveralChecksEachOnItsOwnLineAndNoLineCovered) {
+  ChooseUnits(kFirstExampleUnits);
+  Type("edTemprHigh", "160");
+  PressSelect();
+  EXPECT_EQ(DesignWarningText(),
+            "Располагаемого перепада недостаточно: 2,04 м при необходимых 18,14 м\n"
+            "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C");
+  EXPECT_LT(BottomOfLastResultLine(), DesignWarning()->geometry().top());
+  EXPECT_GE(BottomOfLastResultLine(), DesignWarning()->geometry().top() - 20)
+      << "the verdict is shown";
+  EXPECT_EQ(ResultBoxLines().size(), 9) << "the lines themselves are untouched";
+}
+
+}  // namespace
+}  // namespace mainwindow::testing

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "regional_settings.h"
+#include "row_name.h"
+#include "sizing/sizing.h"
+
+// What a refusal tells the window besides its text: the input to take the user to, and, for a text
+// that is no number, the decimal separator the user's settings expect.
+namespace {
+
+using sizing::Edit;
+using sizing::RefusedInput;
+using sizing::Separators;
+using sizing::SizingInputs;
+using sizing::Stop;
+using sizing::UnitList;
+using sizing_test::RowName;
+
+constexpr int kNoUnit = 0;
+
+// The window's defaults with "Бар", "Бар", "Гкал/час" and "м в.стб.": a complete run.
+SizingInputs Defaults() {
+  SizingInputs inputs;
+  inputs.texts = {"4", "3,8", "115", "70", "0,08", "1"};
+  inputs.unitPositions = {1, 1, 2, 1};
+  inputs.separators = sizing_test::kCommaSpace;
+  return inputs;
+}
+
+struct RefusedRow {
+  std::string_view name;
+  std::vector<std::pair<Edit, std::string_view>> texts;
+  std::vector<std::pair<UnitList, int>> units;
+  Stop stop;
+  RefusedInput refused;
+};
+
+void PrintTo(const RefusedRow& row, std::ostream* out) { *out << row.name; }
+
+class RefusalNamesItsInput : public testing::TestWithParam<RefusedRow> {};
+
+TEST_P(RefusalNamesItsInput, NamingTheInputAtFault) {
+  const RefusedRow& row = GetParam();
+  SizingInputs inputs = Defaults();
+  for (const auto& [edit, text] : row.texts) inputs.texts[static_cast<std::size_t>(edit)] = text;
+  for (const auto& [list, position] : row.units)
+    inputs.unitPositions[static_cast<std::size_t>(list)] = position;
+
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  EXPECT_EQ(outcome.stop, row.stop) << outcome.stopMessage;
+  EXPECT_EQ(outcome.refused, row.refused) << outcome.stopMessage;
+}
+
+// Each row also breaks what is checked after its own fault, so the input named is the first one.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalNamesItsInput,
+    testing::Values(
+        RefusedRow{"Complete", {}, {}, Stop::None, std::monostate{}},
+        RefusedRow{"ResistanceUnit",
+                   {{Edit::InPressure, "x"}},
+                   {{UnitList::PressureDrop, kNoUnit}, {UnitList::InPressure, kNoUnit}},
+                   Stop::Refusal,
+                   UnitList::PressureDrop},
+        RefusedRow{"InletUnitBeforeOutletUnit",
+                   {},
+                   {{UnitList::InPressure, kNoUnit}, {UnitList::OutPressure, kNoUnit}},
+                   Stop::Refusal,
+                   UnitList::InPressure},
+        RefusedRow{"OutletUnit",
+                   {},
+                   {{UnitList::OutPressure, 7}, {UnitList::HeatLoad, kNoUnit}},
+                   Stop::Refusal,
+                   UnitList::OutPressure},
+        RefusedRow{
+            "HeatLoadUnit", {}, {{UnitList::HeatLoad, -1}}, Stop::Refusal, UnitList::HeatLoad},
+        RefusedRow{"FirstTextInParsingOrder",
+                   {{Edit::InPressure, "x"}, {Edit::TemprLow, "3.8"}, {Edit::TemprHigh, "90"}},
+                   {},
+                   Stop::Refusal,
+                   Edit::TemprLow},
+        RefusedRow{"ResistanceTextParsedFirst",
+                   {{Edit::PressureDrop, ""}, {Edit::HeatLoad, "x"}},
+                   {},
+                   Stop::Refusal,
+                   Edit::PressureDrop},
+        RefusedRow{"InletTextParsedLast",
+                   {{Edit::InPressure, "Inf"}},
+                   {},
+                   Stop::Refusal,
+                   Edit::InPressure},
+        RefusedRow{"ScheduleAtTheSupplyEvenForTheReturn",
+                   {{Edit::TemprLow, "95"}, {Edit::HeatLoad, "-1"}},
+                   {},
+                   Stop::Refusal,
+                   Edit::TemprHigh},
+        RefusedRow{"HeatLoad",
+                   {{Edit::HeatLoad, "-0,01"}, {Edit::PressureDrop, "0"}},
+                   {},
+                   Stop::Refusal,
+                   Edit::HeatLoad},
+        RefusedRow{
+            "Resistance", {{Edit::PressureDrop, "0"}}, {}, Stop::Refusal, Edit::PressureDrop},
+        RefusedRow{"PressureAtTheOutlet",
+                   {{Edit::InPressure, "3,8"}},
+                   {},
+                   Stop::Refusal,
+                   Edit::OutPressure},
+        RefusedRow{
+            "FaultIsNoRefusal", {{Edit::HeatLoad, "1e4930"}}, {}, Stop::Fault, std::monostate{}}),
+    RowName{});
+
+struct SeparatorRow {
+  std::string_view name;
+  Separators separators;
+  std::string_view typed;  // a text that is no number under these separators
+  std::string_view message;
+};
+
+void PrintTo(const SeparatorRow& row, std::ostream* out) { *out << row.name; }
+
+class NotANumberRefusal : public testing::TestWithParam<SeparatorRow> {};
+
+TEST_P(NotANumberRefusal, NamesTheUsersDecimalSeparator) {
+  const SeparatorRow& row = GetParam();
+  SizingInputs inputs = Defaults();
+  inputs.separators = row.separators;
+  inputs.texts.fill("1");  // a number under any separators, so only the row's text is at fault
+  inputs.texts[static_cast<std::size_t>(Edit::HeatLoad)] = row.typed;
+
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  EXPECT_EQ(outcome.stop, Stop::Refusal);
+  EXPECT_EQ(outcome.stopMessage, row.message);
+}
+
+// Under a comma the text is the established one, whatever groups the thousands.
+INSTANTIATE_TEST_SUITE_P(
+    Settings, NotANumberRefusal,
+    testing::Values(
+        SeparatorRow{"CommaAndSpace", sizing_test::kCommaSpace, "3.8",
+                     "Неправильный ввод данных. Дробные числа вводятся через запятую!!!"},
+        SeparatorRow{"CommaAndPoint", sizing_test::kCommaPoint, "1.000",
+                     "Неправильный ввод данных. Дробные числа вводятся через запятую!!!"},
+        SeparatorRow{"PointAndComma", sizing_test::kPointComma, "3,8",
+                     "Неправильный ввод данных. Дробные числа вводятся через точку!!!"},
+        SeparatorRow{"PointWithoutGrouping", Separators{U'.', U'\0'}, "0,08",
+                     "Неправильный ввод данных. Дробные числа вводятся через точку!!!"},
+        SeparatorRow{"ArabicMark", sizing_test::kArabic, "3,8",
+                     "Неправильный ввод данных. Дробные числа вводятся через «\u066B»!!!"}),
+    RowName{});
+
+}  // namespace
