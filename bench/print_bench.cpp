@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "bench_row.h"
+#include "first_worked_example.h"
 #include "report/workbook.h"
 
 namespace {
@@ -36,22 +38,22 @@ constexpr double kBytesPerKib = 1024;
 report::SheetContent FirstExampleSheet() {
   report::SheetContent content;
   content.dateLine = "Дата подбора 15.12.2026 время подбора10:30:00";
-  content.inPressure = {"4", "Бар"};
-  content.outPressure = {"3,8", "Бар"};
-  content.temperatures = {"115/70", ""};
-  content.heatLoad = {"0,08", "Гкал/час"};
-  content.pressureDrop = {"1", "м в.стб."};
-  content.resultLines = {{
-      "Расход сетевой воды на отопление = 1,78 т/час",
-      "Расчетный коэффициент смешения = 0,80",
-      "Располагаемый перепад на вводе = 2,04 м",
-      "Диаметр горловины (камеры смешения) = 15,21 мм",
-      "Диаметр сопла (воронки) = 10,71 мм",
-      "",
-      "Результат подбора:",
-      "",
-      "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00",
-  }};
+  const auto text = [](sizing::Edit edit) {
+    return std::string(first_example::kTexts[static_cast<std::size_t>(edit)]);
+  };
+  const auto unit = [](sizing::UnitList list) {
+    return std::string(first_example::kUnitTexts[static_cast<std::size_t>(list)]);
+  };
+  content.inPressure = {text(sizing::Edit::InPressure), unit(sizing::UnitList::InPressure)};
+  content.outPressure = {text(sizing::Edit::OutPressure), unit(sizing::UnitList::OutPressure)};
+  content.temperatures = {text(sizing::Edit::TemprHigh) + "/" + text(sizing::Edit::TemprLow), ""};
+  content.heatLoad = {text(sizing::Edit::HeatLoad), unit(sizing::UnitList::HeatLoad)};
+  content.pressureDrop = {text(sizing::Edit::PressureDrop), unit(sizing::UnitList::PressureDrop)};
+  content.resultLines.emplace();
+  std::copy(first_example::kLines.begin(), first_example::kLines.end(),
+            content.resultLines->begin());
+  content.designCheck = {std::string(first_example::kRequiredHead),
+                         {std::string(first_example::kWarning)}};
   return content;
 }
 

@@ -1,7 +1,7 @@
 // Select as the user presses it in the real window (on Qt's offscreen platform): a click on the
 // button, the six texts read and parsed, the sizing, the figures written, the nine lines put into
-// the result box and the window repainted. Its floor is the sizing itself on the same texts, with no
-// window around it. The two are timed in turns, many times over.
+// the result box and the window repainted. Its floor is the sizing itself on the same texts, with
+// no window around it. The two are timed in turns, many times over.
 //
 // Needs a locale with a decimal comma (the default texts are written for one). Prints two rows
 // (see bench_row.h).
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_row.h"
+#include "first_worked_example.h"
 #include "main/form1.h"
 #include "sizing/sizing.h"
 
@@ -33,22 +34,8 @@ constexpr int kSamples = 1001;
 constexpr int kFloorBatch = 1000;
 constexpr double kMicrosecondsPerSecond = 1e6;
 
-// "Бар", "Бар", "Гкал/час", "м в.стб.": with the default texts, the first worked example.
-constexpr std::array<std::pair<const char*, int>, 4> kFirstExampleUnits{{
-    {"cbInPressureUnits", 1},
-    {"cbOutPressureUnits", 1},
-    {"cbHeatLoadUnits", 2},
-    {"cbPressureDropUnits", 1},
-}};
-
-// The first worked example as the window hands it to the sizing.
-sizing::SizingInputs FirstExampleInputs() {
-  sizing::SizingInputs inputs;
-  inputs.texts = {"4", "3,8", "115", "70", "0,08", "1"};
-  for (std::size_t list = 0; list < kFirstExampleUnits.size(); ++list)
-    inputs.unitPositions[list] = kFirstExampleUnits[list].second;
-  return inputs;
-}
+constexpr std::array<const char*, 4> kUnitLists{"cbInPressureUnits", "cbOutPressureUnits",
+                                                "cbHeatLoadUnits", "cbPressureDropUnits"};
 
 [[noreturn]] void Die(const char* message) {
   std::cerr << "select-bench: " << message << '\n';
@@ -59,8 +46,10 @@ class SelectPresser {
  public:
   SelectPresser() {
     form_.show();
-    for (const auto& [name, position] : kFirstExampleUnits)
-      form_.findChild<QComboBox*>(QString::fromLatin1(name))->setCurrentIndex(position);
+    for (std::size_t list = 0; list < kUnitLists.size(); ++list) {
+      form_.findChild<QComboBox*>(QString::fromLatin1(kUnitLists[list]))
+          ->setCurrentIndex(first_example::kUnitPositions[list]);
+    }
     select_ = form_.findChild<QPushButton*>(QStringLiteral("btnChoice"));
     result_ = form_.findChild<QPlainTextEdit*>(QStringLiteral("memoResult"));
   }
@@ -96,7 +85,7 @@ int main(int argc, char* argv[]) {
   if (QLocale::system().decimalPoint() != QStringLiteral(",")) Die("needs a decimal comma locale");
 
   SelectPresser presser;
-  const sizing::SizingInputs inputs = FirstExampleInputs();
+  const sizing::SizingInputs inputs = first_example::Inputs();
   std::vector<double> presses;
   std::vector<double> floors;
   for (int sample = 0; sample < kSamples; ++sample) {

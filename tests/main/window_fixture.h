@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 
+#include "first_worked_example.h"
 #include "main/form1.h"
 #include "modal_box.h"
 #include "qstring_printer.h"
@@ -24,20 +25,15 @@ namespace mainwindow::testing {
 // Positions in the unit lists: inlet, outlet, heat load, resistance.
 using UnitPositions = std::array<int, 4>;
 
-// "Бар", "Бар", "Гкал/час", "м в.стб.": with the default texts, the first worked example.
-inline constexpr UnitPositions kFirstExampleUnits{1, 1, 2, 1};
+inline constexpr UnitPositions kFirstExampleUnits = first_example::kUnitPositions;
 
-inline const QStringList kFirstExampleLines{
-    "Расход сетевой воды на отопление = 1,78 т/час",
-    "Расчетный коэффициент смешения = 0,80",
-    "Располагаемый перепад на вводе = 2,04 м",
-    "Диаметр горловины (камеры смешения) = 15,21 мм",
-    "Диаметр сопла (воронки) = 10,71 мм",
-    "",
-    "Результат подбора:",
-    "",
-    "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00",
-};
+inline QStringList FirstExampleLines() {
+  QStringList lines;
+  for (const std::string_view line : first_example::kLines)
+    lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  return lines;
+}
+inline const QStringList kFirstExampleLines = FirstExampleLines();
 
 // A freshly created, shown window, driven through its controls as a user would. Every box it
 // opens is answered with OK unless the test chooses another answer, so no test can hang on one.

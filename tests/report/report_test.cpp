@@ -13,6 +13,7 @@
 
 #include "environment.h"
 #include "fake_report_host.h"
+#include "first_worked_example.h"
 #include "file_size_limit.h"
 #include "report/report.h"
 #include "sheet_dump.h"
@@ -28,6 +29,12 @@ const QString kFileName = QStringLiteral("Подбор ЭН 2026-12-15 10-30-00.
 const std::string kDateLine = "Дата подбора 15.12.2026 время подбора10:30:00";
 
 using ResultLines = std::array<std::string, 9>;
+
+ResultLines FirstExampleLines() {
+  ResultLines lines;
+  std::copy(first_example::kLines.begin(), first_example::kLines.end(), lines.begin());
+  return lines;
+}
 
 // What the user typed and picked, in the order of the window's rows.
 struct Inputs {
@@ -181,7 +188,9 @@ TEST_P(ReportSheetTest, WorkbookShowsInputsAndCompleteResults) {
 }
 
 const Inputs kFirstExample{.inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1};
-const std::array<std::string, 4> kFirstExampleUnits{"Бар", "Бар", "Гкал/час", "м в.стб."};
+const std::array<std::string, 4> kFirstExampleUnits{
+    std::string(first_example::kUnitTexts[0]), std::string(first_example::kUnitTexts[1]),
+    std::string(first_example::kUnitTexts[2]), std::string(first_example::kUnitTexts[3])};
 const std::array<std::string, 5> kDefaultValues{"4", "3,8", "115/70", "0,08", "1"};
 const std::string kBadNumber = "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
 
@@ -200,14 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    kDefaultValues,
                    kFirstExampleUnits,
-                   ResultLines{"Расход сетевой воды на отопление = 1,78 т/час",
-                               "Расчетный коэффициент смешения = 0,80",
-                               "Располагаемый перепад на вводе = 2,04 м",
-                               "Диаметр горловины (камеры смешения) = 15,21 мм",
-                               "Диаметр сопла (воронки) = 10,71 мм", "", "Результат подбора:", "",
-                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"},
-                   {"Необходимый перепад для работы элеватора = 4,54 м",
-                    "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м"}},
+                   FirstExampleLines(),
+                   {"Необходимый перепад для работы элеватора = " +
+                        std::string(first_example::kRequiredHead) + " м",
+                    std::string(first_example::kWarning)}},
         ReportCase{"NoSizeFitsYetLinesAreCopied",
                    {.inUnit = 1, .outUnit = 1, .loadUnit = 1, .dropUnit = 1},
                    {},

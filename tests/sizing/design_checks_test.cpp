@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "first_worked_example.h"
 #include "regional_settings.h"
 #include "row_name.h"
 #include "sizing/design_checks.h"
@@ -156,15 +157,10 @@ TEST(RequiredHead, IsOnePointFourTimesTheResistanceTimesTheSquaredMixedFlow) {
 }
 
 // The checks as a whole run gives them: only after the verdict, on the unrounded figures.
-sizing::SizingInputs FirstExample() {
-  sizing::SizingInputs inputs;
-  inputs.texts = {"4", "3,8", "115", "70", "0,08", "1"};
-  inputs.unitPositions = {1, 1, 2, 1};
-  return inputs;
-}
+using first_example::Inputs;
 
 TEST(SizeElevatorChecks, TheDefaultsLackHeadAndNothingElse) {
-  const sizing::SizingOutcome outcome = sizing::SizeElevator(FirstExample());
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs());
   ASSERT_EQ(outcome.sizeIndex, 1);
   EXPECT_EQ(outcome.warnings,
             std::vector<std::string>{"Располагаемого перепада недостаточно: 2,04 м при необходимых "
@@ -174,7 +170,7 @@ TEST(SizeElevatorChecks, TheDefaultsLackHeadAndNothingElse) {
 }
 
 TEST(SizeElevatorChecks, AThroatPastTheCatalogueStillGetsTheLargestSizeAndAWarning) {
-  sizing::SizingInputs inputs = FirstExample();
+  sizing::SizingInputs inputs = Inputs();
   inputs.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "10";
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   EXPECT_EQ(outcome.sizeIndex, 7);
@@ -185,9 +181,9 @@ TEST(SizeElevatorChecks, AThroatPastTheCatalogueStillGetsTheLargestSizeAndAWarni
 }
 
 TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
-  sizing::SizingInputs refused = FirstExample();
+  sizing::SizingInputs refused = Inputs();
   refused.texts[static_cast<std::size_t>(sizing::Edit::OutPressure)] = "4";
-  sizing::SizingInputs faulted = FirstExample();
+  sizing::SizingInputs faulted = Inputs();
   faulted.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "1e4930";
   for (const sizing::SizingInputs& inputs : {refused, faulted}) {
     const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
@@ -200,7 +196,7 @@ TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
 // Every figure is the extended value of its decimal: a coefficient typed as a double is off in
 // the 17th digit, which a nozzle of 19 integer digits shows.
 TEST(SizeElevatorPrecision, TheNozzleOfASubnormalHeadHasItsNineteenDigits) {
-  sizing::SizingInputs inputs = FirstExample();
+  sizing::SizingInputs inputs = Inputs();
   inputs.texts[static_cast<std::size_t>(sizing::Edit::InPressure)] = "4e-4932";
   inputs.texts[static_cast<std::size_t>(sizing::Edit::OutPressure)] = "3,5e-4932";
   inputs.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "10";

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "first_worked_example.h"
 #include "regional_settings.h"
 #include "row_name.h"
 #include "sizing/sizing.h"
@@ -24,14 +25,7 @@ using sizing_test::RowName;
 
 constexpr int kNoUnit = 0;
 
-// The window's defaults with "Бар", "Бар", "Гкал/час" and "м в.стб.": a complete run.
-SizingInputs Defaults() {
-  SizingInputs inputs;
-  inputs.texts = {"4", "3,8", "115", "70", "0,08", "1"};
-  inputs.unitPositions = {1, 1, 2, 1};
-  inputs.separators = sizing_test::kCommaSpace;
-  return inputs;
-}
+using first_example::Inputs;
 
 struct RefusedRow {
   std::string_view name;
@@ -47,7 +41,7 @@ class RefusalNamesItsInput : public testing::TestWithParam<RefusedRow> {};
 
 TEST_P(RefusalNamesItsInput, NamingTheInputAtFault) {
   const RefusedRow& row = GetParam();
-  SizingInputs inputs = Defaults();
+  SizingInputs inputs = Inputs();
   for (const auto& [edit, text] : row.texts) inputs.texts[static_cast<std::size_t>(edit)] = text;
   for (const auto& [list, position] : row.units)
     inputs.unitPositions[static_cast<std::size_t>(list)] = position;
@@ -128,7 +122,7 @@ class NotANumberRefusal : public testing::TestWithParam<SeparatorRow> {};
 
 TEST_P(NotANumberRefusal, NamesTheUsersDecimalSeparator) {
   const SeparatorRow& row = GetParam();
-  SizingInputs inputs = Defaults();
+  SizingInputs inputs = Inputs();
   inputs.separators = row.separators;
   inputs.texts.fill("1");  // a number under any separators, so only the row's text is at fault
   inputs.texts[static_cast<std::size_t>(Edit::HeatLoad)] = row.typed;

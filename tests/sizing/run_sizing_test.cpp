@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "expected_texts.h"
+#include "first_worked_example.h"
 #include "reference_numbers.h"
 #include "regional_settings.h"
 #include "sizing/sizing.h"
@@ -19,40 +20,18 @@ using sizing::UnitList;
 using sizing_test::kCommaSpace;
 using sizing_test::kPointComma;
 
-// Positions in the unit lists.
-constexpr int kNoUnit = 0;
-constexpr int kBar = 1;
-constexpr int kMegawatt = 1;
-constexpr int kGcalPerHour = 2;
-constexpr int kMetresOfWater = 1;
-
-namespace message {
-constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
-constexpr std::string_view kNotANumber =
-    "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
-constexpr std::string_view kNotANumberWithPoint =
-    "Неправильный ввод данных. Дробные числа вводятся через точку!!!";
-constexpr std::string_view kTemperature = "Неправильный температурный график";
-constexpr std::string_view kPressure = "Неправильное давление";
-}  // namespace message
+using namespace sizing_test;  // positions and expected texts
 
 // A window reduced to what the sizing touches, starting with the window's default inputs.
 class FakeHost final : public sizing::SizingHost {
  public:
-  std::map<Edit, std::string> texts{{Edit::InPressure, "4"},  {Edit::OutPressure, "3,8"},
-                                    {Edit::TemprHigh, "115"}, {Edit::TemprLow, "70"},
-                                    {Edit::HeatLoad, "0,08"}, {Edit::PressureDrop, "1"}};
-  std::map<UnitList, int> units{{UnitList::InPressure, kBar},
-                                {UnitList::OutPressure, kBar},
-                                {UnitList::HeatLoad, kGcalPerHour},
-                                {UnitList::PressureDrop, kMetresOfWater}};
-  Separators separators = kCommaSpace;
+  sizing::SizingInputs inputs = first_example::Inputs();
   std::vector<std::string> lines;
   std::vector<std::string> errors;
 
-  std::string EditText(Edit edit) const override { return texts.at(edit); }
-  int UnitPosition(UnitList list) const override { return units.at(list); }
-  Separators NumberSeparators() const override { return separators; }
+  std::string EditText(Edit edit) const override { return inputs.Text(edit); }
+  int UnitPosition(UnitList list) const override { return inputs.Position(list); }
+  Separators NumberSeparators() const override { return inputs.separators; }
   void ClearResult() override { lines.clear(); }
   void AppendResultLine(std::string_view line) override { lines.emplace_back(line); }
   void ShowError(std::string_view message) override { errors.emplace_back(message); }
@@ -66,9 +45,11 @@ struct Inputs {
 };
 
 void Apply(const Inputs& inputs, FakeHost& host) {
-  for (const auto& [edit, text] : inputs.texts) host.texts[edit] = text;
-  for (const auto& [list, position] : inputs.units) host.units[list] = position;
-  host.separators = inputs.separators;
+  for (const auto& [edit, text] : inputs.texts)
+    host.inputs.texts[static_cast<std::size_t>(edit)] = text;
+  for (const auto& [list, position] : inputs.units)
+    host.inputs.unitPositions[static_cast<std::size_t>(list)] = position;
+  host.inputs.separators = inputs.separators;
 }
 
 // Every table starts from a complete run, so a refusal must also clear its lines and its size.
@@ -203,7 +184,7 @@ TEST_F(RunSizingState, PressureRefusalKeepsTheDiameters) {
 TEST_F(RunSizingState, SeparatorsAreReadAtEachRun) {
   RunWith({{}, {}, kPointComma});
   ASSERT_EQ(host.errors, std::vector<std::string>{std::string(message::kNotANumberWithPoint)});
-  host.separators = kCommaSpace;
+  host.inputs.separators = kCommaSpace;
   sizing::RunSizing(host, state);
   EXPECT_EQ(host.errors.size(), 1U);
   EXPECT_EQ(state.SizeIndex, 1);

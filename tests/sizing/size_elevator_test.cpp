@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "expected_texts.h"
+#include "first_worked_example.h"
 #include "reference_numbers.h"
 #include "regional_settings.h"
 #include "row_name.h"
@@ -23,28 +25,7 @@ using sizing_test::kCommaSpace;
 using sizing_test::kPointComma;
 using sizing_test::RowName;
 
-// Positions in the unit lists.
-constexpr int kNoUnit = 0;
-constexpr int kBar = 1;
-constexpr int kMegapascal = 2;
-constexpr int kKgfPerCm2 = 3;
-constexpr int kMegawatt = 1;
-constexpr int kGcalPerHour = 2;
-constexpr int kMetresOfWater = 1;
-
-namespace message {
-constexpr std::string_view kResistanceUnit = "Выберите величну сопротивления системы";
-constexpr std::string_view kPressureUnit = "Выберите величну измерения давления";
-constexpr std::string_view kHeatLoadUnit = "Выберите величну измерения нагрузки";
-constexpr std::string_view kNotANumber =
-    "Неправильный ввод данных. Дробные числа вводятся через запятую!!!";
-constexpr std::string_view kNotANumberWithPoint =
-    "Неправильный ввод данных. Дробные числа вводятся через точку!!!";
-constexpr std::string_view kTemperature = "Неправильный температурный график";
-constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
-constexpr std::string_view kResistance = "Неправильное сопротивление системы";
-constexpr std::string_view kPressure = "Неправильное давление";
-}  // namespace message
+using namespace sizing_test;  // positions and expected texts
 
 // What a row changes in the window's default inputs (4; 3,8; 115/70; 0,08; 1 with the units of
 // the first worked example).
@@ -55,9 +36,7 @@ struct Inputs {
 };
 
 SizingOutcome SizeWith(const Inputs& changes) {
-  sizing::SizingInputs inputs;
-  inputs.texts = {"4", "3,8", "115", "70", "0,08", "1"};
-  inputs.unitPositions = {kBar, kBar, kGcalPerHour, kMetresOfWater};
+  sizing::SizingInputs inputs = first_example::Inputs();
   for (const auto& [edit, text] : changes.texts)
     inputs.texts[static_cast<std::size_t>(edit)] = text;
   for (const auto& [list, position] : changes.units)
@@ -91,15 +70,10 @@ TEST_P(SizeElevatorSizes, WritesTheNineResultLines) {
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, SizeElevatorSizes,
     testing::Values(
-        WorkedExample{
-            "DefaultInputs",
-            {},
-            {"Расход сетевой воды на отопление = 1,78 т/час",
-             "Расчетный коэффициент смешения = 0,80", "Располагаемый перепад на вводе = 2,04 м",
-             "Диаметр горловины (камеры смешения) = 15,21 мм", "Диаметр сопла (воронки) = 10,71 мм",
-             "", "Результат подбора:", "",
-             "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"},
-            1},
+        WorkedExample{"DefaultInputs",
+                      {},
+                      {first_example::kLines.begin(), first_example::kLines.end()},
+                      first_example::kSizeIndex},
         WorkedExample{
             "DefaultInputsInMegawatts",
             {{}, {{UnitList::HeatLoad, kMegawatt}}},
