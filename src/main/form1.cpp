@@ -246,8 +246,9 @@ std::string TForm1::EditText(sizing::Edit edit) const {
 
 int TForm1::UnitPosition(sizing::UnitList list) const { return UnitListFor(list)->currentIndex(); }
 
-// Asked afresh at every conversion and never kept, so a change of the user's settings that Qt
-// learns of applies to the next conversion without any bookkeeping here.
+// The user's settings as Qt read them from the environment at start-up: on this platform they hold
+// for the program's life, so there is no change to watch. Asked here rather than stored, so the
+// window keeps no copy of its own.
 sizing::Separators TForm1::NumberSeparators() const {
   const QLocale locale = QLocale::system();
   return {FirstCodePoint(locale.decimalPoint()), FirstCodePoint(locale.groupSeparator())};
