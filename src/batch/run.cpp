@@ -15,6 +15,7 @@
 #include "batch/progress.h"
 #include "batch/sized_rows.h"
 #include "batch/workbook_writer.h"
+#include "batch/writing_thread.h"
 
 namespace batch {
 namespace {
@@ -76,12 +77,14 @@ struct Tally {
 Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, bool quiet) {
   Progress progress(!quiet && isatty(STDERR_FILENO) == 1, input.Size());
   Tally tally;
-  while (rows.Next()) {
-    writer.Write(rows.Input(), rows.Result());
+  WritingThread writing(writer);
+  while (rows.Next(writing.Slot())) {
     ++tally.rows;
-    if (rows.Result().sized) ++tally.sized;
+    if (writing.Slot().result.sized) ++tally.sized;
+    writing.Keep();
     progress.Update(tally.rows, input.BytesRead());
   }
+  writing.Finish();
   progress.Erase();
   return tally;
 }

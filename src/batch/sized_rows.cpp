@@ -21,10 +21,10 @@ SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal)
       columns_(FindInputColumns(header_)),
       decimal_(decimal.value_or(DefaultDecimal(reader_.Dialect().delimiter))) {}
 
-bool SizedRows::Next() {
-  if (!reader_.Next(row_)) return false;
-  result_ = SizeRow(columns_, row_, decimal_);
-  row_.fields.resize(columns_.count);
+bool SizedRows::Next(SizedRecord& row) {
+  if (!reader_.Next(row.input)) return false;
+  row.result = SizeRow(columns_, row.input, decimal_);
+  row.input.fields.resize(columns_.count);
   return true;
 }
 

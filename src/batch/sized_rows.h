@@ -11,6 +11,11 @@
 
 namespace batch {
 
+struct SizedRecord {
+  Record input;
+  SizedRow result;
+};
+
 // A table of substations read and sized one row at a time, in constant memory: everything of a
 // batch run but its output.
 class SizedRows {
@@ -24,20 +29,17 @@ class SizedRows {
   char32_t Decimal() const { return decimal_; }
   const std::vector<std::string>& Header() const { return header_.fields; }
 
-  // Reads and sizes the next row; false at the end of the input. Throws InputError for malformed
-  // CSV. The row's fields are then cut or padded to the header's count, so that every column has
-  // a cell; a row that had another count is refused, and its status says so.
-  bool Next();
-  const Record& Input() const { return row_; }
-  const SizedRow& Result() const { return result_; }
+  // Reads and sizes the next row into `row`; false at the end of the input. Throws InputError for
+  // malformed CSV. The input's fields are then cut or padded to the header's count, so that every
+  // column has a cell; a row that had another count is refused, and its status says so. Filling
+  // the same record again reuses its memory.
+  bool Next(SizedRecord& row);
 
  private:
   CsvReader reader_;
   Record header_;
   InputColumns columns_;
   char32_t decimal_;
-  Record row_;
-  SizedRow result_;
 };
 
 }  // namespace batch

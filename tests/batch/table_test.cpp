@@ -40,7 +40,8 @@ std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal
   std::FILE* out = open_memstream(&data, &size);
   {
     batch::CsvWriter writer(out, rows.Dialect(), rows.Decimal(), rows.Header());
-    while (rows.Next()) writer.Write(rows.Input(), rows.Result());
+    batch::SizedRecord row;
+    while (rows.Next(row)) writer.Write(row.input, row.result);
     writer.Finish();
   }
   std::fclose(out);
@@ -269,7 +270,8 @@ TEST(BrokenTables, RecordOfMoreThanAMegabyteIsAnOpenQuote) {
   batch::TextSource source(input);
   batch::SizedRows rows(source, std::nullopt);
   try {
-    rows.Next();
+    batch::SizedRecord row;
+    rows.Next(row);
     ADD_FAILURE() << "no error";
   } catch (const batch::InputError& error) {
     EXPECT_EQ(std::string(error.what()), "a record longer than 1 MiB: is a quote left open?");

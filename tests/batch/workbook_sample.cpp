@@ -20,7 +20,8 @@ int main(int argc, char* argv[]) {
     batch::SizedRows rows(input, std::nullopt);
     batch::WorkbookWriter writer(argv[2], rows.Header(), rows.Decimal(),
                                  static_cast<lxw_row_t>(std::stoul(argv[3])));
-    while (rows.Next()) writer.Write(rows.Input(), rows.Result());
+    batch::SizedRecord row;
+    while (rows.Next(row)) writer.Write(row.input, row.result);
     writer.Finish();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "batch-workbook-sample: %s\n", error.what());
