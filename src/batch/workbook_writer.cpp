@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "batch/errors.h"
 
@@ -134,8 +135,10 @@ void WorkbookWriter::Text(lxw_col_t column, const std::string& text, lxw_format*
 
 // A figure too large for the spreadsheet's numbers, which are doubles, stays readable as text.
 void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
+  if (!(std::fabs(figure) <= std::numeric_limits<double>::max())) {
+    return Text(column, sizing::FormatFixed2(figure, separators_));
+  }
   const auto number = static_cast<double>(figure);
-  if (!std::isfinite(number)) return Text(column, sizing::FormatFixed2(figure, separators_));
   Check(worksheet_write_number(sheet_, row_, column, number, twoDecimals_));
   widths_[column] = std::max(widths_[column], ShownLength(number));
 }

@@ -358,6 +358,19 @@ class Workbook(Folder):
         self.assertEqual(widths["T"], 51)                       # the warning is longer than 50
 
 
+class WorkbookFigures(Folder):
+    def test_a_figure_beyond_the_spreadsheets_numbers_stays_readable_as_text(self):
+        """The sizing's numbers reach far past a double's; such a figure must not break the file."""
+        table = "\n".join([HEADER, "Дом;4;Бар;3,8;Бар;115;70;1e4000;Гкал/час;1"]) + "\n"
+        result = run(self.write("in.csv", table), "-o", self.path("out.xlsx"))
+        self.assertEqual(result.returncode, 0)
+        row = openpyxl.load_workbook(self.path("out.xlsx")).active[2]
+        flow, mixing = row[11], row[12]
+        self.assertEqual(flow.data_type, "s")
+        self.assertRegex(flow.value, r"^2{4004},22$")
+        self.assertEqual((mixing.data_type, mixing.value), ("n", 0.8))
+
+
 class WorkbookSheets(Folder):
     def test_rows_past_a_sheets_limit_go_on_further_sheets(self):
         rows = [SIZED.replace("Дом 2", f"Дом {number}") for number in range(1, 6)]
