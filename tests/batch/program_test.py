@@ -367,7 +367,7 @@ class WorkbookFigures(Folder):
         row = openpyxl.load_workbook(self.path("out.xlsx")).active[2]
         flow, mixing = row[11], row[12]
         self.assertEqual(flow.data_type, "s")
-        self.assertRegex(flow.value, r"^2{4004},22$")
+        self.assertRegex(flow.value, r"^2{19}0{3983},00$")  # 2.2e4001 t/h, to 19 digits
         self.assertEqual((mixing.data_type, mixing.value), ("n", 0.8))
 
 
