@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "batch/ascii.h"
 #include "batch/errors.h"
 
 namespace batch {
@@ -40,19 +41,11 @@ bool IsPressureList(UnitList list) {
   return list == UnitList::InPressure || list == UnitList::OutPressure;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(), AsciiLower);
-  return lowered;
-}
-
 class HeaderNames {
  public:
   explicit HeaderNames(const Record& header) : line_(header.line) {
     names_.reserve(header.fields.size());
-    for (const std::string& name : header.fields) names_.push_back(Lowered(name));
+    for (const std::string& name : header.fields) names_.push_back(ascii::Lowered(name));
   }
 
   std::optional<std::size_t> Find(std::string_view name) const {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "batch/ascii.h"
+
 namespace batch {
 namespace {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "batch/ascii.h"
+
 namespace batch {
 namespace {
 
@@ -28,15 +30,6 @@ constexpr std::array<AsciiName, 9> kAsciiNames{{
     {UnitList::PressureDrop, "m", 1},       // м в.стб.
 }};
 
-// ASCII only: the names above are ASCII, and std::tolower would follow the C library's locale.
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
-}
-
 bool IsPressureList(UnitList list) {
   return list == UnitList::InPressure || list == UnitList::OutPressure;
 }
@@ -61,8 +54,8 @@ int WindowEntryPosition(UnitList list, std::string_view text) {
 int UnitPosition(UnitList list, std::string_view text) {
   if (text.empty()) return 0;
   if (const int position = WindowEntryPosition(list, text); position != 0) return position;
-  for (const AsciiName& ascii : kAsciiNames) {
-    if (ascii.list == list && EqualsIgnoringAsciiCase(text, ascii.name)) return ascii.position;
+  for (const AsciiName& name : kAsciiNames) {
+    if (name.list == list && ascii::EqualIgnoringCase(text, name.name)) return name.position;
   }
   return 0;
 }
