@@ -33,21 +33,37 @@ class TricklingSource final : public batch::ByteSource {
   std::string_view rest_;
 };
 
+// A stream that keeps what is written to it, also when a test leaves half-way with an error.
+class MemoryStream {
+ public:
+  MemoryStream() : file_(open_memstream(&data_, &size_)) {}
+  ~MemoryStream() {
+    std::fclose(file_);
+    std::free(data_);
+  }
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+
+  std::FILE* File() const { return file_; }
+  std::string Text() const {
+    std::fflush(file_);
+    return std::string(data_, size_);
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
 std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal) {
   batch::SizedRows rows(source, decimal);
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  {
-    batch::CsvWriter writer(out, rows.Dialect(), rows.Decimal(), rows.Header());
-    batch::SizedRecord row;
-    while (rows.Next(row)) writer.Write(row.input, row.result);
-    writer.Finish();
-  }
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
+  const MemoryStream out;
+  batch::CsvWriter writer(out.File(), rows.Dialect(), rows.Decimal(), rows.Header());
+  batch::SizedRecord row;
+  while (rows.Next(row)) writer.Write(row.input, row.result);
+  writer.Finish();
+  return out.Text();
 }
 
 enum class Reading { Whole, ByteByByte };
