@@ -31,7 +31,7 @@ std::vector<double> Figures(const std::vector<Run>& runs, double Run::*member, d
   return figures;
 }
 
-enum class Limit { NoTarget, RatioAtMost, OursAtMost };
+enum class Limit { NoTarget, RatioAtMost, RatioAtLeast, OursAtMost };
 
 struct Target {
   Limit limit = Limit::NoTarget;
@@ -54,6 +54,9 @@ inline std::string Describe(const Target& target) {
     case Limit::RatioAtMost:
       text << "ratio <= " << target.value;
       return text.str();
+    case Limit::RatioAtLeast:
+      text << "ratio >= " << target.value;
+      return text.str();
     case Limit::OursAtMost:
       text << "ours <= " << target.value;
       return text.str();
@@ -67,6 +70,8 @@ inline std::string_view Verdict(const Target& target, double ours, double ratio)
   switch (target.limit) {
     case Limit::RatioAtMost:
       return ratio <= target.value ? "met" : "MISSED";
+    case Limit::RatioAtLeast:
+      return ratio >= target.value ? "met" : "MISSED";
     case Limit::OursAtMost:
       return ours <= target.value ? "met" : "MISSED";
     case Limit::NoTarget:

@@ -13,7 +13,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "water flow, the mixing coefficient, the available head, the throat and nozzle"
   "diameters, and picks the fitting size of the elevator from the catalogue."
   "The results can be saved as a spreadsheet workbook and opened in the"
-  "desktop's spreadsheet application. The program's interface is in Russian.")
+  "desktop's spreadsheet application. The program's interface is in Russian."
+  "elevator-sizer-batch sizes every substation of a CSV table at once and"
+  "writes the results as CSV or as a workbook, without a display.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

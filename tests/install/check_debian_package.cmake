@@ -32,7 +32,8 @@ endforeach()
 
 execute_process(COMMAND "${DPKG_DEB}" --contents "${packages}"
                 OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
-foreach(file bin/elevator-sizer share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+foreach(file bin/elevator-sizer bin/elevator-sizer-batch
+             share/icons/hicolor/scalable/apps/${APP_ID}.svg)
   string(REPLACE "." "\\." file_pattern "${file}")
   if(NOT contents MATCHES " \\./usr/${file_pattern}\n")
     fail("the package does not hold /usr/${file}:\n${contents}")

@@ -29,6 +29,7 @@ endif()
 set(desktop_entry share/applications/${APP_ID}.desktop)
 set(expected_files
     bin/elevator-sizer
+    bin/elevator-sizer-batch
     ${desktop_entry}
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
     share/metainfo/${APP_ID}.metainfo.xml)
@@ -44,6 +45,13 @@ endif()
 execute_process(COMMAND test -x "${PREFIX}/bin/elevator-sizer" RESULT_VARIABLE not_executable)
 if(not_executable)
   fail("bin/elevator-sizer is not executable")
+endif()
+
+# The batch program runs from the installed tree, with no display and nothing of the build.
+execute_process(COMMAND "${PREFIX}/bin/elevator-sizer-batch" --version
+                RESULT_VARIABLE batch_result OUTPUT_VARIABLE batch_version)
+if(NOT batch_result EQUAL 0 OR NOT batch_version MATCHES "^elevator-sizer-batch [0-9.]+\n$")
+  fail("bin/elevator-sizer-batch --version gave ${batch_result}: ${batch_version}")
 endif()
 
 # The menu starts the program by name from PATH and finds the icon by name in the theme.

@@ -1,0 +1,249 @@
+// The batch program on generated tables of substations, against the same job scripted in Python
+// with the csv module and openpyxl's write-only mode (bench/batch_peer.py), and its peak memory on
+// a small and a very large table.
+//
+// Usage: batch-bench PROGRAM [PYTHON]   (default /usr/bin/python3, which must have openpyxl)
+// The tables are written into a scratch folder under /tmp, ';'-separated with decimal commas, as a
+// Russian spreadsheet saves them: mixed units, and a few rows in every hundred that the sizing
+// refuses. Rounds alternate between ours and the peer; ours is timed as a whole process, the peer
+// by its own clock from opening the input to the output saved, without the interpreter's start
+// and imports. Before the figures count, the first round checks that both did the same job: every
+// row's status and size agree. Prints rows as bench_row.h describes.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_row.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 5;
+constexpr long kRowsTimed = 100'000;
+constexpr long kFewRows = 10'000;
+constexpr long kManyRows = 1'000'000;
+constexpr double kKibPerMib = 1024;
+// The result columns that tell a row's verdict, counted from 1 after the input's 11.
+constexpr int kStatusColumn = 12;
+constexpr int kSizeColumn = 18;
+
+[[noreturn]] void Die(const std::string& message) {
+  std::cerr << "batch-bench: " << message << '\n';
+  std::exit(2);
+}
+
+std::string Decimal(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string decimalComma(text);
+  for (char& c : decimalComma) {
+    if (c == '.') c = ',';
+  }
+  return decimalComma;
+}
+
+// The same rows every time: a table's first rows are those of every larger one.
+void WriteTable(const std::filesystem::path& path, long rows) {
+  std::mt19937 random(20261215);
+  std::uniform_real_distribution<double> share(0, 1);
+  const auto pick = [&](const auto& choices) {
+    return choices[static_cast<std::size_t>(share(random) * static_cast<double>(choices.size()))];
+  };
+  // The outlet's list spells kgf/cm² its own way; a table copied from the window keeps that.
+  struct PressureUnit {
+    const char* inlet;
+    const char* outlet;
+    double perBar;
+  };
+  constexpr std::array<PressureUnit, 5> kPressureUnits{{{"Бар", "Бар", 1},
+                                                        {"Бар", "Бар", 1},
+                                                        {"Бар", "Бар", 1},
+                                                        {"МПа", "МПа", 0.1},
+                                                        {"кг/см2", "кгс/см2", 1.02}}};
+  constexpr std::array<int, 4> kSupply{105, 115, 130, 150};
+  constexpr std::array<int, 3> kReturn{60, 70, 75};
+
+  std::ofstream table(path, std::ios::binary);
+  table << "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;"
+           "resistance_unit\n";
+  for (long row = 1; row <= rows; ++row) {
+    const PressureUnit& unit = pick(kPressureUnits);
+    const double inlet = 3 + 5 * share(random);
+    // About one row in a hundred has the outlet above the inlet, two in a hundred too cool a
+    // supply: the sizing refuses them.
+    const double drop = share(random) < 0.01 ? -0.5 : 0.3 + 2.7 * share(random);
+    const int supply = share(random) < 0.02 ? 90 : pick(kSupply);
+    const bool megawatts = share(random) < 0.2;
+    table << "Подстанция " << row << ';' << Decimal(inlet * unit.perBar, 3) << ';' << unit.inlet
+          << ';' << Decimal((inlet - drop) * unit.perBar, 3) << ';' << unit.outlet << ';' << supply
+          << ';' << pick(kReturn) << ';' << Decimal(0.05 + 1.95 * share(random), 3) << ';'
+          << (megawatts ? "МВт" : "Гкал/час") << ';' << Decimal(0.5 + 1.5 * share(random), 2)
+          << ";м в.стб.\n";
+  }
+  if (!table) Die("cannot write " + path.string());
+}
+
+struct Run {
+  double seconds = 0;  // wall time of the whole process
+  double peakMib = 0;
+  std::string output;  // standard output
+};
+
+Run Spawn(const std::vector<std::string>& command) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) Die("no pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  std::vector<char*> arguments;
+  for (const std::string& argument : command)
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+
+  const Clock::time_point start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
+    Die("cannot start " + command[0]);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  Run run;
+  char buffer[256];
+  for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    run.output.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) Die("wait4 failed for " + command[0]);
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.peakMib = static_cast<double>(usage.ru_maxrss) / kKibPerMib;
+  // Ours exits with 3 on these tables: some of their rows are refused on purpose.
+  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
+    Die(command[0] + " failed on " + command[command.size() - 1]);
+  }
+  return run;
+}
+
+class Jobs {
+ public:
+  Jobs(std::string program, std::string python, std::filesystem::path folder)
+      : program_(std::move(program)), python_(std::move(python)), folder_(std::move(folder)) {}
+
+  Run Ours(const std::filesystem::path& table, const std::string& output) const {
+    std::filesystem::remove(folder_ / output);
+    return Spawn({program_, "-q", "--force", table.string(), "-o", (folder_ / output).string()});
+  }
+
+  // The peer prints its own seconds; its peak memory is the process's.
+  Run Peer(const std::filesystem::path& table, const std::string& output) const {
+    std::filesystem::remove(folder_ / output);
+    Run run = Spawn({python_, BATCH_PEER_SCRIPT, table.string(), (folder_ / output).string()});
+    run.seconds = std::stod(run.output);
+    return run;
+  }
+
+  std::filesystem::path Path(const std::string& name) const { return folder_ / name; }
+
+ private:
+  std::string program_;
+  std::string python_;
+  std::filesystem::path folder_;
+};
+
+// The status and size of every row; the figures' last digits may differ, since the peer computes
+// in doubles and rounds its own way.
+std::vector<std::string> Verdicts(const std::filesystem::path& csv) {
+  std::ifstream file(csv);
+  std::vector<std::string> verdicts;
+  for (std::string line; std::getline(file, line);) {
+    std::vector<std::string> fields;
+    std::stringstream fieldsOfLine(line);
+    for (std::string field; std::getline(fieldsOfLine, field, ';');) fields.push_back(field);
+    if (fields.size() < kSizeColumn) Die("short line in " + csv.string() + ": " + line);
+    verdicts.push_back(fields[kStatusColumn - 1] + ' ' + fields[kSizeColumn - 1]);
+  }
+  return verdicts;
+}
+
+void CheckSameJob(const Jobs& jobs) {
+  const std::vector<std::string> ours = Verdicts(jobs.Path("ours.csv"));
+  const std::vector<std::string> peers = Verdicts(jobs.Path("peer.csv"));
+  if (ours.size() != peers.size()) Die("the peer wrote another number of rows");
+  for (std::size_t row = 0; row < ours.size(); ++row) {
+    if (ours[row] != peers[row]) {
+      Die("row " + std::to_string(row) + ": ours " + ours[row] + ", the peer's " + peers[row]);
+    }
+  }
+}
+
+std::vector<double> ThousandRowsPerSecond(const std::vector<Run>& runs) {
+  constexpr double kThousand = 1000;
+  std::vector<double> rates;
+  for (const Run& run : runs) rates.push_back(kRowsTimed / kThousand / run.seconds);
+  return rates;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 2) Die("usage: batch-bench PROGRAM [PYTHON]");
+  char pattern[] = "/tmp/batch-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) Die("no scratch folder");
+  const std::filesystem::path folder(pattern);
+  const Jobs jobs(argv[1], argc > 2 ? argv[2] : "/usr/bin/python3", folder);
+
+  const std::filesystem::path timed = folder / "timed.csv";
+  const std::filesystem::path few = folder / "few.csv";
+  const std::filesystem::path many = folder / "many.csv";
+  WriteTable(timed, kRowsTimed);
+  WriteTable(few, kFewRows);
+  WriteTable(many, kManyRows);
+
+  std::vector<Run> ourXlsx, peerXlsx, ourCsv, peerCsv;
+  for (int round = 0; round < kRounds; ++round) {
+    ourXlsx.push_back(jobs.Ours(timed, "ours.xlsx"));
+    peerXlsx.push_back(jobs.Peer(timed, "peer.xlsx"));
+    ourCsv.push_back(jobs.Ours(timed, "ours.csv"));
+    peerCsv.push_back(jobs.Peer(timed, "peer.csv"));
+    if (round == 0) CheckSameJob(jobs);
+  }
+
+  const std::string peer = "Python csv + openpyxl write_only";
+  bench::PrintRow("Batch: 100,000 rows CSV to xlsx (thousand rows/s)", peer,
+                  ThousandRowsPerSecond(ourXlsx), ThousandRowsPerSecond(peerXlsx),
+                  {bench::Limit::RatioAtLeast, 10});
+  bench::PrintRow("Batch: 100,000 rows CSV to CSV (thousand rows/s)", peer,
+                  ThousandRowsPerSecond(ourCsv), ThousandRowsPerSecond(peerCsv));
+  bench::PrintRow("Batch: peak memory, 100,000 rows to xlsx (MiB)", peer,
+                  bench::Figures(ourXlsx, &Run::peakMib, 1),
+                  bench::Figures(peerXlsx, &Run::peakMib, 1));
+
+  for (const auto& [format, output] : {std::pair{"xlsx", "ours.xlsx"}, {"CSV", "ours.csv"}}) {
+    const Run small = jobs.Ours(few, output);
+    const Run large = jobs.Ours(many, output);
+    bench::PrintRow(std::string("Batch: peak memory, 1,000,000 rows to ") + format + " (MiB)",
+                    "ours at 10,000 rows", {large.peakMib}, {small.peakMib},
+                    {bench::Limit::RatioAtMost, 1.2});
+  }
+  std::filesystem::remove_all(folder);
+}

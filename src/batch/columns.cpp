@@ -1,0 +1,116 @@
+#include "batch/columns.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "batch/ascii.h"
+#include "batch/errors.h"
+
+namespace batch {
+namespace {
+
+using sizing::Edit;
+using sizing::UnitList;
+
+constexpr std::array<std::pair<std::string_view, Edit>, sizing::kEditCount> kFigureColumns{{
+    {"p_in", Edit::InPressure},
+    {"p_out", Edit::OutPressure},
+    {"t_supply", Edit::TemprHigh},
+    {"t_return", Edit::TemprLow},
+    {"load", Edit::HeatLoad},
+    {"resistance", Edit::PressureDrop},
+}};
+
+struct UnitColumn {
+  std::string_view name;
+  UnitList list;
+  bool required;
+};
+
+constexpr std::array<UnitColumn, sizing::kUnitListCount> kUnitColumns{{
+    {"p_in_unit", UnitList::InPressure, true},
+    {"p_out_unit", UnitList::OutPressure, true},
+    {"load_unit", UnitList::HeatLoad, true},
+    {"resistance_unit", UnitList::PressureDrop, false},
+}};
+
+constexpr std::string_view kSharedPressureUnit = "p_unit";
+
+bool IsPressureList(UnitList list) {
+  return list == UnitList::InPressure || list == UnitList::OutPressure;
+}
+
+class HeaderNames {
+ public:
+  explicit HeaderNames(const Record& header) : line_(header.line) {
+    names_.reserve(header.fields.size());
+    for (const std::string& name : header.fields) names_.push_back(ascii::Lowered(name));
+  }
+
+  std::optional<std::size_t> Find(std::string_view name) const {
+    const auto found = std::find(names_.begin(), names_.end(), name);
+    if (found == names_.end()) return std::nullopt;
+    if (std::find(found + 1, names_.end(), name) != names_.end()) {
+      throw InputError("the column " + std::string(name) + " is named twice", line_);
+    }
+    return static_cast<std::size_t>(found - names_.begin());
+  }
+
+  std::size_t Count() const { return names_.size(); }
+  std::uint64_t Line() const { return line_; }
+
+ private:
+  std::vector<std::string> names_;
+  std::uint64_t line_;
+};
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
+
+}  // namespace
+
+InputColumns FindInputColumns(const Record& header) {
+  const HeaderNames names(header);
+  InputColumns columns;
+  columns.count = names.Count();
+  std::vector<std::string> missing;
+
+  for (const auto& [name, edit] : kFigureColumns) {
+    if (const auto column = names.Find(name)) {
+      columns.figures[static_cast<std::size_t>(edit)] = *column;
+    } else {
+      missing.emplace_back(name);
+    }
+  }
+
+  bool pressureUnitNamed = false;
+  for (const UnitColumn& unit : kUnitColumns) {
+    const std::optional<std::size_t> column = names.Find(unit.name);
+    columns.units[static_cast<std::size_t>(unit.list)] = column;
+    if (column && IsPressureList(unit.list)) pressureUnitNamed = true;
+  }
+  // One column may give the unit of both pressures, but only in place of both their own.
+  const std::optional<std::size_t> shared =
+      pressureUnitNamed ? std::nullopt : names.Find(kSharedPressureUnit);
+  for (const UnitColumn& unit : kUnitColumns) {
+    std::optional<std::size_t>& column = columns.units[static_cast<std::size_t>(unit.list)];
+    if (!column && IsPressureList(unit.list)) column = shared;
+    if (!column && unit.required) missing.emplace_back(unit.name);
+  }
+  if (missing.empty()) return columns;
+
+  std::string reason = "missing columns: " + Joined(missing);
+  if (!pressureUnitNamed && !shared) {
+    reason += " (" + std::string(kSharedPressureUnit) + " may stand for both pressure units)";
+  }
+  throw InputError(reason, names.Line());
+}
+
+}  // namespace batch

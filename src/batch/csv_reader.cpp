@@ -1,0 +1,274 @@
+#include "batch/csv_reader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "batch/errors.h"
+
+namespace batch {
+namespace {
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+// No substation needs a megabyte of text: a longer record is a quote left open, and reading on
+// would hold the rest of the file in memory to find that out.
+constexpr std::size_t kLongestRecord = 1024 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kQuote = '"';
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+void TrimTrailingBlanks(std::string& field) {
+  while (!field.empty() && IsBlank(field.back())) field.pop_back();
+}
+
+// A line that holds nothing but blanks, delimiters and quotes gives a record without text.
+bool HasText(std::string_view line) {
+  return line.find_first_not_of(" \t;,\"") != std::string_view::npos;
+}
+
+struct FirstLine {
+  std::string_view text;
+  std::string_view ending;
+};
+
+// The first line with text, once it is complete; the last line counts as complete at the end of
+// the input.
+std::optional<FirstLine> FindFirstLine(std::string_view text, bool atEnd) {
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) {
+      if (!atEnd) return std::nullopt;
+      const std::string_view line = text.substr(from);
+      if (HasText(line)) return FirstLine{line, "\n"};
+      return std::nullopt;
+    }
+    // A CR at the end of what has arrived may be the first half of a CRLF.
+    if (text[end] == '\r' && end + 1 == text.size() && !atEnd) return std::nullopt;
+    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    const std::string_view line = text.substr(from, end - from);
+    if (HasText(line)) return FirstLine{line, crlf ? "\r\n" : text[end] == '\r' ? "\r" : "\n"};
+    from = end + (crlf ? 2 : 1);
+  }
+  return std::nullopt;
+}
+
+bool IsBlankRecord(const Record& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& field) { return field.empty(); });
+}
+
+}  // namespace
+
+CsvReader::CsvReader(ByteSource& source) : source_(source) { ReadFirstLine(); }
+
+void CsvReader::ReadFirstLine() {
+  std::optional<FirstLine> first;
+  while (!ended_ && buffer_.size() <= kLongestRecord) {
+    const std::size_t had = buffer_.size();
+    buffer_.resize(had + kChunkSize);
+    const std::size_t count = source_.Read(buffer_.data() + had, kChunkSize);
+    buffer_.resize(had + count);
+    ended_ = count == 0;
+    std::string_view text = buffer_;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    first = FindFirstLine(text, ended_);
+    if (first) break;
+  }
+  dialect_.byteOrderMark = std::string_view(buffer_).starts_with(kByteOrderMark);
+  if (dialect_.byteOrderMark) at_ = kByteOrderMark.size();
+  if (first) {
+    if (first->text.find(';') != std::string_view::npos) dialect_.delimiter = ';';
+    dialect_.lineEnding = first->ending;
+  }
+}
+
+bool CsvReader::Fill() {
+  if (ended_) return false;
+  buffer_.resize(kChunkSize);
+  const std::size_t count = source_.Read(buffer_.data(), kChunkSize);
+  buffer_.resize(count);
+  at_ = 0;
+  ended_ = count == 0;
+  return !ended_;
+}
+
+bool CsvReader::Next(Record& record) {
+  while (ReadRecord(record)) {
+    if (IsBlankRecord(record)) continue;
+    for (const std::string& field : record.fields) {
+      if (!IsUtf8(field)) {
+        throw InputError("the text is not UTF-8 (save the table as CSV in UTF-8)", record.line);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CsvReader::ReadRecord(Record& record) {
+  state_ = State::FieldStart;
+  fieldCount_ = 0;
+  quotedField_ = false;
+  recordEnded_ = false;
+  recordBytes_ = 0;
+  record.line = line_;
+  bool begun = false;
+  while (!recordEnded_) {
+    if (at_ == buffer_.size() && !Fill()) {
+      if (state_ == State::Quoted) throw InputError("a quoted field is not closed", record.line);
+      if (!begun) return false;
+      EndField(record);
+      break;
+    }
+    if (skipLineFeed_) {
+      skipLineFeed_ = false;
+      if (buffer_[at_] == '\n') {
+        ++at_;
+        continue;
+      }
+    }
+    begun = true;
+    const std::size_t before = at_;
+    Consume(buffer_[at_], record);
+    CountBytes(at_ - before, record.line);
+  }
+  record.fields.resize(fieldCount_);
+  return true;
+}
+
+// One step of the reader: a single character that changes the state, or a run of plain ones.
+void CsvReader::Consume(char c, Record& record) {
+  const char delimiter = dialect_.delimiter;
+  switch (state_) {
+    case State::FieldStart:
+      if (IsBlank(c)) {
+        ++at_;
+      } else if (c == kQuote) {
+        ++at_;
+        StartField(record);
+        quotedField_ = true;
+        state_ = State::Quoted;
+      } else if (c == delimiter || IsLineEnd(c)) {
+        ++at_;
+        EndField(record);
+        if (IsLineEnd(c)) EndLine(c);
+      } else {
+        StartField(record);
+        state_ = State::Unquoted;
+      }
+      return;
+    case State::Unquoted:
+      if (c == kQuote)
+        throw InputError("a quote inside a field that does not start with one", line_);
+      if (c == delimiter || IsLineEnd(c)) {
+        ++at_;
+        EndField(record);
+        if (IsLineEnd(c)) EndLine(c);
+        return;
+      }
+      AppendRun(record.fields[fieldCount_], false);
+      return;
+    case State::Quoted:
+      if (c == kQuote) {
+        ++at_;
+        state_ = State::ClosingQuote;
+        return;
+      }
+      AppendRun(record.fields[fieldCount_], true);
+      return;
+    case State::ClosingQuote:
+    case State::AfterQuotedField:
+      if (c == kQuote && state_ == State::ClosingQuote) {
+        ++at_;
+        record.fields[fieldCount_] += kQuote;
+        state_ = State::Quoted;
+      } else if (IsBlank(c)) {
+        ++at_;
+        state_ = State::AfterQuotedField;
+      } else if (c == delimiter || IsLineEnd(c)) {
+        ++at_;
+        EndField(record);
+        if (IsLineEnd(c)) EndLine(c);
+      } else {
+        throw InputError("text after the closing quote of a field", line_);
+      }
+      return;
+  }
+}
+
+// Plain characters up to the next one that matters in the current state, in one append.
+void CsvReader::AppendRun(std::string& field, bool quoted) {
+  const char delimiter = dialect_.delimiter;
+  const auto ends = [quoted, delimiter](char c) {
+    return c == kQuote || (!quoted && (c == delimiter || IsLineEnd(c)));
+  };
+  const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(at_);
+  const auto end = std::find_if(begin, buffer_.end(), ends);
+  if (quoted) line_ += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
+  field.append(begin, end);
+  at_ = static_cast<std::size_t>(end - buffer_.begin());
+}
+
+void CsvReader::StartField(Record& record) {
+  if (record.fields.size() <= fieldCount_) record.fields.resize(fieldCount_ + 1);
+  record.fields[fieldCount_].clear();
+}
+
+void CsvReader::EndField(Record& record) {
+  if (state_ == State::FieldStart) StartField(record);
+  if (!quotedField_) TrimTrailingBlanks(record.fields[fieldCount_]);
+  ++fieldCount_;
+  quotedField_ = false;
+  state_ = State::FieldStart;
+}
+
+void CsvReader::EndLine(char c) {
+  ++line_;
+  skipLineFeed_ = c == '\r';
+  recordEnded_ = true;
+}
+
+void CsvReader::CountBytes(std::size_t count, std::uint64_t recordLine) {
+  recordBytes_ += count;
+  if (recordBytes_ > kLongestRecord) {
+    throw InputError("a record longer than 1 MiB: is a quote left open?", recordLine);
+  }
+}
+
+bool IsUtf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2, codePoint = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, codePoint = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, codePoint = lead & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (at + length > text.size()) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      if ((next & 0xC0) != 0x80) return false;
+      codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
+}  // namespace batch

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/byte_source.h"
+
+namespace batch {
+
+// How the input table is written, as its first lines show it; the CSV output is written alike.
+struct CsvDialect {
+  char delimiter = ',';
+  bool byteOrderMark = false;
+  std::string_view lineEnding = "\n";  // "\n", "\r\n" or "\r", as the first line ends
+};
+
+struct Record {
+  std::vector<std::string> fields;
+  std::uint64_t line = 0;  // the physical line where the record starts, counted from 1
+};
+
+// Reads RFC 4180 records one at a time: quoted fields with doubled quotes, delimiters and line
+// breaks inside; LF, CRLF or CR line ends; a UTF-8 byte-order mark. Blanks and tabs around a field
+// are dropped, those inside quotes kept. Records without any text (blank lines, and lines of
+// delimiters alone, as spreadsheets leave below a table) are skipped.
+class CsvReader {
+ public:
+  // Reads ahead as far as the first line with text: the delimiter is ';' when that line holds
+  // one, ',' otherwise.
+  explicit CsvReader(ByteSource& source);
+
+  const CsvDialect& Dialect() const { return dialect_; }
+
+  // Fills `record` with the next record that has text; false at the end of the input. Throws
+  // InputError, with the line, for a quote out of place, an unclosed quote, a record too long to
+  // be one, or bytes that are not UTF-8.
+  bool Next(Record& record);
+
+ private:
+  enum class State { FieldStart, Unquoted, Quoted, ClosingQuote, AfterQuotedField };
+
+  bool ReadRecord(Record& record);
+  bool Fill();
+  void ReadFirstLine();
+  std::string_view FirstLineWithText();
+  void Consume(char c, Record& record);
+  void AppendRun(std::string& field, bool quoted);
+  void StartField(Record& record);
+  void EndField(Record& record);
+  void EndLine(char c);
+  void CountBytes(std::size_t count, std::uint64_t recordLine);
+
+  ByteSource& source_;
+  CsvDialect dialect_;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  std::uint64_t line_ = 1;
+  bool skipLineFeed_ = false;  // a CR ended the last line, so a LF right after it belongs to it
+
+  // The record being read.
+  State state_ = State::FieldStart;
+  std::size_t fieldCount_ = 0;
+  bool quotedField_ = false;
+  bool recordEnded_ = false;
+  std::size_t recordBytes_ = 0;
+};
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF).
+bool IsUtf8(std::string_view text);
+
+}  // namespace batch

@@ -1,0 +1,88 @@
+#include "batch/csv_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <type_traits>
+
+#include "batch/errors.h"
+
+namespace batch {
+namespace {
+
+// Written out whenever the buffer passes this, so the output's memory stays flat.
+constexpr std::size_t kFlushSize = 256 * 1024;
+constexpr char kQuote = '"';
+
+bool NeedsQuotes(std::string_view field, char delimiter) {
+  if (field.empty()) return false;
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  if (isBlank(field.front()) || isBlank(field.back())) return true;
+  for (const char c : field) {
+    if (c == delimiter || c == kQuote || c == '\n' || c == '\r') return true;
+  }
+  return false;
+}
+
+[[noreturn]] void FailWrite() {
+  throw OutputError(std::string("cannot write: ") + std::strerror(errno));
+}
+
+}  // namespace
+
+CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
+                     const std::vector<std::string>& header)
+    : out_(out), dialect_(dialect), separators_{decimal, U' '} {
+  if (dialect_.byteOrderMark) buffer_ += "\xEF\xBB\xBF";
+  for (const std::string& name : header) Field(name);
+  for (const ResultColumnFormat& column : kResultColumns) Field(column.name);
+  EndLine();
+}
+
+void CsvWriter::Write(const Record& input, const SizedRow& result) {
+  for (const std::string& field : input.fields) Field(field);
+  for (const ResultCell& cell : result.cells) {
+    if (const auto* text = std::get_if<std::string>(&cell)) {
+      Field(*text);
+    } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
+      Field(sizing::FormatFixed2(*figure, separators_));
+    } else {
+      Field({});
+    }
+  }
+  EndLine();
+  if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void CsvWriter::Finish() {
+  Flush();
+  if (std::fflush(out_) != 0) FailWrite();
+}
+
+void CsvWriter::Field(std::string_view text) {
+  if (lineStarted_) buffer_ += dialect_.delimiter;
+  lineStarted_ = true;
+  if (!NeedsQuotes(text, dialect_.delimiter)) {
+    buffer_ += text;
+    return;
+  }
+  buffer_ += kQuote;
+  for (const char c : text) {
+    if (c == kQuote) buffer_ += kQuote;
+    buffer_ += c;
+  }
+  buffer_ += kQuote;
+}
+
+void CsvWriter::EndLine() {
+  buffer_ += dialect_.lineEnding;
+  lineStarted_ = false;
+}
+
+void CsvWriter::Flush() {
+  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
+    FailWrite();
+  }
+  buffer_.clear();
+}
+
+}  // namespace batch

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/csv_reader.h"
+#include "batch/row_writer.h"
+#include "sizing/number.h"
+
+namespace batch {
+
+// Writes the rows as CSV in the input's own dialect (delimiter, line end, byte-order mark) with
+// figures by the core's FormatFixed2 and the input's decimal separator. Fields are quoted per
+// RFC 4180 where they must be, and where blanks at their ends would otherwise be trimmed away on
+// reading the file again.
+class CsvWriter final : public RowWriter {
+ public:
+  CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
+            const std::vector<std::string>& header);
+
+  void Write(const Record& input, const SizedRow& result) override;
+  void Finish() override;
+
+ private:
+  void Field(std::string_view text);
+  void EndLine();
+  void Flush();
+
+  std::FILE* out_;
+  CsvDialect dialect_;
+  sizing::Separators separators_;
+  std::string buffer_;
+  bool lineStarted_ = false;
+};
+
+}  // namespace batch

@@ -1,0 +1,138 @@
+#include "batch/options.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+#include "batch/ascii.h"
+
+namespace batch {
+namespace {
+
+enum LongOnly { kForce = 256, kDecimal, kHelp, kVersion };
+
+constexpr std::array<option, 7> kOptions{{
+    {"output", required_argument, nullptr, 'o'},
+    {"force", no_argument, nullptr, kForce},
+    {"decimal", required_argument, nullptr, kDecimal},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+}};
+
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 2> kExtensions{{
+    {".csv", OutputFormat::Csv},
+    {".xlsx", OutputFormat::Xlsx},
+}};
+
+std::optional<OutputFormat> FormatOf(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  for (const auto& [known, format] : kExtensions) {
+    if (extension == known) return format;
+  }
+  return std::nullopt;
+}
+
+std::optional<char32_t> DecimalOf(std::string_view text) {
+  if (text == ",") return U',';
+  if (text == ".") return U'.';
+  return std::nullopt;
+}
+
+Command UsageError(std::string error) {
+  Command command;
+  command.action = Command::Action::UsageError;
+  command.error = std::move(error);
+  return command;
+}
+
+Command Only(Command::Action action) {
+  Command command;
+  command.action = action;
+  return command;
+}
+
+}  // namespace
+
+Command ParseCommandLine(int argc, char* argv[]) {
+  Command command;
+  Options& options = command.options;
+  opterr = 0;  // the messages below name the program the same way whatever argv[0] is
+  optind = 0;  // from the start, also when parsed a second time
+  for (;;) {
+    // A leading ':' makes a missing value its own case.
+    const int option = getopt_long(argc, argv, ":o:q", kOptions.data(), nullptr);
+    if (option == -1) break;
+    switch (option) {
+      case 'o':
+        options.output = optarg;
+        break;
+      case 'q':
+        options.quiet = true;
+        break;
+      case kForce:
+        options.force = true;
+        break;
+      case kDecimal:
+        options.decimal = DecimalOf(optarg);
+        if (!options.decimal) return UsageError("--decimal takes , or .");
+        break;
+      case kHelp:
+        return Only(Command::Action::Help);
+      case kVersion:
+        return Only(Command::Action::Version);
+      case ':':
+        return UsageError(std::string(argv[optind - 1]) + " needs a value");
+      default:
+        // getopt names an unknown short option in optopt; an unknown long one only by position.
+        return UsageError("unknown option " + (optopt > 0 && optopt < 128
+                                                   ? std::string{'-', static_cast<char>(optopt)}
+                                                   : std::string(argv[optind - 1])));
+    }
+  }
+  if (argc - optind != 1) {
+    return UsageError(argc == optind ? "no input file (- reads standard input)"
+                                     : "one input file only");
+  }
+  options.input = argv[optind];
+  if (options.output) {
+    const std::optional<OutputFormat> format = FormatOf(*options.output);
+    if (!format) return UsageError("the output's name must end in .xlsx or .csv");
+    options.format = *format;
+  }
+  return command;
+}
+
+std::string Usage() {
+  return R"(Usage: elevator-sizer-batch [options] INPUT
+Sizes the water-jet elevator of every substation in a CSV table.
+
+INPUT is a CSV file, or - for standard input, with a header row naming the columns
+p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance
+and, optionally, resistance_unit and name (p_unit may stand for both pressure units).
+Every row is written back with the columns status, flow_t_h, mixing, head_m, throat_mm,
+nozzle_mm, size, required_head_m and warnings added.
+
+Options:
+  -o, --output FILE   write FILE, a workbook (.xlsx) or CSV (.csv) by its extension;
+                      without it, CSV goes to standard output
+      --force         replace FILE when it exists
+      --decimal , | . the input's decimal separator (default: , for a table
+                      separated by ;  and . for one separated by ,)
+  -q, --quiet         no summary or progress on standard error
+      --help          show this help
+      --version       show the version
+
+Exit status: 0 every row sized, 3 output written but some rows refused,
+1 input or output error (nothing written), 2 usage error.
+)";
+}
+
+}  // namespace batch

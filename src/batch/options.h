@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace batch {
+
+inline constexpr char kProgramName[] = "elevator-sizer-batch";
+
+enum class OutputFormat { Csv, Xlsx };
+
+struct Options {
+  std::string input;                  // a path, or "-" for standard input
+  std::optional<std::string> output;  // none: CSV on standard output
+  OutputFormat format = OutputFormat::Csv;
+  bool force = false;
+  std::optional<char32_t> decimal;  // none: by the input's delimiter
+  bool quiet = false;
+};
+
+// What the command line asks for: a run, the help or the version, or nothing it understands.
+struct Command {
+  enum class Action { Run, Help, Version, UsageError };
+  Action action = Action::Run;
+  Options options;
+  std::string error;  // for UsageError
+};
+
+Command ParseCommandLine(int argc, char* argv[]);
+
+// The text of --help.
+std::string Usage();
+
+}  // namespace batch

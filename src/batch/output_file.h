@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace batch {
+
+// An output file that appears under its name only once it is complete: it is written under a
+// hidden temporary name in the same folder and renamed into place, so no reader ever sees half a
+// file and a failed run leaves nothing behind, not even when it is interrupted.
+class PendingFile {
+ public:
+  // Reserves the temporary file. Unless `replace`, an existing file of that name is an error, and
+  // is never touched. Throws OutputError.
+  PendingFile(std::string path, bool replace);
+  // Removes the temporary file unless it was committed.
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // Where the writer writes.
+  const std::string& TemporaryPath() const { return temporary_; }
+
+  // Gives the complete file its name. Without `replace` a file that appeared under that name in
+  // the meantime still wins. Throws OutputError.
+  void Commit();
+
+ private:
+  std::string path_;
+  bool replace_;
+  std::string temporary_;
+  bool committed_ = false;
+};
+
+}  // namespace batch

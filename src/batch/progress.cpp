@@ -1,0 +1,36 @@
+#include "batch/progress.h"
+
+namespace batch {
+namespace {
+
+constexpr std::chrono::seconds kQuietStart{1};
+constexpr std::chrono::milliseconds kRefresh{200};
+constexpr int kPercent = 100;
+
+}  // namespace
+
+Progress::Progress(bool shown, std::optional<std::uint64_t> totalBytes)
+    : shown_(shown), totalBytes_(totalBytes), start_(Clock::now()), lastShown_(start_) {}
+
+void Progress::Look(std::uint64_t rows, std::uint64_t bytesRead) {
+  sinceLastLook_ = 0;
+  const Clock::time_point now = Clock::now();
+  if (now - start_ < kQuietStart || now - lastShown_ < kRefresh) return;
+  lastShown_ = now;
+  onScreen_ = true;
+  if (totalBytes_ && *totalBytes_ > 0) {
+    std::fprintf(stderr, "\r%llu rows, %llu%%", static_cast<unsigned long long>(rows),
+                 static_cast<unsigned long long>(bytesRead * kPercent / *totalBytes_));
+  } else {
+    std::fprintf(stderr, "\r%llu rows", static_cast<unsigned long long>(rows));
+  }
+  std::fflush(stderr);
+}
+
+void Progress::Erase() {
+  if (!onScreen_) return;
+  std::fputs("\r\033[K", stderr);
+  onScreen_ = false;
+}
+
+}  // namespace batch

@@ -1,0 +1,120 @@
+#include "batch/run.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "batch/byte_source.h"
+#include "batch/csv_writer.h"
+#include "batch/errors.h"
+#include "batch/output_file.h"
+#include "batch/progress.h"
+#include "batch/sized_rows.h"
+#include "batch/workbook_writer.h"
+#include "batch/writing_thread.h"
+
+namespace batch {
+namespace {
+
+constexpr char kStandardInput[] = "-";
+
+void Complain(const std::string& file, std::optional<std::uint64_t> line, const char* reason) {
+  if (line) {
+    std::fprintf(stderr, "%s: %s:%llu: %s\n", kProgramName, file.c_str(),
+                 static_cast<unsigned long long>(*line), reason);
+  } else {
+    std::fprintf(stderr, "%s: %s: %s\n", kProgramName, file.c_str(), reason);
+  }
+}
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Where the rows go: standard output, or a file that appears only once it is complete.
+class Output {
+ public:
+  explicit Output(const Options& options) : options_(options) {
+    if (options.output) pending_.emplace(*options.output, options.force);
+  }
+
+  std::unique_ptr<RowWriter> Writer(const SizedRows& rows) {
+    if (options_.format == OutputFormat::Xlsx) {
+      return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), rows.Header(),
+                                              rows.Decimal());
+    }
+    std::FILE* stream = stdout;
+    if (pending_) {
+      file_.reset(std::fopen(pending_->TemporaryPath().c_str(), "wb"));
+      if (!file_) throw OutputError(std::string("cannot write: ") + std::strerror(errno));
+      stream = file_.get();
+    }
+    return std::make_unique<CsvWriter>(stream, rows.Dialect(), rows.Decimal(), rows.Header());
+  }
+
+  void Complete() {
+    if (file_ && std::fclose(file_.release()) != 0) {
+      throw OutputError(std::string("cannot write: ") + std::strerror(errno));
+    }
+    if (pending_) pending_->Commit();
+  }
+
+ private:
+  const Options& options_;
+  std::optional<PendingFile> pending_;
+  std::unique_ptr<std::FILE, CloseFile> file_;
+};
+
+struct Tally {
+  std::uint64_t rows = 0;
+  std::uint64_t sized = 0;
+};
+
+Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, bool quiet) {
+  Progress progress(!quiet && isatty(STDERR_FILENO) == 1, input.Size());
+  Tally tally;
+  WritingThread writing(writer);
+  while (rows.Next(writing.Slot())) {
+    ++tally.rows;
+    if (writing.Slot().result.sized) ++tally.sized;
+    writing.Keep();
+    progress.Update(tally.rows, input.BytesRead());
+  }
+  writing.Finish();
+  progress.Erase();
+  return tally;
+}
+
+}  // namespace
+
+int RunBatch(const Options& options) {
+  const std::string inputName = options.input == kStandardInput ? "standard input" : options.input;
+  std::optional<Output> output;
+  try {
+    output.emplace(options);
+    FileSource input(options.input);
+    SizedRows rows(input, options.decimal);
+    const std::unique_ptr<RowWriter> writer = output->Writer(rows);
+    const Tally tally = SizeAll(rows, *writer, input, options.quiet);
+    writer->Finish();
+    output->Complete();
+    if (!options.quiet) {
+      std::fprintf(stderr, "%llu rows: %llu sized, %llu refused\n",
+                   static_cast<unsigned long long>(tally.rows),
+                   static_cast<unsigned long long>(tally.sized),
+                   static_cast<unsigned long long>(tally.rows - tally.sized));
+    }
+    return tally.sized == tally.rows ? kAllSized : kSomeRefused;
+  } catch (const InputError& error) {
+    Complain(inputName, error.Line(), error.what());
+  } catch (const OutputError& error) {
+    Complain(options.output.value_or("standard output"), std::nullopt, error.what());
+  }
+  return kInputOrOutputError;
+}
+
+}  // namespace batch

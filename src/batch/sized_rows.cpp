@@ -1,0 +1,31 @@
+#include "batch/sized_rows.h"
+
+#include "batch/errors.h"
+
+namespace batch {
+namespace {
+
+Record ReadHeader(CsvReader& reader) {
+  Record header;
+  if (!reader.Next(header)) throw InputError("no header line: the table is empty");
+  return header;
+}
+
+char32_t DefaultDecimal(char delimiter) { return delimiter == ';' ? U',' : U'.'; }
+
+}  // namespace
+
+SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal)
+    : reader_(source),
+      header_(ReadHeader(reader_)),
+      columns_(FindInputColumns(header_)),
+      decimal_(decimal.value_or(DefaultDecimal(reader_.Dialect().delimiter))) {}
+
+bool SizedRows::Next(SizedRecord& row) {
+  if (!reader_.Next(row.input)) return false;
+  row.result = SizeRow(columns_, row.input, decimal_);
+  row.input.fields.resize(columns_.count);
+  return true;
+}
+
+}  // namespace batch

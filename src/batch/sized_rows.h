@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/byte_source.h"
+#include "batch/columns.h"
+#include "batch/csv_reader.h"
+#include "batch/sized_row.h"
+
+namespace batch {
+
+struct SizedRecord {
+  Record input;
+  SizedRow result;
+};
+
+// A table of substations read and sized one row at a time, in constant memory: everything of a
+// batch run but its output.
+class SizedRows {
+ public:
+  // Reads the header. `decimal` is the numbers' decimal separator, by default ',' for a table
+  // separated by ';' and '.' for one separated by ','. Throws InputError when the input has no
+  // header or the header lacks a column.
+  SizedRows(ByteSource& source, std::optional<char32_t> decimal);
+
+  const CsvDialect& Dialect() const { return reader_.Dialect(); }
+  char32_t Decimal() const { return decimal_; }
+  const std::vector<std::string>& Header() const { return header_.fields; }
+
+  // Reads and sizes the next row into `row`; false at the end of the input. Throws InputError for
+  // malformed CSV. The input's fields are then cut or padded to the header's count, so that every
+  // column has a cell; a row that had another count is refused, and its status says so. Filling
+  // the same record again reuses its memory.
+  bool Next(SizedRecord& row);
+
+ private:
+  CsvReader reader_;
+  Record header_;
+  InputColumns columns_;
+  char32_t decimal_;
+};
+
+}  // namespace batch

@@ -1,0 +1,153 @@
+#include "batch/workbook_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "batch/errors.h"
+
+namespace batch {
+namespace {
+
+// Column widths in the spreadsheet's unit, characters of the default font's widest digit. The
+// header gets room for its autofilter button; a column of long texts stops at a width that still
+// leaves others on the screen.
+constexpr std::size_t kFilterButton = 2;
+constexpr std::size_t kNarrowest = 6;
+constexpr std::size_t kWidest = 50;
+
+constexpr char kTwoDecimals[] = "0.00";
+
+// Characters as a spreadsheet shows them: code points, and the longest line of a text with breaks.
+std::size_t ShownLength(std::string_view text) {
+  std::size_t longest = 0;
+  std::size_t line = 0;
+  for (const char c : text) {
+    if (c == '\n') {
+      line = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      longest = std::max(longest, ++line);
+    }
+  }
+  return longest;
+}
+
+// A figure shown with two decimals: its integer digits, the point, the decimals and the sign.
+std::size_t ShownLength(double figure) {
+  constexpr std::size_t kPointAndDecimals = 3;
+  std::size_t digits = 1;
+  for (double rest = std::fabs(figure); rest >= 10; rest /= 10) ++digits;
+  return digits + kPointAndDecimals + (figure < 0 ? 1 : 0);
+}
+
+std::string SheetName(int number) {
+  std::string name(kSheetName);
+  if (number > 1) name += " (" + std::to_string(number) + ")";
+  return name;
+}
+
+}  // namespace
+
+void WorkbookWriter::Free::operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
+
+WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::string>& header,
+                               char32_t decimal, lxw_row_t rowsPerSheet)
+    : header_(header), separators_{decimal, U' '}, rowsPerSheet_(rowsPerSheet) {
+  // The library prints the widths and numbers of the sheet with the C library's printf; this
+  // program never sets a locale, so they are written with a point whatever the user's settings.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  book_.reset(workbook_new_opt(path.c_str(), &options));
+  if (!book_) throw OutputError("cannot start a workbook");
+  bold_ = workbook_add_format(book_.get());
+  twoDecimals_ = workbook_add_format(book_.get());
+  if (bold_ == nullptr || twoDecimals_ == nullptr) throw OutputError("cannot add a cell format");
+  format_set_bold(bold_);
+  format_set_num_format(twoDecimals_, kTwoDecimals);
+  StartSheet();
+}
+
+WorkbookWriter::~WorkbookWriter() = default;
+
+void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
+  if (row_ == rowsPerSheet_) {
+    EndSheet();
+    StartSheet();
+  }
+  ++row_;
+  inputLine_ = input.line;
+  lxw_col_t column = 0;
+  for (const std::string& field : input.fields) Text(column++, field);
+  for (const ResultCell& cell : result.cells) {
+    if (const auto* text = std::get_if<std::string>(&cell)) {
+      Text(column, *text);
+    } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
+      Figure(column, *figure);
+    }
+    ++column;
+  }
+}
+
+void WorkbookWriter::Finish() {
+  EndSheet();
+  // The file itself is only written here; when the system refused a write (a full disk), its
+  // reason says more than the library's own.
+  errno = 0;
+  const lxw_error error = workbook_close(book_.release());
+  if (error == LXW_NO_ERROR) return;
+  std::string reason = lxw_strerror(error);
+  if (errno != 0) reason += std::string(" (") + std::strerror(errno) + ")";
+  throw OutputError(reason);
+}
+
+void WorkbookWriter::StartSheet() {
+  ++sheetNumber_;
+  sheet_ = workbook_add_worksheet(book_.get(), SheetName(sheetNumber_).c_str());
+  if (sheet_ == nullptr) throw OutputError("cannot add a worksheet");
+  row_ = 0;
+  inputLine_ = 0;
+  widths_.assign(header_.size() + kResultColumnCount, 0);
+  lxw_col_t column = 0;
+  for (const std::string& name : header_) Text(column++, name, bold_);
+  for (const ResultColumnFormat& result : kResultColumns) {
+    Text(column++, std::string(result.name), bold_);
+  }
+  for (std::size_t& width : widths_) width += kFilterButton;
+  worksheet_freeze_panes(sheet_, 1, 0);
+}
+
+void WorkbookWriter::EndSheet() {
+  const auto lastColumn = static_cast<lxw_col_t>(widths_.size() - 1);
+  for (lxw_col_t column = 0; column <= lastColumn; ++column) {
+    const std::size_t width = std::clamp(widths_[column], kNarrowest, kWidest);
+    Check(worksheet_set_column(sheet_, column, column, static_cast<double>(width), nullptr));
+  }
+  Check(worksheet_autofilter(sheet_, 0, 0, row_, lastColumn));
+}
+
+void WorkbookWriter::Text(lxw_col_t column, const std::string& text, lxw_format* format) {
+  if (text.empty()) return;
+  Check(worksheet_write_string(sheet_, row_, column, text.c_str(), format));
+  widths_[column] = std::max(widths_[column], ShownLength(text));
+}
+
+// A figure too large for the spreadsheet's numbers, which are doubles, stays readable as text.
+void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
+  if (!(std::fabs(figure) <= std::numeric_limits<double>::max())) {
+    return Text(column, sizing::FormatFixed2(figure, separators_));
+  }
+  const auto number = static_cast<double>(figure);
+  Check(worksheet_write_number(sheet_, row_, column, number, twoDecimals_));
+  widths_[column] = std::max(widths_[column], ShownLength(number));
+}
+
+void WorkbookWriter::Check(lxw_error error) const {
+  if (error == LXW_NO_ERROR) return;
+  std::string reason = lxw_strerror(error);
+  if (inputLine_ != 0) reason = "line " + std::to_string(inputLine_) + ": " + reason;
+  throw OutputError(reason);
+}
+
+}  // namespace batch

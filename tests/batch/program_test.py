@@ -1,0 +1,393 @@
+"""The batch program run as a user runs it: exit statuses, messages, --force, what a failed run
+leaves behind, standard input and output, the progress line, and its workbooks read back with
+openpyxl, a reader that shares no code with the writer.
+
+Usage: program_test.py PROGRAM WORKBOOK_SAMPLE [unittest arguments, e.g. a class name]
+The locale is the caller's (CTest runs the suite under ru_RU and en_US): the output must not
+depend on it.
+"""
+
+import os
+import pty
+import select
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import openpyxl
+
+PROGRAM = None
+WORKBOOK_SAMPLE = None
+
+HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance"
+RESULTS = "status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;warnings"
+SIZED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5"
+SIZED_OUT = SIZED + ";ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;"
+WARNED = "Дом 1;4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
+WARNED_OUT = (WARNED + ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
+              "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
+REFUSED = "Дом 3;4;Бар;4;Бар;115;70;0,08;Гкал/час;1"
+REFUSED_OUT = REFUSED + ";Неправильное давление;1,78;0,80;0,00;;;;;"
+
+ALL_SIZED = "\n".join([HEADER, SIZED, WARNED]) + "\n"
+SOME_REFUSED = "\n".join([HEADER, SIZED, REFUSED, WARNED]) + "\n"
+# Broken on its last line, after rows that were already sized and written.
+BROKEN_LATE = "\n".join([HEADER, SIZED, WARNED, 'Дом 4;"4;Бар']) + "\n"
+
+
+def run(*arguments, stdin=b"", cwd=None):
+    return subprocess.run([PROGRAM, *arguments], input=stdin, capture_output=True, cwd=cwd,
+                          timeout=60)
+
+
+class Folder(unittest.TestCase):
+    """Each test in a scratch folder of its own."""
+
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.folder = scratch.name
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write(self, name, text):
+        with open(self.path(name), "w", encoding="utf-8", newline="") as file:
+            file.write(text)
+        return self.path(name)
+
+    def listing(self):
+        return sorted(os.listdir(self.folder))
+
+
+class ExitStatus(Folder):
+    def test_every_row_sized_is_0_with_the_summary(self):
+        result = run(self.write("in.csv", ALL_SIZED))
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout.decode(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                            WARNED_OUT]) + "\n")
+        self.assertEqual(result.stderr.decode(), "2 rows: 2 sized, 0 refused\n")
+
+    def test_some_rows_refused_is_3_with_the_output_complete(self):
+        result = run(self.write("in.csv", SOME_REFUSED), "-o", self.path("out.csv"))
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(result.stderr.decode(), "3 rows: 2 sized, 1 refused\n")
+        with open(self.path("out.csv"), encoding="utf-8", newline="") as file:
+            self.assertEqual(file.read(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                     REFUSED_OUT, WARNED_OUT]) + "\n")
+
+    def test_quiet_gives_no_summary(self):
+        result = run("-q", self.write("in.csv", SOME_REFUSED))
+        self.assertEqual((result.returncode, result.stderr), (3, b""))
+
+    def test_input_errors_are_1_naming_the_file_and_line(self):
+        self.write("broken.csv", BROKEN_LATE)
+        self.write("columns.csv", "p_in;p_out\n4;3,8\n")
+        cases = [
+            (["missing.csv"],
+             "elevator-sizer-batch: missing.csv: cannot open: No such file or directory\n"),
+            (["."], "elevator-sizer-batch: .: cannot read: Is a directory\n"),
+            (["broken.csv"], "elevator-sizer-batch: broken.csv:4: a quoted field is not closed\n"),
+            (["columns.csv"],
+             "elevator-sizer-batch: columns.csv:1: missing columns: t_supply, t_return, load, "
+             "resistance, p_in_unit, p_out_unit, load_unit (p_unit may stand for both pressure "
+             "units)\n"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments, "-o", "out.xlsx", cwd=self.folder)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), message)
+                self.assertNotIn("out.xlsx", self.listing())
+
+    def test_usage_errors_are_2(self):
+        input_path = self.write("in.csv", ALL_SIZED)
+        cases = [
+            ([], "no input file (- reads standard input)"),
+            ([input_path, input_path], "one input file only"),
+            (["--decimal", ";", input_path], "--decimal takes , or ."),
+            (["-o", self.path("out.txt"), input_path], "the output's name must end in .xlsx or .csv"),
+            (["--colour", input_path], "unknown option --colour"),
+            (["-x", input_path], "unknown option -x"),
+            ([input_path, "-o"], "-o needs a value"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(result.stderr.decode(),
+                                 f"elevator-sizer-batch: {message}\n"
+                                 "Try 'elevator-sizer-batch --help' for more.\n")
+        self.assertEqual(self.listing(), ["in.csv"])
+
+    def test_help_and_version(self):
+        help_run = run("--help")
+        self.assertEqual(help_run.returncode, 0)
+        self.assertTrue(help_run.stdout.decode().startswith(
+            "Usage: elevator-sizer-batch [options] INPUT\n"))
+        version = run("--version")
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout.decode(), r"^elevator-sizer-batch \d+\.\d+\.\d+\n$")
+
+    def test_options_may_follow_the_input(self):
+        result = run(self.write("in.csv", ALL_SIZED), "-q", "--output", self.path("out.xlsx"))
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("out.xlsx", self.listing())
+
+
+class Force(Folder):
+    def test_an_existing_file_is_never_touched_without_force(self):
+        input_path = self.write("in.csv", ALL_SIZED)
+        for name in ["out.csv", "out.xlsx"]:
+            with self.subTest(name=name):
+                self.write(name, "mine")
+                os.utime(self.path(name), (1, 1))
+                result = run(input_path, "-o", self.path(name))
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), f"elevator-sizer-batch: {self.path(name)}: "
+                                                         "the file exists (--force replaces it)\n")
+                with open(self.path(name), encoding="utf-8") as file:
+                    self.assertEqual(file.read(), "mine")
+                self.assertEqual(os.stat(self.path(name)).st_mtime, 1)
+        self.assertEqual(self.listing(), ["in.csv", "out.csv", "out.xlsx"])
+
+    def test_force_replaces_it_with_the_permissions_of_a_new_file(self):
+        input_path = self.write("in.csv", ALL_SIZED)
+        umask = os.umask(0o022)
+        self.addCleanup(os.umask, umask)
+        for name in ["out.csv", "out.xlsx"]:
+            with self.subTest(name=name):
+                self.write(name, "mine")
+                os.chmod(self.path(name), 0o600)
+                result = run("--force", input_path, "-o", self.path(name))
+                self.assertEqual(result.returncode, 0)
+                with open(self.path(name), "rb") as file:
+                    self.assertNotEqual(file.read(), b"mine")
+                self.assertEqual(stat.S_IMODE(os.stat(self.path(name)).st_mode), 0o644)
+        self.assertEqual(self.listing(), ["in.csv", "out.csv", "out.xlsx"])
+
+    def test_the_input_itself_can_be_replaced(self):
+        input_path = self.write("in.csv", ALL_SIZED)
+        result = run("--force", "-o", input_path, input_path)
+        self.assertEqual(result.returncode, 0)
+        with open(input_path, encoding="utf-8") as file:
+            self.assertEqual(file.readline(), HEADER + ";" + RESULTS + "\n")
+
+
+class NothingLeftBehind(Folder):
+    def test_an_input_error_after_rows_were_written_leaves_nothing(self):
+        input_path = self.write("in.csv", BROKEN_LATE)
+        for name in ["out.csv", "out.xlsx"]:
+            with self.subTest(name=name):
+                result = run(input_path, "-o", self.path(name))
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(self.listing(), ["in.csv"])
+
+    def test_an_output_that_cannot_be_written_leaves_nothing(self):
+        input_path = self.write("in.csv", ALL_SIZED)
+        os.mkdir(self.path("taken.xlsx"))
+        missing = self.path("no such folder/out.xlsx")
+        cases = [
+            (["-o", missing], f"{missing}: cannot create a file in {self.path('no such folder')}: "
+                              "No such file or directory"),
+            (["--force", "-o", self.path("taken.xlsx")],
+             f"{self.path('taken.xlsx')}: cannot put the file in place: Is a directory"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = run(input_path, *arguments)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), f"elevator-sizer-batch: {message}\n")
+                self.assertEqual(self.listing(), ["in.csv", "taken.xlsx"])
+                self.assertEqual(os.listdir(self.path("taken.xlsx")), [])
+
+    def test_an_interrupted_run_leaves_nothing(self):
+        """The input is a pipe that stays open, so the run is caught half-way."""
+        fifo = self.path("in.csv")
+        os.mkfifo(fifo)
+        for name in ["out.csv", "out.xlsx"]:
+            with self.subTest(name=name):
+                program = subprocess.Popen([PROGRAM, fifo, "-o", self.path(name)],
+                                           stderr=subprocess.PIPE)
+                with open(fifo, "w", encoding="utf-8") as pipe:
+                    pipe.write(HEADER + "\n" + SIZED + "\n")
+                    pipe.flush()
+                    deadline = time.monotonic() + 20
+                    while len(self.listing()) < 2 and time.monotonic() < deadline:
+                        time.sleep(0.01)
+                    temporary = [entry for entry in self.listing() if entry != "in.csv"]
+                    self.assertEqual(len(temporary), 1)
+                    self.assertTrue(temporary[0].startswith("." + name + "."), temporary)
+                    program.send_signal(signal.SIGTERM)
+                    program.wait(timeout=20)
+                program.stderr.close()
+                self.assertEqual(program.returncode, -signal.SIGTERM)
+                self.assertEqual(self.listing(), ["in.csv"])
+
+
+class StandardStreams(Folder):
+    def test_standard_input_to_standard_output(self):
+        result = run("-", stdin=SOME_REFUSED.encode())
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(result.stdout.decode(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                            REFUSED_OUT, WARNED_OUT]) + "\n")
+        self.assertEqual(result.stderr.decode(), "3 rows: 2 sized, 1 refused\n")
+
+    def test_standard_input_keeps_its_byte_order_mark_and_line_ends(self):
+        table = "\ufeff" + "\r\n".join([HEADER, SIZED]) + "\r\n"
+        result = run("-", stdin=table.encode())
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout.decode(),
+                         "\ufeff" + "\r\n".join([HEADER + ";" + RESULTS, SIZED_OUT]) + "\r\n")
+
+    def test_standard_input_to_a_workbook(self):
+        result = run("-", "-o", self.path("out.xlsx"), stdin=ALL_SIZED.encode())
+        self.assertEqual((result.returncode, result.stdout), (0, b""))
+        sheet = openpyxl.load_workbook(self.path("out.xlsx")).active
+        self.assertEqual([cell.value for cell in sheet["A"]], ["name", "Дом 2", "Дом 1"])
+
+    def test_standard_input_with_an_error_is_named(self):
+        result = run("-", stdin=b"")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode(), "elevator-sizer-batch: standard input: "
+                                                 "no header line: the table is empty\n")
+
+
+class Progress(Folder):
+    """On a terminal, a run of more than a second shows how far it is, and erases that before
+    the summary. The input is a pipe fed in two parts, a second and a half apart."""
+
+    def test_progress_on_a_terminal(self):
+        fifo = self.path("in.csv")
+        os.mkfifo(fifo)
+        controller, terminal = pty.openpty()
+        program = subprocess.Popen([PROGRAM, fifo, "-o", self.path("out.csv")], stderr=terminal)
+        os.close(terminal)
+        with open(fifo, "w", encoding="utf-8") as pipe:
+            pipe.write(HEADER + "\n" + (SIZED + "\n") * 1500)
+            pipe.flush()
+            time.sleep(1.5)
+            pipe.write((SIZED + "\n") * 1500)
+        program.wait(timeout=30)
+        shown = b""
+        while select.select([controller], [], [], 1)[0]:
+            try:
+                chunk = os.read(controller, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(controller)
+        self.assertEqual(program.returncode, 0)
+        # The terminal turns each \n into \r\n.
+        self.assertRegex(shown.decode(), r"^\r\d+ rows\r\x1b\[K3000 rows: 3000 sized, 0 refused\r\n$")
+
+    def test_no_progress_off_a_terminal(self):
+        result = run(self.write("in.csv", HEADER + "\n" + (SIZED + "\n") * 3000))
+        self.assertEqual(result.stderr.decode(), "3000 rows: 3000 sized, 0 refused\n")
+
+
+def cells(sheet):
+    return [[cell.value for cell in row] for row in sheet.iter_rows()]
+
+
+class Workbook(Folder):
+    def setUp(self):
+        super().setUp()
+        table = "\n".join([HEADER + ";note", SIZED + ";=1+2", REFUSED + ";", WARNED + ";007"]) + "\n"
+        result = run(self.write("in.csv", table), "-o", self.path("out.xlsx"))
+        self.assertEqual(result.returncode, 3)
+        self.book = openpyxl.load_workbook(self.path("out.xlsx"))
+        self.sheet = self.book.active
+
+    def test_one_sheet_with_a_bold_frozen_filtered_header(self):
+        self.assertEqual(self.book.sheetnames, ["Подстанции"])
+        header = next(self.sheet.iter_rows(max_row=1))
+        self.assertEqual([cell.value for cell in header],
+                         HEADER.split(";") + ["note"] + RESULTS.split(";"))
+        self.assertTrue(all(cell.font.b for cell in header))
+        self.assertEqual(self.sheet.freeze_panes, "A2")
+        self.assertEqual(self.sheet.auto_filter.ref, "A1:T4")
+
+    def test_input_columns_stay_text(self):
+        for row in self.sheet.iter_rows(min_row=2, max_col=11):
+            for cell in row:
+                if cell.value is not None:
+                    self.assertEqual(cell.data_type, "s", cell.coordinate)
+        self.assertEqual([self.sheet[f"{column}2"].value for column in "BDHK"],
+                         ["6", "4", "1", "=1+2"])
+        self.assertEqual(self.sheet["K4"].value, "007")
+        self.assertIsNone(self.sheet["K3"].value)
+
+    def test_figures_are_numbers_shown_with_two_decimals(self):
+        figures = {"M": 16.666666, "N": 1.4, "O": 20.00056, "P": 48.576487, "Q": 18.532545,
+                   "S": 12.096}
+        for column, value in figures.items():
+            cell = self.sheet[f"{column}2"]
+            self.assertEqual((cell.data_type, cell.number_format), ("n", "0.00"), column)
+            self.assertAlmostEqual(cell.value, value, places=5)
+        self.assertEqual([self.sheet[f"{column}2"].value for column in "LRT"], ["ok", "ЭН-05", None])
+
+    def test_a_refused_row_has_its_status_and_the_figures_reached(self):
+        row = [cell.value for cell in self.sheet[3]][11:]
+        self.assertEqual(row[0], "Неправильное давление")
+        self.assertAlmostEqual(row[1], 1.777778, places=5)
+        self.assertAlmostEqual(row[2], 0.8)
+        self.assertAlmostEqual(row[3], 0.0)
+        self.assertEqual(row[4:], [None] * 5)
+
+    def test_warnings_in_their_column(self):
+        self.assertEqual(self.sheet["T4"].value,
+                         "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
+
+    def test_columns_are_as_wide_as_their_texts_within_bounds(self):
+        # openpyxl gives the stored width, which carries the cell padding of about 0.71.
+        widths = {letter: round(dimension.width) for letter, dimension
+                  in self.sheet.column_dimensions.items()}
+        self.assertEqual(len(widths), 20)
+        self.assertTrue(all(6 <= width <= 51 for width in widths.values()), widths)
+        self.assertEqual(widths["A"], len("name") + 2 + 1)      # the header, and its filter button
+        self.assertEqual(widths["L"], len("Неправильное давление") + 1)
+        self.assertEqual(widths["T"], 51)                       # the warning is longer than 50
+
+
+class WorkbookFigures(Folder):
+    def test_a_figure_beyond_the_spreadsheets_numbers_stays_readable_as_text(self):
+        """The sizing's numbers reach far past a double's; such a figure must not break the file."""
+        table = "\n".join([HEADER, "Дом;4;Бар;3,8;Бар;115;70;1e4000;Гкал/час;1"]) + "\n"
+        result = run(self.write("in.csv", table), "-o", self.path("out.xlsx"))
+        self.assertEqual(result.returncode, 0)
+        row = openpyxl.load_workbook(self.path("out.xlsx")).active[2]
+        flow, mixing = row[11], row[12]
+        self.assertEqual(flow.data_type, "s")
+        self.assertRegex(flow.value, r"^2{19}0{3983},00$")  # 2.2e4001 t/h, to 19 digits
+        self.assertEqual((mixing.data_type, mixing.value), ("n", 0.8))
+
+
+class WorkbookSheets(Folder):
+    def test_rows_past_a_sheets_limit_go_on_further_sheets(self):
+        rows = [SIZED.replace("Дом 2", f"Дом {number}") for number in range(1, 6)]
+        self.write("in.csv", "\n".join([HEADER] + rows) + "\n")
+        result = subprocess.run([WORKBOOK_SAMPLE, self.path("in.csv"), self.path("out.xlsx"), "2"],
+                                capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        book = openpyxl.load_workbook(self.path("out.xlsx"))
+        self.assertEqual(book.sheetnames, ["Подстанции", "Подстанции (2)", "Подстанции (3)"])
+        names = [[row[0] for row in cells(sheet)] for sheet in book.worksheets]
+        self.assertEqual(names, [["name", "Дом 1", "Дом 2"], ["name", "Дом 3", "Дом 4"],
+                                 ["name", "Дом 5"]])
+        self.assertEqual([sheet.auto_filter.ref for sheet in book.worksheets],
+                         ["A1:S3", "A1:S3", "A1:S2"])
+        self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 3)
+
+
+if __name__ == "__main__":
+    PROGRAM, WORKBOOK_SAMPLE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:])

@@ -1,0 +1,31 @@
+// Writes a table's workbook with a given number of rows per sheet, so the test can see rows carry
+// on to further sheets without writing a million of them.
+// Usage: batch-workbook-sample INPUT.csv OUTPUT.xlsx ROWS_PER_SHEET
+
+#include <cstdio>
+#include <string>
+
+#include "batch/byte_source.h"
+#include "batch/errors.h"
+#include "batch/sized_rows.h"
+#include "batch/workbook_writer.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 4) {
+    std::fputs("usage: batch-workbook-sample INPUT.csv OUTPUT.xlsx ROWS_PER_SHEET\n", stderr);
+    return 2;
+  }
+  try {
+    batch::FileSource input(argv[1]);
+    batch::SizedRows rows(input, std::nullopt);
+    batch::WorkbookWriter writer(argv[2], rows.Header(), rows.Decimal(),
+                                 static_cast<lxw_row_t>(std::stoul(argv[3])));
+    batch::SizedRecord row;
+    while (rows.Next(row)) writer.Write(row.input, row.result);
+    writer.Finish();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "batch-workbook-sample: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
