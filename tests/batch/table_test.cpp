@@ -90,6 +90,7 @@ struct TableCase {
 #define FIRST_EXAMPLE "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
 #define SHORT_HEAD_WARNING "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м"
 #define NOT_A_NUMBER "Неправильный ввод данных. Дробные числа вводятся через запятую!!!"
+#define NOT_A_NUMBER_WITH_POINT "Неправильный ввод данных. Дробные числа вводятся через точку!!!"
 
 const TableCase kTables[] = {
     {"semicolons_and_decimal_commas",
@@ -132,7 +133,7 @@ const TableCase kTables[] = {
      "\n"
      "4;Бар;3.8;Бар;115;70;0.08;Гкал/час;1;ok;1.78;0.80;2.04;15.21;10.71;ЭН-00;4.54;"
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n" FIRST_EXAMPLE
-     ";" NOT_A_NUMBER ";;;;;;;;\n"},
+     ";" NOT_A_NUMBER_WITH_POINT ";;;;;;;;\n"},
     {"byte_order_mark_and_crlf_kept", "\xEF\xBB\xBF" HEADER "\r\n" FIRST_EXAMPLE "\r\n",
      std::nullopt,
      "\xEF\xBB\xBF" HEADER RESULTS "\r\n" FIRST_EXAMPLE
