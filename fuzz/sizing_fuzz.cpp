@@ -262,8 +262,9 @@ Outcome RunAndCheck(FakeWindow window, sizing::SizingState& state) {
 void CheckPureOutcome(const FakeWindow& window, const Outcome& shown) {
   const sizing::SizingOutcome outcome = sizing::SizeElevator(sizing::ReadInputs(window));
   fuzz::Require(outcome.lines == shown.lines, "the pure sizing's lines differ from the window's");
-  const std::string shownStop =
-      !shown.error.empty() ? shown.error : shown.messages.empty() ? "" : shown.messages.front();
+  const std::string shownStop = !shown.error.empty()     ? shown.error
+                                : shown.messages.empty() ? ""
+                                                         : shown.messages.front();
   fuzz::Require(outcome.stopMessage == shownStop, "the pure sizing stops otherwise", shownStop);
   fuzz::Require(outcome.sizeIndex == shown.sizeIndex, "the pure sizing chose another size");
   fuzz::Require(outcome.Complete() == outcome.requiredHead.has_value(),

@@ -81,7 +81,9 @@ TEST_F(KeyboardTest, ReturnAndEnterPressTheFocusedButton) {
   int opened = 0;
   report::Surroundings surroundings = report::SystemSurroundings();
   surroundings.documentsFolder = [&documents] { return documents.path(); };
-  surroundings.open = [&opened](const QUrl&, const report::OpenerExited&) { return ++opened, true; };
+  surroundings.open = [&opened](const QUrl&, const report::OpenerExited&) {
+    return ++opened, true;
+  };
   form.SetReportSurroundings(surroundings);
   ChooseUnits(kFirstExampleUnits);
 

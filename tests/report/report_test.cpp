@@ -13,8 +13,8 @@
 
 #include "environment.h"
 #include "fake_report_host.h"
-#include "first_worked_example.h"
 #include "file_size_limit.h"
+#include "first_worked_example.h"
 #include "report/report.h"
 #include "sheet_dump.h"
 
