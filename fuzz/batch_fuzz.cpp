@@ -11,7 +11,8 @@
 //   the records before the bad one.
 // - The CSV written reads back by RFC 4180 to the letter, in the table's delimiter, line end and
 //   byte-order mark, as many rows as the table has records, each with the header's columns plus
-//   the result columns and the record's fields (cut or padded to the header).
+//   the result columns and the record's fields (cut or padded to the header); read as the
+//   program reads its input, it gives the same fields.
 // - A row's status is "ok" exactly when the core's size index for its fields is 0 to 7; otherwise
 //   it is the core's message, or the field-count refusal naming the record's line. The size, the
 //   figures (in the two-decimal form), the required head and the warnings are the core's.
@@ -297,6 +298,12 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
                 cells[kWarnings]);
 }
 
+std::vector<std::vector<std::string>> Fields(const csv::Table& table) {
+  std::vector<std::vector<std::string>> fields;
+  for (const csv::Row& row : table.rows) fields.push_back(row.fields);
+  return fields;
+}
+
 void CheckWritten(const BatchRun& run, const Expectation& expected) {
   const csv::Dialect& dialect = expected.dialect;
   fuzz::Require(run.written.starts_with(csv::kByteOrderMark) == dialect.byteOrderMark,
@@ -304,6 +311,11 @@ void CheckWritten(const BatchRun& run, const Expectation& expected) {
   fuzz::Require(run.written.ends_with(dialect.lineEnding), "the CSV written ends in mid-line");
   const csv::Table written = csv::Read(run.written, dialect, csv::Reading::Strict);
   fuzz::Require(written.error.empty(), "the CSV written does not read back", written.error);
+  // Fed to the program again, the output must give the same fields: blanks at a field's ends
+  // survive only in quotes.
+  const csv::Table again = csv::Read(run.written, dialect, csv::Reading::Lenient);
+  fuzz::Require(again.error.empty() && Fields(again) == Fields(written),
+                "the CSV written reads back otherwise as the program's input", again.error);
   fuzz::Require(written.rows.size() == expected.table.rows.size(),
                 "the CSV written has another number of rows", std::to_string(written.rows.size()));
 
