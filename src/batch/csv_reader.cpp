@@ -54,6 +54,17 @@ std::optional<FirstLine> FindFirstLine(std::string_view text, bool atEnd) {
   return std::nullopt;
 }
 
+// Line breaks in a run of quoted text, counted as outside quotes: every CR, and every LF but the
+// second half of a CRLF. A file with CR line ends breaks its quoted lines with lone CRs too.
+std::uint64_t LineBreaks(std::string_view run, bool afterCarriageReturn) {
+  std::uint64_t count = 0;
+  for (const char c : run) {
+    if (c == '\r' || (c == '\n' && !afterCarriageReturn)) ++count;
+    afterCarriageReturn = c == '\r';
+  }
+  return count;
+}
+
 bool IsBlankRecord(const Record& record) {
   return std::all_of(record.fields.begin(), record.fields.end(),
                      [](const std::string& field) { return field.empty(); });
@@ -174,6 +185,7 @@ void CsvReader::Consume(char c, Record& record) {
       if (c == kQuote) {
         ++at_;
         state_ = State::ClosingQuote;
+        quotedCarriageReturn_ = false;
         return;
       }
       AppendRun(record.fields[fieldCount_], true);
@@ -206,7 +218,12 @@ void CsvReader::AppendRun(std::string& field, bool quoted) {
   };
   const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(at_);
   const auto end = std::find_if(begin, buffer_.end(), ends);
-  if (quoted) line_ += static_cast<std::uint64_t>(std::count(begin, end, '\n'));
+  if (quoted) {
+    const std::string_view run =
+        std::string_view(buffer_).substr(at_, static_cast<std::size_t>(end - begin));
+    line_ += LineBreaks(run, quotedCarriageReturn_);
+    quotedCarriageReturn_ = run.ends_with('\r');
+  }
   field.append(begin, end);
   at_ = static_cast<std::size_t>(end - buffer_.begin());
 }

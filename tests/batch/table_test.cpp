@@ -150,6 +150,11 @@ const TableCase kTables[] = {
      "\"Школа \"\"Б\"\"; корпус 2\r\nвход со двора\";" FIRST_EXAMPLE
      ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\r\n"
      ";" FIRST_EXAMPLE ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\r\n"},
+    {"line_breaks_inside_quotes_counted_as_outside",
+     "name;" HEADER "\r\"a\rb\r\nc\";" FIRST_EXAMPLE "\r4;Бар\r", std::nullopt,
+     "name;" HEADER RESULTS "\r\"a\rb\r\nc\";" FIRST_EXAMPLE
+     ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
+     "\r4;Бар;;;;;;;;;line 5: 2 fields where the header has 10;;;;;;;;\r"},
     {"blanks_around_fields_trimmed_inside_quotes_kept",
      HEADER "\n 4 ;\tБар\t; \"3,8\" ;Бар;115;70;0,08;Гкал/час;1\n"
             "\" 4\";Бар;3,8;Бар;115;70;0,08;Гкал/час;1\n",

@@ -60,6 +60,9 @@ class CsvReader {
   bool ended_ = false;
   std::uint64_t line_ = 1;
   bool skipLineFeed_ = false;  // a CR ended the last line, so a LF right after it belongs to it
+  // Quoted text read so far ends in a CR, so a LF right after it belongs to it, also when the
+  // next read brings the LF.
+  bool quotedCarriageReturn_ = false;
 
   // The record being read.
   State state_ = State::FieldStart;
