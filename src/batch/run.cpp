@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "batch/byte_source.h"
 #include "batch/csv_writer.h"
@@ -35,7 +37,23 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Where the rows go: standard output, or a file that appears only once it is complete.
+constexpr std::size_t kCopyBuffer = 64 * 1024;
+
+std::string SystemReason() { return std::string("cannot write: ") + std::strerror(errno); }
+
+void CopyToStandardOutput(std::FILE* spool) {
+  std::rewind(spool);
+  std::vector<char> buffer(kCopyBuffer);
+  while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), spool)) {
+    if (std::fwrite(buffer.data(), 1, read, stdout) != read) throw OutputError(SystemReason());
+  }
+  if (std::ferror(spool) || std::fflush(stdout) != 0) throw OutputError(SystemReason());
+}
+
+// Where the rows go: a file that appears only once it is complete, or standard output. Standard
+// output cannot take rows back, so its CSV is spooled to an anonymous file and copied out once the
+// whole table has been read: an input error late in a long table then leaves nothing written there
+// either, and memory still does not grow with the rows.
 class Output {
  public:
   explicit Output(const Options& options) : options_(options) {
@@ -47,19 +65,14 @@ class Output {
       return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), rows.Header(),
                                               rows.Decimal());
     }
-    std::FILE* stream = stdout;
-    if (pending_) {
-      file_.reset(std::fopen(pending_->TemporaryPath().c_str(), "wb"));
-      if (!file_) throw OutputError(std::string("cannot write: ") + std::strerror(errno));
-      stream = file_.get();
-    }
-    return std::make_unique<CsvWriter>(stream, rows.Dialect(), rows.Decimal(), rows.Header());
+    file_.reset(pending_ ? std::fopen(pending_->TemporaryPath().c_str(), "wb") : std::tmpfile());
+    if (!file_) throw OutputError(SystemReason());
+    return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header());
   }
 
   void Complete() {
-    if (file_ && std::fclose(file_.release()) != 0) {
-      throw OutputError(std::string("cannot write: ") + std::strerror(errno));
-    }
+    if (file_ && !pending_) CopyToStandardOutput(file_.get());
+    if (file_ && std::fclose(file_.release()) != 0) throw OutputError(SystemReason());
     if (pending_) pending_->Commit();
   }
 

@@ -189,6 +189,13 @@ class NothingLeftBehind(Folder):
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(self.listing(), ["in.csv"])
 
+    def test_an_input_error_late_in_a_long_table_writes_nothing_to_standard_output(self):
+        rows = [HEADER] + [SIZED] * 5000 + ['Дом 4;"4;Бар']
+        input_path = self.write("in.csv", "\n".join(rows) + "\n")
+        result = run(input_path)
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertIn(":5002: ", result.stderr.decode())
+
     def test_an_output_that_cannot_be_written_leaves_nothing(self):
         input_path = self.write("in.csv", ALL_SIZED)
         os.mkdir(self.path("taken.xlsx"))
