@@ -1,6 +1,7 @@
 #include "main/application.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include "main/messageboxes.h"
 
@@ -59,10 +60,12 @@ QIcon ProgramIcon() {
 
 void KeepHarmlessMessagesQuiet() { HandlerBefore() = qInstallMessageHandler(PassOnAllButHarmless); }
 
-// The desktop file's name lets a Wayland desktop find the menu entry, and with it the icon.
+// The desktop file's name lets a Wayland desktop find the menu entry, and with it the icon. The
+// icon itself costs a search of the icon theme and Qt's SVG plugin, a sixth of the time to the
+// first window, so it is set once the event loop runs; Qt then hands it to the window already up.
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral(ELEVATOR_APP_ID));
-  setWindowIcon(ProgramIcon());
+  QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
