@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <utility>
 #include <variant>
 
@@ -178,15 +179,21 @@ void TForm1::FormCreate() {
   WriteDefaultTexts();
 }
 
-// At the design's geometry the window's font cuts "Выберите величину" short in a closed list; a
-// list's font is never made larger than the window's.
+// At the design's geometry the window's font cuts "Выберите величину" short in a closed list. The
+// lists share their geometry and font, so one font, the largest in which every entry of every list
+// fits the narrowest of them, serves all four and is searched for once: each size tried loads a font
+// engine at start-up. It is never larger than the window's.
 void TForm1::FitUnitListFonts() {
+  QStringList entries;
+  int width = std::numeric_limits<int>::max();
   for (const auto& [member, list] : kUnitLists) {
-    QComboBox* const comboBox = ui.get()->*member;
-    const QFont font = comboBox->font();
-    comboBox->setFont(LargestFittingFont(font, QFontMetrics(font).height(),
-                                         TextWidthOfClosedList(*comboBox), Entries(*comboBox)));
+    const QComboBox& comboBox = *(ui.get()->*member);
+    entries << Entries(comboBox);
+    width = std::min(width, TextWidthOfClosedList(comboBox));
   }
+  const QFont font = ui->cbInPressureUnits->font();
+  const QFont fitting = LargestFittingFont(font, QFontMetrics(font).height(), width, entries);
+  for (const auto& [member, list] : kUnitLists) (ui.get()->*member)->setFont(fitting);
 }
 
 void TForm1::WriteDefaultTexts() {
