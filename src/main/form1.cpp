@@ -181,8 +181,8 @@ void TForm1::FormCreate() {
 
 // At the design's geometry the window's font cuts "Выберите величину" short in a closed list. The
 // lists share their geometry and font, so one font, the largest in which every entry of every list
-// fits the narrowest of them, serves all four and is searched for once: each size tried loads a font
-// engine at start-up. It is never larger than the window's.
+// fits the narrowest of them, serves all four and is searched for once: each size tried loads a
+// font engine at start-up. It is never larger than the window's.
 void TForm1::FitUnitListFonts() {
   QStringList entries;
   int width = std::numeric_limits<int>::max();
