@@ -17,7 +17,7 @@ using sizing::Edit;
 using sizing::UnitList;
 
 // Inputs are read before the sizing runs, as the user typed them.
-SheetContent ReadInputs(const ReportHost& host) {
+SheetContent SheetOfInputs(const ReportHost& host) {
   SheetContent content;
   content.inPressure = {host.EditText(Edit::InPressure), host.UnitText(UnitList::InPressure)};
   content.outPressure = {host.EditText(Edit::OutPressure), host.UnitText(UnitList::OutPressure)};
@@ -62,7 +62,7 @@ Surroundings SystemSurroundings() {
 QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surroundings& surroundings,
                     const LateErrorReport& reportLater) {
   const QDateTime now = surroundings.now();
-  SheetContent content = ReadInputs(host);
+  SheetContent content = SheetOfInputs(host);
   content.dateLine = DateLine(now, surroundings.locale()).toStdString();
 
   const sizing::SizingOutcome outcome = sizing::RunSizing(host, state);
