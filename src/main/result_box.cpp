@@ -7,20 +7,27 @@
 
 namespace mainwindow {
 
-ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent), warning(new DesignWarning(this)) {}
+ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+DesignWarning& ResultBox::Warning() {
+  if (warning == nullptr) warning = new DesignWarning(this);
+  return *warning;
+}
 
 // The checks take the box's lower part only as far as its lines leave it free: the text area ends
 // above them, so they never cover a line. When the lines need more room, the box shows their end,
 // the verdict the checks qualify; the first lines are a scroll away.
 void ResultBox::ShowDesignWarnings(const std::vector<std::string>& warnings) {
-  warning->Show(warnings);
-  if (warning->isHidden()) {
+  if (warnings.empty()) {
+    if (warning != nullptr) warning->hide();
     setViewportMargins(0, 0, 0, 0);
     return;
   }
+  DesignWarning& panel = Warning();
+  panel.Show(warnings);
   const QRect inside = contentsRect();
-  const int height = warning->heightForWidth(inside.width());
-  warning->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+  const int height = panel.heightForWidth(inside.width());
+  panel.setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
   setViewportMargins(0, 0, 0, height);
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }

@@ -31,7 +31,9 @@ class DesignWarningTest : public WindowTest {
 };
 
 TEST_F(DesignWarningTest, DefaultsShowTheShortHeadBelowTheNineLines) {
-  EXPECT_FALSE(DesignWarning()->isVisible()) << "nothing is shown before a sizing";
+  // Its icon costs a search of the icon theme, which start-up does not wait for.
+  EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("designWarning")), nullptr)
+      << "the panel is built at the first failed check, not with the window";
   SizeTheFirstExample();
   EXPECT_TRUE(boxes.TakeSeen().empty()) << "a failed check is no modal box";
   EXPECT_EQ(DesignWarningText(), kHeadShort);

@@ -21,7 +21,11 @@ class ResultBox final : public QPlainTextEdit {
   void ShowStale(bool stale);
 
  private:
-  DesignWarning* warning;
+  DesignWarning& Warning();
+
+  // Built at the first failed check rather than with the box: its warning icon costs a search of
+  // the icon theme, which would delay the first window of every start for a panel most never see.
+  DesignWarning* warning = nullptr;
 };
 
 }  // namespace mainwindow
