@@ -62,10 +62,20 @@ void KeepHarmlessMessagesQuiet() { HandlerBefore() = qInstallMessageHandler(Pass
 
 // The desktop file's name lets a Wayland desktop find the menu entry, and with it the icon. The
 // icon itself costs a search of the icon theme and Qt's SVG plugin, a sixth of the time to the
-// first window, so it is set once the event loop runs; Qt then hands it to the window already up.
+// first window, so it is set once the first window has painted; Qt then hands it to the window.
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral(ELEVATOR_APP_ID));
-  QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
+  installEventFilter(this);
+}
+
+// Every event of every object passes here until the first paint: filtering ends with it.
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint) {
+    removeEventFilter(this);
+    // The paint of the window's other widgets is under way; the icon waits for its end.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
+  }
+  return QApplication::eventFilter(watched, event);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

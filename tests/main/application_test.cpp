@@ -79,7 +79,9 @@ TEST(ProgramIcon, IsTheBuiltInCopyWhereTheThemeLacksIt) {
   EXPECT_GT(opaque, drawn.width() * drawn.height() / 4) << "the icon draws as next to nothing";
 }
 
+// Set once the first window has painted, so that its search of the icon theme delays nothing.
 TEST_F(WindowTest, WindowHasTheProgramIcon) {
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
   EXPECT_FALSE(Drawn(form.windowIcon()).isNull());
   EXPECT_EQ(form.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }

@@ -37,7 +37,8 @@ void KeepHarmlessMessagesQuiet();
 void RunCommand(const std::function<void()>& command);
 
 // The application object. It catches, as a backstop, any error that still escapes an event
-// handler, so that the user decides in the general error report whether the program goes on.
+// handler, so that the user decides in the general error report whether the program goes on. It
+// gives the program its icon once the first window has painted.
 class Application : public QApplication {
  public:
   Application(int& argc, char** argv);
@@ -46,6 +47,9 @@ class Application : public QApplication {
 
   // The program file's name without folder and extension: the application has no title of its own.
   static QString Title();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace mainwindow
