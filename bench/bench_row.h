@@ -40,12 +40,21 @@ struct Target {
 
 // Ours over theirs for runs made side by side: a change in the machine's speed between two pairs
 // moves both halves of a pair alike, and the median of the ratios does not follow it.
-inline double MedianRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
+inline std::vector<double> Ratios(const std::vector<double>& ours,
+                                  const std::vector<double>& theirs) {
   std::vector<double> ratios;
   for (std::size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i)
     ratios.push_back(ours[i] / theirs[i]);
-  return Median(ratios);
+  return ratios;
 }
+
+inline double MedianRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
+  return Median(Ratios(ours, theirs));
+}
+
+// Whether a row's ratio comes with the lowest and the highest of the pairs' ratios, for figures a
+// busy machine scatters.
+enum class Spread { Hidden, Shown };
 
 inline std::string Describe(const Target& target) {
   std::ostringstream text;
@@ -66,32 +75,44 @@ inline std::string Describe(const Target& target) {
   return "-";
 }
 
-inline std::string_view Verdict(const Target& target, double ours, double ratio) {
+inline bool Met(const Target& target, double ours, double ratio) {
   switch (target.limit) {
     case Limit::RatioAtMost:
-      return ratio <= target.value ? "met" : "MISSED";
+      return ratio <= target.value;
     case Limit::RatioAtLeast:
-      return ratio >= target.value ? "met" : "MISSED";
+      return ratio >= target.value;
     case Limit::OursAtMost:
-      return ours <= target.value ? "met" : "MISSED";
+      return ours <= target.value;
     case Limit::NoTarget:
       break;
   }
-  return "-";
+  return true;
 }
 
-// The table is read by a script: numbers with a decimal point whatever the user's locale.
-inline void PrintRow(std::string_view figure, std::string_view against,
+inline std::string_view Verdict(const Target& target, double ours, double ratio) {
+  if (target.limit == Limit::NoTarget) return "-";
+  return Met(target, ours, ratio) ? "met" : "MISSED";
+}
+
+// The table is read by a script: numbers with a decimal point whatever the user's locale. Returns
+// whether the row met its target.
+inline bool PrintRow(std::string_view figure, std::string_view against,
                      const std::vector<double>& ours, const std::vector<double>& theirs,
-                     const Target& target = {}) {
+                     const Target& target = {}, Spread spread = Spread::Hidden) {
   const double ourMedian = Median(ours);
-  const double ratio = MedianRatio(ours, theirs);
+  const std::vector<double> ratios = Ratios(ours, theirs);
+  const double ratio = Median(ratios);
   std::ostringstream row;
   row.imbue(std::locale::classic());
   row << std::setprecision(3) << figure << '\t' << against << '\t' << ourMedian << '\t'
-      << Median(theirs) << '\t' << ratio << '\t' << Describe(target) << '\t'
-      << Verdict(target, ourMedian, ratio) << '\n';
+      << Median(theirs) << '\t' << ratio;
+  if (spread == Spread::Shown && !ratios.empty()) {
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    row << " (" << *lowest << "–" << *highest << ")";
+  }
+  row << '\t' << Describe(target) << '\t' << Verdict(target, ourMedian, ratio) << '\n';
   std::cout << row.str() << std::flush;
+  return Met(target, ourMedian, ratio);
 }
 
 }  // namespace bench

@@ -7,7 +7,8 @@
 // Usage: startup-bench ROUNDS PROGRAM TOOLKIT_FLOOR FORM_FLOOR
 // Every round launches each program once, a different one first each round, so drift in the
 // machine's load falls on all of them alike. One round before them warms the caches and is not
-// counted. Prints one row per floor and figure (see bench_row.h).
+// counted. Prints one row per floor and figure (see bench_row.h), and ends with status 1 when a
+// figure missed its target.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -214,8 +215,10 @@ struct Floor {
   bench::Target startUp;
   bench::Target memory;
 };
+// The one-label window is the gate: what the window costs beyond the least window Qt shows. The
+// form's floor tells how much of that is the window's own doing rather than its form's.
 constexpr std::array<Floor, 2> kFloors{{
-    {"bare Qt window, one label", {}, {}},
+    {"bare Qt window, one label", {bench::Limit::RatioAtMost, 1.4}, {}},
     {"same form, bare main", {bench::Limit::RatioAtMost, 1.1}, {bench::Limit::RatioAtMost, 1.1}},
 }};
 
@@ -240,18 +243,22 @@ int main(int argc, char* argv[]) {
   }
 
   const std::vector<Launch>& ours = launches.front();
+  bool met = true;
   for (std::size_t i = 0; i < kFloors.size(); ++i) {
     const Floor& floor = kFloors[i];
     const std::vector<Launch>& theirs = launches[i + 1];
-    bench::PrintRow("Start-up: spawn to window mapped (ms)", floor.name,
-                    bench::Figures(ours, &Launch::seconds, 1e3),
-                    bench::Figures(theirs, &Launch::seconds, 1e3), floor.startUp);
+    met &= bench::PrintRow("Start-up: spawn to window mapped (ms)", floor.name,
+                           bench::Figures(ours, &Launch::seconds, 1e3),
+                           bench::Figures(theirs, &Launch::seconds, 1e3), floor.startUp,
+                           bench::Spread::Shown);
     // The processor time of the whole life, start to close: unlike the time to the window, the
     // other work on a busy machine does not stretch it.
     bench::PrintRow("CPU time, start to close (ms)", floor.name,
                     bench::Figures(ours, &Launch::cpuSeconds, 1e3),
-                    bench::Figures(theirs, &Launch::cpuSeconds, 1e3));
-    bench::PrintRow("Peak memory, RSS (MiB)", floor.name, bench::Figures(ours, &Launch::peakMib, 1),
-                    bench::Figures(theirs, &Launch::peakMib, 1), floor.memory);
+                    bench::Figures(theirs, &Launch::cpuSeconds, 1e3), {}, bench::Spread::Shown);
+    met &= bench::PrintRow("Peak memory, RSS (MiB)", floor.name,
+                           bench::Figures(ours, &Launch::peakMib, 1),
+                           bench::Figures(theirs, &Launch::peakMib, 1), floor.memory);
   }
+  return met ? 0 : 1;
 }
