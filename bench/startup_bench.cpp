@@ -23,6 +23,8 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -48,6 +50,7 @@ struct Program {
 
 struct Launch {
   double seconds = 0;
+  double cpuToMapSeconds = 0;
   double peakMib = 0;
   double cpuSeconds = 0;
 };
@@ -65,6 +68,19 @@ struct Usage {
 
 double Seconds(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// The processor time a running process has had so far, all its threads, from the scheduler's own
+// accounts: nanoseconds, where /proc/PID/stat counts ticks of 10 ms.
+double CpuSecondsSoFar(pid_t pid) {
+  double seconds = 0;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    unsigned long long onCpuNs = 0;
+    if (schedstat >> onCpuNs) seconds += static_cast<double>(onCpuNs) / 1e9;
+  }
+  return seconds;
 }
 
 // A descriptor that becomes readable when the process ends, so one poll() waits for either the
@@ -199,13 +215,14 @@ Launch LaunchOnce(XServer& server, const Program& program) {
     kill(pid, SIGKILL);
     Die(program.name + " showed no window");
   }
+  const double cpuToMap = CpuSecondsSoFar(pid);
   server.AskToClose(mapped->window);
   if (!process.WaitForExit(kExitTimeoutMs)) {
     kill(pid, SIGKILL);
     Die(program.name + " did not end when its window was closed");
   }
   const Usage usage = process.Reap(program);
-  return {std::chrono::duration<double>(mapped->when - start).count(), usage.peakMib,
+  return {std::chrono::duration<double>(mapped->when - start).count(), cpuToMap, usage.peakMib,
           usage.cpuSeconds};
 }
 
@@ -251,8 +268,12 @@ int main(int argc, char* argv[]) {
                            bench::Figures(ours, &Launch::seconds, 1e3),
                            bench::Figures(theirs, &Launch::seconds, 1e3), floor.startUp,
                            bench::Spread::Shown);
-    // The processor time of the whole life, start to close: unlike the time to the window, the
+    // Processor time, to the window and over the whole life: unlike the time to the window, the
     // other work on a busy machine does not stretch it.
+    bench::PrintRow("CPU time, spawn to window mapped (ms)", floor.name,
+                    bench::Figures(ours, &Launch::cpuToMapSeconds, 1e3),
+                    bench::Figures(theirs, &Launch::cpuToMapSeconds, 1e3), {},
+                    bench::Spread::Shown);
     bench::PrintRow("CPU time, start to close (ms)", floor.name,
                     bench::Figures(ours, &Launch::cpuSeconds, 1e3),
                     bench::Figures(theirs, &Launch::cpuSeconds, 1e3), {}, bench::Spread::Shown);
