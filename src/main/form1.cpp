@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <utility>
@@ -68,23 +69,72 @@ bool FitsEveryText(const QFontMetrics& metrics, int width, const QStringList& te
                      [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; });
 }
 
+bool Fits(const QFont& font, int cellHeight, int width, const QStringList& texts) {
+  const QFontMetrics metrics(font);
+  return metrics.height() <= cellHeight && FitsEveryText(metrics, width, texts);
+}
+
+QFont WithPixelSize(QFont font, int pixels) {
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// Whether the font one pixel larger than `shown` is certain to be taller than the cell, told from
+// fonts whose engines are loaded: each engine costs fontconfig's matching for its size, and every
+// search ends with the size one pixel too large. A line's height is the ascent and the descent,
+// each rounded to a whole pixel, and a scalable face's ascent and descent grow in proportion to the
+// size. Where the loaded sizes do not bear this out, or a figure lies too near a half pixel to
+// round for certain, the answer is no and the caller measures the larger size itself.
+bool NextSizeCertainlyTaller(const QFont& present, const QFont& shown, int pixels, int cellHeight) {
+  constexpr qreal kMargin = 1.0 / 32;  // of a pixel; an engine keeps its metrics in 64ths of one
+  const QFontMetricsF base(present);
+  const QFontMetricsF exact(shown);
+  const qreal growth = static_cast<qreal>(pixels) / QFontInfo(present).pixelSize();
+  const bool proportional = std::abs(exact.ascent() - base.ascent() * growth) < kMargin &&
+                            std::abs(exact.descent() - base.descent() * growth) < kMargin;
+  const bool roundedAsLines =
+      qRound(exact.ascent()) + qRound(exact.descent()) == QFontMetrics(shown).height();
+  if (!proportional || !roundedAsLines) return false;
+  const qreal next = static_cast<qreal>(pixels + 1) / pixels;
+  const qreal ascent = exact.ascent() * next;
+  const qreal descent = exact.descent() * next;
+  const auto roundsForCertain = [](qreal value) {
+    return std::abs(value - std::floor(value) - 0.5) > kMargin;
+  };
+  return roundsForCertain(ascent) && roundsForCertain(descent) &&
+         qRound(ascent) + qRound(descent) > cellHeight;
+}
+
 // The largest font whose lines fit the cell's height and in which every text fits the width. The
 // default typeface is wider than the one the window was designed with; shrinking the font a little
 // keeps every label and every unit whole within the design's geometry. Every size tried loads a
-// font engine, which showed in the time to the first window, so the search starts just above the
-// size that linear scaling of the present font predicts rather than at the cell's height.
-QFont LargestFittingFont(QFont font, int cellHeight, int width, const QStringList& texts) {
-  const QFontMetricsF present(font);
+// font engine, which showed in the time to the first window, so the search starts at the size that
+// linear scaling of the present font predicts, rather than at the cell's height, and goes down from
+// there or, while the next size up may fit, up.
+QFont LargestFittingFont(const QFont& present, int cellHeight, int width,
+                         const QStringList& texts) {
+  const QFontMetricsF metrics(present);
   qreal widest = 1;
-  for (const QString& text : texts) widest = std::max(widest, present.horizontalAdvance(text));
-  const qreal shrink = std::min(cellHeight / present.height(), width / widest);
-  const int predicted = static_cast<int>(QFontInfo(font).pixelSize() * shrink);
-  for (int pixels = std::min(cellHeight, predicted + 1); pixels > 1; --pixels) {
-    font.setPixelSize(pixels);
-    const QFontMetrics metrics(font);
-    if (metrics.height() <= cellHeight && FitsEveryText(metrics, width, texts)) break;
+  for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+  const qreal shrink = std::min(cellHeight / metrics.height(), width / widest);
+  constexpr int kSmallest = 2;
+  int pixels = std::clamp(static_cast<int>(QFontInfo(present).pixelSize() * shrink), kSmallest,
+                          std::max(cellHeight, kSmallest));
+  QFont fitting = WithPixelSize(present, pixels);
+  if (!Fits(fitting, cellHeight, width, texts)) {
+    while (pixels > kSmallest) {
+      fitting = WithPixelSize(present, --pixels);
+      if (Fits(fitting, cellHeight, width, texts)) break;
+    }
+    return fitting;
   }
-  return font;
+  while (pixels < cellHeight && !NextSizeCertainlyTaller(present, fitting, pixels, cellHeight)) {
+    QFont larger = WithPixelSize(present, pixels + 1);
+    if (!Fits(larger, cellHeight, width, texts)) break;
+    fitting = std::move(larger);
+    ++pixels;
+  }
+  return fitting;
 }
 
 // The width a closed list gives the chosen entry: the style's text field, less the pixel that its
