@@ -118,6 +118,7 @@ class PrintFaultTest : public WindowTest, public ::testing::WithParamInterface<F
     report::Surroundings surroundings = report::SystemSurroundings();
     surroundings.now = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30)); };
     surroundings.documentsFolder = [this] { return documents; };
+    surroundings.refusedSheetsFolder = surroundings.documentsFolder;
     surroundings.open = [this](const QUrl& url, report::OpenerExited exited) {
       opened.push_back(url.toLocalFile());
       const bool starts = GetParam().opener != Opener::CannotStart;
