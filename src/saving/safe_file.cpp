@@ -156,18 +156,18 @@ SafeFile::Claimed SafeFile::Claim(const std::string& path) {
     Fail(path, errno);
   };
   switch (way_) {
-    case 0:  // atomic, and the temporary name is gone with it
+    case Way::RenameNoReplace:  // atomic, and the temporary name is gone with it
       if (calls.renameNoReplace(temporary_.c_str(), path.c_str()) == 0) {
         pending_ = false;
         return Claimed::Done;
       }
       return failed({EINVAL, ENOSYS, EOPNOTSUPP});
-    case 1:  // atomic; the temporary name is removed afterwards
+    case Way::HardLink:  // atomic; the temporary name is removed afterwards
       if (calls.link(temporary_.c_str(), path.c_str()) != 0) {
         return failed({EPERM, ENOSYS, EOPNOTSUPP});  // EPERM: a file system without hard links
       }
       break;
-    default: {  // the name is created here, so a half-copied file under it is ours to remove
+    case Way::ExclusiveCopy: {  // the name is created here, so a half-copied file is ours to remove
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
       if (fd < 0) return failed({});
       int error = CopyContents(temporary_, fd);
@@ -201,7 +201,7 @@ bool SafeFile::CommitIfFree(const std::string& path) {
       case Claimed::NameTaken:
         return false;
       case Claimed::NotSupported:
-        ++way_;
+        way_ = static_cast<Way>(static_cast<int>(way_) + 1);
         break;
     }
   }

@@ -64,6 +64,8 @@ class SafeFile {
   std::string Discard();
 
  private:
+  // The ways a name is given without replacing another file, best first.
+  enum class Way { RenameNoReplace, HardLink, ExclusiveCopy };
   enum class Claimed { Done, NameTaken, NotSupported };
   Claimed Claim(const std::string& path);
   void SyncToDisk(const std::string& path) const;
@@ -71,7 +73,7 @@ class SafeFile {
   std::string folder_;
   std::string temporary_;
   bool pending_ = true;
-  int way_ = 0;  // the best way of giving a name that this file system has not refused
+  Way way_ = Way::RenameNoReplace;  // the best one this file system has not refused
 };
 
 // "<stem><extension>", then "<stem> (2)<extension>", "<stem> (3)<extension>", ...: the n-th name
