@@ -71,6 +71,18 @@ int CopyContents(const std::string& from, int to) {
   return error;
 }
 
+// Linux's own call; elsewhere (the page's emscripten runtime) the next way is taken.
+int RenameNoReplace(const char* from, const char* to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+  static_cast<void>(from);
+  static_cast<void>(to);
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
 bool IsOneOf(int error, std::initializer_list<int> errors) {
   for (const int each : errors) {
     if (error == each) return true;
@@ -87,9 +99,7 @@ SaveError::SaveError(std::string file, std::string reason)
 
 FileCalls FileCalls::System() {
   return {
-      [](const char* from, const char* to) {
-        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-      },
+      [](const char* from, const char* to) { return RenameNoReplace(from, to); },
       [](const char* from, const char* to) { return ::link(from, to); },
       [](const char* path) { return ::unlink(path); },
   };

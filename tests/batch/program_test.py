@@ -259,14 +259,22 @@ class FullDisk(Folder):
         self.assertNotIn("sized", result.stderr.decode(), "no summary as if all went well")
         return message
 
-    def test_full_scratch_files_fail_the_workbook(self):
-        """The sheet's 2.7 MB of XML do not fit under the limit; its 190 KB zipped would."""
+    @staticmethod
+    def files_up_to(size):
         def limit_files():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (400_000, 400_000))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        return limit_files
 
-        message = self.run_failing(self.path("out.xlsx"), limit_files)
+    def test_full_scratch_files_fail_the_workbook(self):
+        """The sheet's 2.7 MB of XML do not fit under the limit; its 190 KB zipped would."""
+        message = self.run_failing(self.path("out.xlsx"), self.files_up_to(400_000))
         self.assertIn("damaged", message)
+        self.assertEqual(self.listing(), ["in.csv"])
+
+    def test_file_size_limit_fails_the_csv(self):
+        message = self.run_failing(self.path("out.csv"), self.files_up_to(100_000))
+        self.assertIn("File too large", message)
         self.assertEqual(self.listing(), ["in.csv"])
 
     def test_full_destination_fails_both_writers(self):
