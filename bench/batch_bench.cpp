@@ -1,6 +1,7 @@
 // The batch program on generated tables of substations, against the same job scripted in Python
 // with the csv module and openpyxl's write-only mode (bench/batch_peer.py), and its peak memory on
-// a small and a very large table.
+// a small and a very large table; and the share of the xlsx run that reading the workbook back
+// takes.
 //
 // Usage: batch-bench PROGRAM [PYTHON]   (default /usr/bin/python3, which must have openpyxl)
 // The tables are written into a scratch folder under /tmp, ';'-separated with decimal commas, as a
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,6 +32,7 @@
 #include <vector>
 
 #include "bench_row.h"
+#include "saving/workbook_file.h"
 
 extern char** environ;
 
@@ -101,8 +105,29 @@ void WriteTable(const std::filesystem::path& path, long rows) {
   if (!table) Die("cannot write " + path.string());
 }
 
+double Seconds(const timeval& time) {
+  constexpr double kMicro = 1e-6;
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * kMicro;
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  constexpr double kNano = 1e-9;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * kNano;
+}
+
+// The processor time of the read-back check that the program runs on the workbook it wrote,
+// repeated here on that workbook on its own.
+double CheckCpuSeconds(const std::filesystem::path& workbook) {
+  const double start = ProcessCpuSeconds();
+  if (!saving::WorkbookDamage(workbook.string()).empty()) Die(workbook.string() + " is damaged");
+  return ProcessCpuSeconds() - start;
+}
+
 struct Run {
   double seconds = 0;  // wall time of the whole process
+  double cpuSeconds = 0;
   double peakMib = 0;
   std::string output;  // standard output
 };
@@ -137,6 +162,7 @@ Run Spawn(const std::vector<std::string>& command) {
   if (wait4(pid, &status, 0, &usage) != pid) Die("wait4 failed for " + command[0]);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.peakMib = static_cast<double>(usage.ru_maxrss) / kKibPerMib;
+  run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   // Ours exits with 3 on these tables: some of their rows are refused on purpose.
   if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
     Die(command[0] + " failed on " + command[command.size() - 1]);
@@ -220,8 +246,11 @@ int main(int argc, char* argv[]) {
   WriteTable(many, kManyRows);
 
   std::vector<Run> ourXlsx, peerXlsx, ourCsv, peerCsv;
+  std::vector<double> checkCpu, writeCpu;
   for (int round = 0; round < kRounds; ++round) {
     ourXlsx.push_back(jobs.Ours(timed, "ours.xlsx"));
+    checkCpu.push_back(CheckCpuSeconds(jobs.Path("ours.xlsx")));
+    writeCpu.push_back(ourXlsx.back().cpuSeconds - checkCpu.back());
     peerXlsx.push_back(jobs.Peer(timed, "peer.xlsx"));
     ourCsv.push_back(jobs.Ours(timed, "ours.csv"));
     peerCsv.push_back(jobs.Peer(timed, "peer.csv"));
@@ -234,6 +263,9 @@ int main(int argc, char* argv[]) {
                   {bench::Limit::RatioAtLeast, 10});
   bench::PrintRow("Batch: 100,000 rows CSV to CSV (thousand rows/s)", peer,
                   ThousandRowsPerSecond(ourCsv), ThousandRowsPerSecond(peerCsv));
+  bench::PrintRow("Batch: read-back check of the 100,000-row workbook (CPU s)",
+                  "the rest of the run to xlsx", checkCpu, writeCpu,
+                  {bench::Limit::RatioAtMost, 0.2});
   bench::PrintRow("Batch: peak memory, 100,000 rows to xlsx (MiB)", peer,
                   bench::Figures(ourXlsx, &Run::peakMib, 1),
                   bench::Figures(peerXlsx, &Run::peakMib, 1));
