@@ -15,8 +15,9 @@ char32_t DefaultDecimal(char delimiter) { return delimiter == ';' ? U',' : U'.';
 
 }  // namespace
 
-SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal)
-    : reader_(source),
+SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal,
+                     std::optional<char> delimiter)
+    : reader_(source, delimiter),
       header_(ReadHeader(reader_)),
       columns_(FindInputColumns(header_)),
       decimal_(decimal.value_or(DefaultDecimal(reader_.Dialect().delimiter))) {}

@@ -52,9 +52,14 @@ std::string SheetName(int number) {
 
 void WorkbookWriter::Free::operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
 
-WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::string>& header,
+WorkbookWriter::WorkbookWriter(const std::string& path, const InputColumns& columns,
                                char32_t decimal, lxw_row_t rowsPerSheet)
-    : header_(header), separators_{decimal, U' '}, rowsPerSheet_(rowsPerSheet) {
+    : header_(columns.names),
+      russian_(columns.russian),
+      figureColumns_(columns.names.size(), false),
+      separators_{decimal, U' '},
+      rowsPerSheet_(rowsPerSheet) {
+  for (const std::size_t column : columns.figures) figureColumns_[column] = true;
   // The library prints the widths and numbers of the sheet with the C library's printf; this
   // program never sets a locale, so they are written with a point whatever the user's settings.
   lxw_workbook_options options{};
@@ -79,7 +84,7 @@ void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
   ++row_;
   inputLine_ = input.line;
   lxw_col_t column = 0;
-  for (const std::string& field : input.fields) Text(column++, field);
+  for (const std::string& field : input.fields) InputField(column++, field);
   for (const ResultCell& cell : result.cells) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Text(column, *text);
@@ -112,7 +117,7 @@ void WorkbookWriter::StartSheet() {
   lxw_col_t column = 0;
   for (const std::string& name : header_) Text(column++, name, bold_);
   for (const ResultColumnFormat& result : kResultColumns) {
-    Text(column++, std::string(result.name), bold_);
+    Text(column++, std::string(result.Title(russian_)), bold_);
   }
   for (std::size_t& width : widths_) width += kFilterButton;
   worksheet_freeze_panes(sheet_, 1, 0);
@@ -141,6 +146,21 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
   const auto number = static_cast<double>(figure);
   Check(worksheet_write_number(sheet_, row_, column, number, twoDecimals_));
   widths_[column] = std::max(widths_[column], ShownLength(number));
+}
+
+// An input figure that reads as a number is a number a spreadsheet can sum and sort, shown as the
+// user's settings show numbers; anything else, a refused text among them, stays as written.
+void WorkbookWriter::InputField(lxw_col_t column, const std::string& field) {
+  if (figureColumns_[column]) {
+    const std::optional<sizing::Number> figure = ReadFigure(field, separators_.decimal);
+    if (figure && std::fabs(*figure) <= std::numeric_limits<double>::max()) {
+      const auto number = static_cast<double>(*figure);
+      Check(worksheet_write_number(sheet_, row_, column, number, nullptr));
+      widths_[column] = std::max(widths_[column], ShownLength(field));
+      return;
+    }
+  }
+  Text(column, field);
 }
 
 void WorkbookWriter::Check(lxw_error error) const {
