@@ -23,10 +23,16 @@ SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal,
       decimal_(decimal.value_or(DefaultDecimal(reader_.Dialect().delimiter))) {}
 
 bool SizedRows::Next(SizedRecord& row) {
-  if (!reader_.Next(row.input)) return false;
+  if (!Read(row)) return false;
+  Size(row);
+  return true;
+}
+
+bool SizedRows::Read(SizedRecord& row) { return reader_.Next(row.input); }
+
+void SizedRows::Size(SizedRecord& row) const {
   row.result = SizeRow(columns_, row.input, decimal_);
   row.input.fields.resize(columns_.count);
-  return true;
 }
 
 }  // namespace batch
