@@ -120,7 +120,9 @@ SizedRow EmptyRow(std::string status) {
 
 }  // namespace
 
-SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
+namespace {
+
+SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
   if (!FitsHeader(row, columns.count)) {
     return EmptyRow("строка " + std::to_string(row.line) + ": " +
                     Counted(row.fields.size(), kFields) + ", а в заголовке " +
@@ -142,8 +144,20 @@ SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decima
   return sized;
 }
 
+}  // namespace
+
 std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal) {
   return sizing::ParseNumber(WithoutGroupBlanks(text, decimal), SeparatorsOf(decimal));
+}
+
+SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
+  SizedRow sized = SizedCells(columns, row, decimal);
+  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
+    const std::size_t column = columns.figures[edit];
+    if (column < row.fields.size())
+      sized.inputFigures[edit] = ReadFigure(row.fields[column], decimal);
+  }
+  return sized;
 }
 
 }  // namespace batch

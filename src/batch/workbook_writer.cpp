@@ -56,10 +56,12 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const InputColumns& colu
                                char32_t decimal, lxw_row_t rowsPerSheet)
     : header_(columns.names),
       russian_(columns.russian),
-      figureColumns_(columns.names.size(), false),
+      figureColumns_(columns.names.size()),
       separators_{decimal, U' '},
       rowsPerSheet_(rowsPerSheet) {
-  for (const std::size_t column : columns.figures) figureColumns_[column] = true;
+  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
+    figureColumns_[columns.figures[edit]] = static_cast<sizing::Edit>(edit);
+  }
   // The library prints the widths and numbers of the sheet with the C library's printf; this
   // program never sets a locale, so they are written with a point whatever the user's settings.
   lxw_workbook_options options{};
@@ -84,7 +86,7 @@ void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
   ++row_;
   inputLine_ = input.line;
   lxw_col_t column = 0;
-  for (const std::string& field : input.fields) InputField(column++, field);
+  for (const std::string& field : input.fields) InputField(column++, field, result);
   for (const ResultCell& cell : result.cells) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Text(column, *text);
@@ -150,9 +152,11 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
 
 // An input figure that reads as a number is a number a spreadsheet can sum and sort, shown as the
 // user's settings show numbers; anything else, a refused text among them, stays as written.
-void WorkbookWriter::InputField(lxw_col_t column, const std::string& field) {
-  if (figureColumns_[column]) {
-    const std::optional<sizing::Number> figure = ReadFigure(field, separators_.decimal);
+void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
+                                const SizedRow& result) {
+  if (const std::optional<sizing::Edit> edit = figureColumns_[column]) {
+    const std::optional<sizing::Number>& figure =
+        result.inputFigures[static_cast<std::size_t>(*edit)];
     if (figure && std::fabs(*figure) <= std::numeric_limits<double>::max()) {
       const auto number = static_cast<double>(*figure);
       Check(worksheet_write_number(sheet_, row_, column, number, nullptr));

@@ -10,6 +10,7 @@
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "sizing/number.h"
+#include "sizing/sizing.h"
 
 namespace batch {
 
@@ -60,6 +61,10 @@ using ResultCell = std::variant<std::string, std::optional<sizing::Number>>;
 struct SizedRow {
   bool sized = false;  // the row reached its verdict; otherwise the status says why not
   std::array<ResultCell, kResultColumnCount> cells;
+  // The six input figures as numbers, where their texts read as numbers, in the order of
+  // sizing::Edit: read while sizing, so that a workbook's writer, the one stage that runs row
+  // after row, need not.
+  std::array<std::optional<sizing::Number>, sizing::kEditCount> inputFigures;
 
   const ResultCell& Cell(ResultColumn column) const {
     return cells[static_cast<std::size_t>(column)];

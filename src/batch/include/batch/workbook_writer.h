@@ -41,7 +41,7 @@ class WorkbookWriter final : public RowWriter {
   void EndSheet();
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   void Figure(lxw_col_t column, sizing::Number figure);
-  void InputField(lxw_col_t column, const std::string& field);
+  void InputField(lxw_col_t column, const std::string& field, const SizedRow& result);
   void Check(lxw_error error) const;
 
   struct Free {
@@ -51,7 +51,8 @@ class WorkbookWriter final : public RowWriter {
   std::unique_ptr<lxw_workbook, Free> book_;
   std::vector<std::string> header_;
   bool russian_;
-  std::vector<bool> figureColumns_;  // the input's columns that hold the sizing's figures
+  // For each of the input's columns, the sizing's figure it holds, if it holds one.
+  std::vector<std::optional<sizing::Edit>> figureColumns_;
   sizing::Separators separators_;
   lxw_row_t rowsPerSheet_;
   lxw_format* bold_ = nullptr;
