@@ -4,22 +4,27 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <string_view>
 
-#include "batch/ascii.h"
+#include "batch/columns.h"
+#include "sizing/ascii.h"
 
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kHelp, kVersion };
+enum LongOnly { kForce = 256, kDecimal, kEncoding, kVersion };
 
-constexpr std::array<option, 7> kOptions{{
+constexpr std::array<option, 10> kOptions{{
+    {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"decimal", required_argument, nullptr, kDecimal},
+    {"delimiter", required_argument, nullptr, 'd'},
+    {"encoding", required_argument, nullptr, kEncoding},
     {"quiet", no_argument, nullptr, 'q'},
-    {"help", no_argument, nullptr, kHelp},
+    {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 }};
@@ -30,10 +35,8 @@ constexpr std::array<std::pair<std::string_view, OutputFormat>, 2> kExtensions{{
 }};
 
 std::optional<OutputFormat> FormatOf(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  const std::string extension =
+      sizing::ascii::Lowered(std::filesystem::path(path).extension().string());
   for (const auto& [known, format] : kExtensions) {
     if (extension == known) return format;
   }
@@ -44,6 +47,24 @@ std::optional<char32_t> DecimalOf(std::string_view text) {
   if (text == ",") return U',';
   if (text == ".") return U'.';
   return std::nullopt;
+}
+
+std::optional<char> DelimiterOf(std::string_view text) {
+  if (text == ";" || text == ",") return text.front();
+  if (text == "tab" || text == "\t") return '\t';
+  return std::nullopt;
+}
+
+constexpr unsigned kMostWorkers = 256;
+
+std::optional<unsigned> WorkersOf(std::string_view text) {
+  unsigned workers = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), workers);
+  if (error != std::errc() || end != text.data() + text.size() || workers < 1 ||
+      workers > kMostWorkers) {
+    return std::nullopt;
+  }
+  return workers;
 }
 
 Command UsageError(std::string error) {
@@ -68,7 +89,7 @@ Command ParseCommandLine(int argc, char* argv[]) {
   optind = 0;  // from the start, also when parsed a second time
   for (;;) {
     // A leading ':' makes a missing value its own case.
-    const int option = getopt_long(argc, argv, ":o:q", kOptions.data(), nullptr);
+    const int option = getopt_long(argc, argv, ":o:d:j:qh", kOptions.data(), nullptr);
     if (option == -1) break;
     switch (option) {
       case 'o':
@@ -84,7 +105,19 @@ Command ParseCommandLine(int argc, char* argv[]) {
         options.decimal = DecimalOf(optarg);
         if (!options.decimal) return UsageError("--decimal takes , or .");
         break;
-      case kHelp:
+      case 'd':
+        options.delimiter = DelimiterOf(optarg);
+        if (!options.delimiter) return UsageError("--delimiter takes ; or , or tab");
+        break;
+      case 'j':
+        options.workers = WorkersOf(optarg);
+        if (!options.workers) return UsageError("--jobs takes a number from 1 to 256");
+        break;
+      case kEncoding:
+        options.encoding = EncodingNamed(optarg);
+        if (!options.encoding) return UsageError("--encoding takes utf-8 or cp1251");
+        break;
+      case 'h':
         return Only(Command::Action::Help);
       case kVersion:
         return Only(Command::Action::Version);
@@ -114,11 +147,12 @@ std::string Usage() {
   return R"(Usage: elevator-sizer-batch [options] INPUT
 Sizes the water-jet elevator of every substation in a CSV table.
 
-INPUT is a CSV file, or - for standard input, with a header row naming the columns
-p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance
-and, optionally, resistance_unit and name (p_unit may stand for both pressure units).
-Every row is written back with the columns status, flow_t_h, mixing, head_m, throat_mm,
-nozzle_mm, size, required_head_m and warnings added.
+INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, with a header
+row naming the columns p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load,
+load_unit, resistance and, optionally, resistance_unit and name (p_unit may stand for
+both pressure units), in any letter case, or by the Russian names below. Every row is
+written back with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm,
+size, required_head_m and warnings added; under a Russian header with Russian titles.
 
 Options:
   -o, --output FILE   write FILE, a workbook (.xlsx) or CSV (.csv) by its extension;
@@ -126,10 +160,23 @@ Options:
       --force         replace FILE when it exists
       --decimal , | . the input's decimal separator (default: , for a table
                       separated by ;  and . for one separated by ,)
+  -d, --delimiter ; | , | tab  the fields' delimiter (default: ; when the header
+                      line holds one outside quotes, , otherwise)
+      --encoding utf-8 | cp1251  the input's encoding (default: UTF-8 when it reads
+                      as UTF-8, Windows-1251 otherwise); CSV is written in the same
+  -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error
-      --help          show this help
+  -h, --help          show this help
       --version       show the version
 
+Units: Бар, bar; МПа, MPa; кПа, kPa; кг/см2, кгс/см2, кгс/см², кг/см², kgf/cm2;
+МВт, MW; кВт, kW; Гкал/час, Гкал/ч, Гкал/ч., Gcal/h; м в.стб., м, м вод. ст.,
+м в. ст., m. Any letter case; blanks inside do not matter.
+
+Column names, compared in any letter case, with ё as е and blanks collapsed; a
+unit column named «Ед. изм.» right after a figure's column gives that figure's unit:
+)" + HeaderNamesHelp() +
+         R"(
 Exit status: 0 every row sized, 3 output written but some rows refused,
 1 input or output error (nothing written), 2 usage error.
 )";

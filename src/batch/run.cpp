@@ -12,12 +12,14 @@
 
 #include "batch/byte_source.h"
 #include "batch/csv_writer.h"
+#include "batch/encoding.h"
 #include "batch/errors.h"
 #include "batch/output_file.h"
 #include "batch/progress.h"
+#include "batch/row_pipeline.h"
 #include "batch/sized_rows.h"
+#include "batch/text.h"
 #include "batch/workbook_writer.h"
-#include "batch/writing_thread.h"
 #include "saving/safe_file.h"
 
 namespace batch {
@@ -61,14 +63,15 @@ class Output {
     if (options.output) pending_.emplace(*options.output, options.force);
   }
 
-  std::unique_ptr<RowWriter> Writer(const SizedRows& rows) {
+  std::unique_ptr<RowWriter> Writer(const SizedRows& rows, Encoding encoding) {
     if (options_.format == OutputFormat::Xlsx) {
-      return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), rows.Header(),
+      return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), rows.Columns(),
                                               rows.Decimal());
     }
     file_.reset(pending_ ? std::fopen(pending_->TemporaryPath().c_str(), "wb") : std::tmpfile());
     if (!file_) throw OutputError(SystemReason());
-    return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header());
+    return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
+                                       rows.Russian(), encoding);
   }
 
   // After a failure: "" when nothing stays, else what does.
@@ -90,24 +93,36 @@ std::string Discard(std::optional<Output>& output) {
   return output ? output->Discard() : std::string();
 }
 
-struct Tally {
-  std::uint64_t rows = 0;
-  std::uint64_t sized = 0;
-};
-
-Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, bool quiet) {
-  Progress progress(!quiet && isatty(STDERR_FILENO) == 1, input.Size());
-  Tally tally;
-  WritingThread writing(writer);
-  while (rows.Next(writing.Slot())) {
-    ++tally.rows;
-    if (writing.Slot().result.sized) ++tally.sized;
-    writing.Keep();
-    progress.Update(tally.rows, input.BytesRead());
+Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, Progress& progress,
+              unsigned workers) {
+  const std::unique_ptr<RowPipeline> pipeline = Pipeline(rows, writer, workers);
+  std::uint64_t read = 0;
+  while (rows.Read(pipeline->Slot())) {
+    pipeline->Keep();
+    progress.Update(++read, input.BytesRead());
   }
-  writing.Finish();
+  const Tally tally = pipeline->Finish();
   progress.Erase();
   return tally;
+}
+
+constexpr WordForms kRussianRows{"строка", "строки", "строк"};
+
+// In the header's language, as the result columns are.
+std::string Summary(const Tally& tally, bool russian) {
+  const std::string sized = std::to_string(tally.sized);
+  const std::string refused = std::to_string(tally.rows - tally.sized);
+  if (russian) {
+    return Counted(tally.rows, kRussianRows) + ": подобрано " + sized + ", не подобрано " + refused;
+  }
+  return std::to_string(tally.rows) + (tally.rows == 1 ? " row: " : " rows: ") + sized +
+         " sized, " + refused + " refused";
+}
+
+void NoteGuessedEncoding(const std::string& inputName) {
+  std::fprintf(stderr,
+               "%s: %s: not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)\n",
+               kProgramName, inputName.c_str());
 }
 
 }  // namespace
@@ -116,26 +131,29 @@ int RunBatch(const Options& options) {
   const std::string inputName = options.input == kStandardInput ? "standard input" : options.input;
   const std::string outputName = options.output.value_or("standard output");
   std::optional<Output> output;
+  std::optional<Progress> progress;
   try {
     output.emplace(options);
     FileSource input(options.input);
-    SizedRows rows(input, options.decimal);
-    const std::unique_ptr<RowWriter> writer = output->Writer(rows);
-    const Tally tally = SizeAll(rows, *writer, input, options.quiet);
+    DecodingSource decoded(input, options.encoding);
+    if (decoded.Guessed()) NoteGuessedEncoding(inputName);
+    SizedRows rows(decoded, options.decimal, options.delimiter);
+    const std::unique_ptr<RowWriter> writer = output->Writer(rows, decoded.Encoded());
+    progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
+    const Tally tally =
+        SizeAll(rows, *writer, input, *progress, options.workers.value_or(WorkersForThisMachine()));
     writer->Finish();
     output->Complete();
-    if (!options.quiet) {
-      std::fprintf(stderr, "%llu rows: %llu sized, %llu refused\n",
-                   static_cast<unsigned long long>(tally.rows),
-                   static_cast<unsigned long long>(tally.sized),
-                   static_cast<unsigned long long>(tally.rows - tally.sized));
-    }
+    if (!options.quiet) std::fprintf(stderr, "%s\n", Summary(tally, rows.Russian()).c_str());
     return tally.sized == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {
+    if (progress) progress->Erase();
     Complain(inputName, error.Line(), (error.what() + Discard(output)).c_str());
   } catch (const OutputError& error) {
+    if (progress) progress->Erase();
     Complain(outputName, std::nullopt, (error.what() + Discard(output)).c_str());
   } catch (const saving::SaveError& error) {
+    if (progress) progress->Erase();
     Complain(outputName, std::nullopt, (error.Reason() + Discard(output)).c_str());
   }
   return kInputOrOutputError;

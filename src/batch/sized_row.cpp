@@ -1,7 +1,10 @@
 #include "batch/sized_row.h"
 
+#include <algorithm>
 #include <utility>
+#include <variant>
 
+#include "batch/text.h"
 #include "batch/unit_names.h"
 #include "sizing/sizing.h"
 
@@ -22,28 +25,80 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
         {ResultColumn::Nozzle, &SizingFigures::NozzleDiameter},
     }};
 
+constexpr std::array<std::string_view, 3> kGroupBlanks{" ", "\u00A0", "\u202F"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the group blank at `at`, 0 when there is none.
+std::size_t GroupBlankAt(std::string_view text, std::size_t at) {
+  for (const std::string_view blank : kGroupBlanks) {
+    if (text.substr(at).starts_with(blank)) return blank.size();
+  }
+  return 0;
+}
+
+// The figure without the blanks that separate groups of three digits in its integer part: a
+// blank after a digit and before exactly three digits. Any other blank stays, and is refused.
+std::string WithoutGroupBlanks(std::string_view text, char32_t decimal) {
+  const std::string decimalText = sizing::EncodeUtf8(decimal);
+  const std::size_t integerEnd = std::min(text.find(decimalText), text.find_first_of("eE"));
+  std::string figure;
+  figure.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t blank = at < integerEnd ? GroupBlankAt(text, at) : 0;
+    if (blank != 0 && at > 0 && IsDigit(text[at - 1])) {
+      const std::size_t next = at + blank;
+      const bool threeDigits = next + 3 <= text.size() && IsDigit(text[next]) &&
+                               IsDigit(text[next + 1]) && IsDigit(text[next + 2]) &&
+                               (next + 3 == text.size() || !IsDigit(text[next + 3]));
+      if (threeDigits) {
+        at = next;
+        continue;
+      }
+    }
+    figure += text[at++];
+  }
+  return figure;
+}
+
+sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
+
 sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char32_t decimal) {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    inputs.texts[edit] = row.fields[columns.figures[edit]];
+    inputs.texts[edit] = WithoutGroupBlanks(row.fields[columns.figures[edit]], decimal);
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     const std::optional<std::size_t> column = columns.units[list];
-    inputs.unitPositions[list] =
-        column ? UnitPosition(static_cast<sizing::UnitList>(list), row.fields[*column])
-               : OnlyResistanceUnit();
+    inputs.units[list] = column
+                             ? UnitNamed(static_cast<sizing::UnitList>(list), row.fields[*column])
+                             : kOnlyResistanceUnit;
   }
-  inputs.separators = {decimal, U' '};
+  inputs.separators = SeparatorsOf(decimal);
   return inputs;
 }
 
-std::string Joined(const std::vector<std::string>& warnings) {
-  std::string text;
-  for (const std::string& warning : warnings) {
-    if (!text.empty()) text += kWarningSeparator;
-    text += warning;
+// The column and text a refusal is about, after the window's message.
+std::string RefusalStatus(const sizing::SizingOutcome& outcome, const InputColumns& columns,
+                          const Record& row) {
+  std::optional<std::size_t> column;
+  if (const auto* edit = std::get_if<sizing::Edit>(&outcome.refused)) {
+    column = columns.figures[static_cast<std::size_t>(*edit)];
+  } else if (const auto* list = std::get_if<sizing::UnitList>(&outcome.refused)) {
+    column = columns.units[static_cast<std::size_t>(*list)];
   }
-  return text;
+  if (!column) return outcome.stopMessage;
+  return outcome.stopMessage + " (" + columns.names[*column] + ": «" + row.fields[*column] + "»)";
+}
+
+constexpr WordForms kFields{"поле", "поля", "полей"};
+constexpr WordForms kColumns{"столбец", "столбца", "столбцов"};
+
+// A row may have more fields than the header as long as those past it are empty.
+bool FitsHeader(const Record& row, std::size_t count) {
+  if (row.fields.size() < count) return false;
+  return std::all_of(row.fields.begin() + static_cast<std::ptrdiff_t>(count), row.fields.end(),
+                     [](const std::string& field) { return field.empty(); });
 }
 
 std::string SizeName(std::int32_t sizeIndex) {
@@ -65,20 +120,43 @@ SizedRow EmptyRow(std::string status) {
 
 }  // namespace
 
-SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
-  if (row.fields.size() != columns.count) {
-    return EmptyRow("line " + std::to_string(row.line) + ": " + std::to_string(row.fields.size()) +
-                    " fields where the header has " + std::to_string(columns.count));
+namespace {
+
+SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
+  if (!FitsHeader(row, columns.count)) {
+    return EmptyRow("строка " + std::to_string(row.line) + ": " +
+                    Counted(row.fields.size(), kFields) + ", а в заголовке " +
+                    Counted(columns.count, kColumns));
   }
   sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
-  SizedRow sized = EmptyRow(outcome.Complete() ? std::string(kSizedStatus) : outcome.stopMessage);
+  SizedRow sized =
+      EmptyRow(outcome.Complete()                    ? std::string(kSizedStatus)
+               : outcome.stop == sizing::Stop::Fault ? outcome.stopMessage
+                                                     : RefusalStatus(outcome, columns, row));
   sized.sized = outcome.Complete();
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
   }
   sized.cells[static_cast<std::size_t>(ResultColumn::Size)] = SizeName(outcome.sizeIndex);
   sized.cells[static_cast<std::size_t>(ResultColumn::RequiredHead)] = outcome.requiredHead;
-  sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] = Joined(outcome.warnings);
+  sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] =
+      Joined(outcome.warnings, kWarningSeparator);
+  return sized;
+}
+
+}  // namespace
+
+std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal) {
+  return sizing::ParseNumber(WithoutGroupBlanks(text, decimal), SeparatorsOf(decimal));
+}
+
+SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
+  SizedRow sized = SizedCells(columns, row, decimal);
+  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
+    const std::size_t column = columns.figures[edit];
+    if (column < row.fields.size())
+      sized.inputFigures[edit] = ReadFigure(row.fields[column], decimal);
+  }
   return sized;
 }
 

@@ -1,65 +1,78 @@
 #include "batch/unit_names.h"
 
-#include <algorithm>
 #include <array>
+#include <string>
 
-#include "batch/ascii.h"
+#include "batch/text.h"
 
 namespace batch {
 namespace {
 
+using sizing::Unit;
 using sizing::UnitList;
 
-// ASCII names for the units, for tables written where Cyrillic is awkward to type. Each stands for
-// the list position of the window's entry in the comment.
-struct AsciiName {
-  UnitList list;
-  std::string_view name;
-  int position;
+// Spellings besides the window's own texts, folded as FoldedUnit folds them: lower case, no
+// blanks. ASCII names are for tables written where Cyrillic is awkward to type.
+struct Spelling {
+  std::string_view text;
+  Unit unit;
 };
 
-constexpr std::array<AsciiName, 9> kAsciiNames{{
-    {UnitList::InPressure, "bar", 1},       // Бар
-    {UnitList::InPressure, "MPa", 2},       // МПа
-    {UnitList::InPressure, "kgf/cm2", 3},   // кг/см2
-    {UnitList::OutPressure, "bar", 1},      // Бар
-    {UnitList::OutPressure, "MPa", 2},      // МПа
-    {UnitList::OutPressure, "kgf/cm2", 3},  // кгс/см2
-    {UnitList::HeatLoad, "MW", 1},          // МВт
-    {UnitList::HeatLoad, "Gcal/h", 2},      // Гкал/час
-    {UnitList::PressureDrop, "m", 1},       // м в.стб.
+constexpr std::array<Spelling, 20> kSpellings{{
+    {"bar", Unit::Bar},
+    {"mpa", Unit::Megapascal},
+    {"kgf/cm2", Unit::KgfPerSquareCentimetre},
+    {"kgf/cm²", Unit::KgfPerSquareCentimetre},
+    {"кгс/см²", Unit::KgfPerSquareCentimetre},
+    {"кг/см²", Unit::KgfPerSquareCentimetre},
+    {"кпа", Unit::Kilopascal},
+    {"kpa", Unit::Kilopascal},
+    {"mw", Unit::Megawatt},
+    {"gcal/h", Unit::GigacaloriePerHour},
+    {"гкал/ч", Unit::GigacaloriePerHour},
+    {"гкал/ч.", Unit::GigacaloriePerHour},
+    {"квт", Unit::Kilowatt},
+    {"kw", Unit::Kilowatt},
+    {"m", Unit::MetreOfWater},
+    {"м", Unit::MetreOfWater},
+    {"мвод.ст.", Unit::MetreOfWater},
+    {"мв.ст.", Unit::MetreOfWater},
+    {"мвод.ст", Unit::MetreOfWater},
+    {"мв.ст", Unit::MetreOfWater},
 }};
 
-bool IsPressureList(UnitList list) {
-  return list == UnitList::InPressure || list == UnitList::OutPressure;
+constexpr std::array kEveryUnit{Unit::Bar,        Unit::Megapascal,  Unit::KgfPerSquareCentimetre,
+                                Unit::Kilopascal, Unit::Megawatt,    Unit::GigacaloriePerHour,
+                                Unit::Kilowatt,   Unit::MetreOfWater};
+
+// The two pressure lists spell kgf/cm² differently; a table may use either spelling in either
+// column, since they name the same unit.
+bool IsWindowName(Unit unit, const std::string& folded) {
+  for (const UnitList list :
+       {UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad, UnitList::PressureDrop}) {
+    const std::string_view name = sizing::UnitName(list, unit);
+    if (!name.empty() && FoldedUnit(name) == folded) return true;
+  }
+  return false;
 }
 
-// The window's own texts. The two pressure lists spell the third unit differently; a table may
-// use either spelling in either column, since they select the same unit.
-int WindowEntryPosition(UnitList list, std::string_view text) {
-  if (IsPressureList(list)) {
-    for (std::size_t position = 1; position < sizing::PressureFactors.size(); ++position) {
-      const sizing::PressureUnit& unit = sizing::PressureFactors[position];
-      if (text == unit.inletName || text == unit.outletName) return static_cast<int>(position);
-    }
-    return 0;
+Unit Named(std::string_view text) {
+  const std::string folded = FoldedUnit(text);
+  if (folded.empty()) return Unit::None;
+  for (const Unit unit : kEveryUnit) {
+    if (IsWindowName(unit, folded)) return unit;
   }
-  const std::vector<std::string_view> entries = sizing::UnitEntries(list);
-  const auto found = std::find(entries.begin() + 1, entries.end(), text);
-  return found == entries.end() ? 0 : static_cast<int>(found - entries.begin());
+  for (const Spelling& spelling : kSpellings) {
+    if (spelling.text == folded) return spelling.unit;
+  }
+  return Unit::None;
 }
 
 }  // namespace
 
-int UnitPosition(UnitList list, std::string_view text) {
-  if (text.empty()) return 0;
-  if (const int position = WindowEntryPosition(list, text); position != 0) return position;
-  for (const AsciiName& name : kAsciiNames) {
-    if (name.list == list && ascii::EqualIgnoringCase(text, name.name)) return name.position;
-  }
-  return 0;
+Unit UnitNamed(UnitList list, std::string_view text) {
+  const Unit unit = Named(text);
+  return sizing::Measures(list, unit) ? unit : Unit::None;
 }
-
-int OnlyResistanceUnit() { return static_cast<int>(sizing::PressureDropUnits.size()) - 1; }
 
 }  // namespace batch

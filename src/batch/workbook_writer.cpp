@@ -52,14 +52,19 @@ std::string SheetName(int number) {
 
 }  // namespace
 
-WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::string>& header,
+WorkbookWriter::WorkbookWriter(const std::string& path, const InputColumns& columns,
                                char32_t decimal, lxw_row_t rowsPerSheet)
     // The library prints the widths and numbers of the sheet with the C library's printf; this
     // program never sets a locale, so they are written with a point whatever the user's settings.
     : file_(saving::LinkedXlsxCalls(), path, path, ConstantMemory()),
-      header_(header),
+      header_(columns.names),
+      russian_(columns.russian),
+      figureColumns_(columns.names.size()),
       separators_{decimal, U' '},
       rowsPerSheet_(rowsPerSheet) {
+  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
+    figureColumns_[columns.figures[edit]] = static_cast<sizing::Edit>(edit);
+  }
   bold_ = workbook_add_format(file_.Book());
   twoDecimals_ = workbook_add_format(file_.Book());
   if (bold_ == nullptr || twoDecimals_ == nullptr) file_.Fail("cannot add a cell format");
@@ -78,7 +83,7 @@ void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
   ++row_;
   inputLine_ = input.line;
   lxw_col_t column = 0;
-  for (const std::string& field : input.fields) Text(column++, field);
+  for (const std::string& field : input.fields) InputField(column++, field, result);
   for (const ResultCell& cell : result.cells) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Text(column, *text);
@@ -104,7 +109,7 @@ void WorkbookWriter::StartSheet() {
   lxw_col_t column = 0;
   for (const std::string& name : header_) Text(column++, name, bold_);
   for (const ResultColumnFormat& result : kResultColumns) {
-    Text(column++, std::string(result.name), bold_);
+    Text(column++, std::string(result.Title(russian_)), bold_);
   }
   for (std::size_t& width : widths_) width += kFilterButton;
   worksheet_freeze_panes(sheet_, 1, 0);
@@ -133,6 +138,23 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
   const auto number = static_cast<double>(figure);
   Check(worksheet_write_number(sheet_, row_, column, number, twoDecimals_));
   widths_[column] = std::max(widths_[column], ShownLength(number));
+}
+
+// An input figure that reads as a number is a number a spreadsheet can sum and sort, shown as the
+// user's settings show numbers; anything else, a refused text among them, stays as written.
+void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
+                                const SizedRow& result) {
+  if (const std::optional<sizing::Edit> edit = figureColumns_[column]) {
+    const std::optional<sizing::Number>& figure =
+        result.inputFigures[static_cast<std::size_t>(*edit)];
+    if (figure && std::fabs(*figure) <= std::numeric_limits<double>::max()) {
+      const auto number = static_cast<double>(*figure);
+      Check(worksheet_write_number(sheet_, row_, column, number, nullptr));
+      widths_[column] = std::max(widths_[column], ShownLength(field));
+      return;
+    }
+  }
+  Text(column, field);
 }
 
 void WorkbookWriter::Check(lxw_error error) const {

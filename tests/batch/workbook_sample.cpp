@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
   try {
     batch::FileSource input(argv[1]);
     batch::SizedRows rows(input, std::nullopt);
-    batch::WorkbookWriter writer(argv[2], rows.Header(), rows.Decimal(),
+    batch::WorkbookWriter writer(argv[2], rows.Columns(), rows.Decimal(),
                                  static_cast<lxw_row_t>(std::stoul(argv[3])));
     batch::SizedRecord row;
     while (rows.Next(row)) writer.Write(row.input, row.result);

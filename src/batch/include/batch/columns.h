@@ -13,17 +13,25 @@ namespace batch {
 
 // Where the sizing's inputs stand in the rows of a table, as its header names them.
 struct InputColumns {
-  std::size_t count = 0;  // fields a row must have: every column of the header
+  // Fields a row must have: the header's columns up to its last named one. Empty cells after it,
+  // as spreadsheets leave them, are no columns.
+  std::size_t count = 0;
   std::array<std::size_t, sizing::kEditCount> figures{};  // in the order of sizing::Edit
   // In the order of sizing::UnitList; empty only for the resistance unit, which then is metres.
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> units{};
+  std::vector<std::string> names;  // the header's cells as written, for the rows' statuses
+  bool russian = false;            // the header names its columns in Russian
 };
 
-// Finds the columns by name, in any letter case and order: p_in, p_in_unit, p_out, p_out_unit,
-// t_supply, t_return, load, load_unit, resistance and, optionally, resistance_unit and name;
-// p_unit stands for both pressure units when neither has a column. Other columns are the user's
-// and are only carried along. Throws InputError, with the header's line, naming every missing
-// column, or a sizing column named twice.
+// Finds the columns by name, in any letter case and order: the English names p_in, p_in_unit,
+// p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance and, optionally,
+// resistance_unit and name (p_unit stands for both pressure units when neither has a column), or
+// the Russian ones of HeaderNamesHelp(). Other columns are the user's and are only carried along.
+// Throws InputError, with the header's line, naming every missing column and the columns found,
+// or a sizing column named twice.
 InputColumns FindInputColumns(const Record& header);
+
+// The names a header may give each column, for --help and the README.
+std::string HeaderNamesHelp();
 
 }  // namespace batch

@@ -10,6 +10,7 @@
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "sizing/number.h"
+#include "sizing/sizing.h"
 
 namespace batch {
 
@@ -30,21 +31,25 @@ inline constexpr std::size_t kResultColumnCount = 9;
 
 enum class CellKind { Text, Figure };
 
+// A result column's title follows the language of the input's header.
 struct ResultColumnFormat {
   std::string_view name;
+  std::string_view russianName;
   CellKind kind;
+
+  std::string_view Title(bool russian) const { return russian ? russianName : name; }
 };
 
 inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColumns{{
-    {"status", CellKind::Text},
-    {"flow_t_h", CellKind::Figure},
-    {"mixing", CellKind::Figure},
-    {"head_m", CellKind::Figure},
-    {"throat_mm", CellKind::Figure},
-    {"nozzle_mm", CellKind::Figure},
-    {"size", CellKind::Text},
-    {"required_head_m", CellKind::Figure},
-    {"warnings", CellKind::Text},
+    {"status", "Статус", CellKind::Text},
+    {"flow_t_h", "Расход сетевой воды, т/ч", CellKind::Figure},
+    {"mixing", "Коэффициент смешения", CellKind::Figure},
+    {"head_m", "Располагаемый перепад, м", CellKind::Figure},
+    {"throat_mm", "Диаметр горловины, мм", CellKind::Figure},
+    {"nozzle_mm", "Диаметр сопла, мм", CellKind::Figure},
+    {"size", "Типоразмер", CellKind::Text},
+    {"required_head_m", "Необходимый перепад, м", CellKind::Figure},
+    {"warnings", "Замечания", CellKind::Text},
 }};
 
 // The status of a row that reached its verdict.
@@ -56,6 +61,10 @@ using ResultCell = std::variant<std::string, std::optional<sizing::Number>>;
 struct SizedRow {
   bool sized = false;  // the row reached its verdict; otherwise the status says why not
   std::array<ResultCell, kResultColumnCount> cells;
+  // The six input figures as numbers, where their texts read as numbers, in the order of
+  // sizing::Edit: read while sizing, so that a workbook's writer, the one stage that runs row
+  // after row, need not.
+  std::array<std::optional<sizing::Number>, sizing::kEditCount> inputFigures;
 
   const ResultCell& Cell(ResultColumn column) const {
     return cells[static_cast<std::size_t>(column)];
@@ -63,8 +72,14 @@ struct SizedRow {
 };
 
 // Sizes one row of the table with the core, as the window would size the same texts and units.
-// Numbers are read with `decimal` and a space as the thousands separator. A row whose field count
-// differs from the header's is not sized: its status names its line.
+// Numbers are read with `decimal`; a blank (space, no-break or narrow no-break space) between
+// groups of three digits of a figure's integer part is a thousands separator. A refusal's status
+// is the window's message and the column and text it is about. A row whose field count differs
+// from the header's (empty fields past the header's last column aside) is not sized: its status
+// names its line.
 SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal);
+
+// A figure as SizeRow reads it; nothing for a text that is no number.
+std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal);
 
 }  // namespace batch

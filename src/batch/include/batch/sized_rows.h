@@ -21,19 +21,29 @@ struct SizedRecord {
 class SizedRows {
  public:
   // Reads the header. `decimal` is the numbers' decimal separator, by default ',' for a table
-  // separated by ';' and '.' for one separated by ','. Throws InputError when the input has no
-  // header or the header lacks a column.
-  SizedRows(ByteSource& source, std::optional<char32_t> decimal);
+  // separated by ';' and '.' for one separated by ','; `delimiter` the fields', by default as the
+  // header shows it. Throws InputError when the input has no header or the header lacks a column.
+  SizedRows(ByteSource& source, std::optional<char32_t> decimal,
+            std::optional<char> delimiter = std::nullopt);
 
   const CsvDialect& Dialect() const { return reader_.Dialect(); }
   char32_t Decimal() const { return decimal_; }
-  const std::vector<std::string>& Header() const { return header_.fields; }
+  // The header's columns up to its last named one.
+  const std::vector<std::string>& Header() const { return columns_.names; }
+  const InputColumns& Columns() const { return columns_; }
+  // The header names its columns in Russian, so the result columns get Russian titles.
+  bool Russian() const { return columns_.russian; }
 
   // Reads and sizes the next row into `row`; false at the end of the input. Throws InputError for
   // malformed CSV. The input's fields are then cut or padded to the header's count, so that every
   // column has a cell; a row that had another count is refused, and its status says so. Filling
   // the same record again reuses its memory.
   bool Next(SizedRecord& row);
+
+  // The two halves of Next: reading, which only one thread may do, and sizing, which any number
+  // of threads may do at once, each on a row of its own.
+  bool Read(SizedRecord& row);
+  void Size(SizedRecord& row) const;
 
  private:
   CsvReader reader_;

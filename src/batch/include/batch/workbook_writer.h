@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/columns.h"
 #include "batch/row_writer.h"
 #include "saving/workbook_file.h"
 #include "sizing/number.h"
@@ -18,7 +19,9 @@ inline constexpr std::string_view kSheetName = "Подстанции";
 
 // Writes the rows into an .xlsx workbook in libxlsxwriter's constant-memory mode, which writes
 // each row out as soon as the next one starts: one sheet of a bold, frozen header row with an
-// autofilter, the input's fields as text, figures as numbers shown with two decimals. A sheet
+// autofilter, the result titles in the header's language, the input's figures that read as
+// numbers as numbers in General format and its other fields as text, the results' figures as
+// numbers shown with two decimals. A sheet
 // holds `rowsPerSheet` rows under its header (by default as many as the format allows); the rows
 // after them go on further sheets, each with its own header.
 class WorkbookWriter final : public RowWriter {
@@ -27,7 +30,7 @@ class WorkbookWriter final : public RowWriter {
 
   // Throws saving::SaveError when the workbook cannot be started, and so do Write() and Finish():
   // Finish() writes the file and reads it back, and fails when it did not come out whole.
-  WorkbookWriter(const std::string& path, const std::vector<std::string>& header, char32_t decimal,
+  WorkbookWriter(const std::string& path, const InputColumns& columns, char32_t decimal,
                  lxw_row_t rowsPerSheet = kMostRowsPerSheet);
   ~WorkbookWriter() override;
 
@@ -39,10 +42,14 @@ class WorkbookWriter final : public RowWriter {
   void EndSheet();
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   void Figure(lxw_col_t column, sizing::Number figure);
+  void InputField(lxw_col_t column, const std::string& field, const SizedRow& result);
   void Check(lxw_error error) const;
 
   saving::WorkbookFile file_;
   std::vector<std::string> header_;
+  bool russian_;
+  // For each of the input's columns, the sizing's figure it holds, if it holds one.
+  std::vector<std::optional<sizing::Edit>> figureColumns_;
   sizing::Separators separators_;
   lxw_row_t rowsPerSheet_;
   lxw_format* bold_ = nullptr;
