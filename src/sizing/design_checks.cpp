@@ -77,6 +77,18 @@ DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
         Fill(warning::kSupplyAboveLimit,
              {text(figures.supplyTemperature), text(constant::kHighestSupplyTemperature)}));
   }
+  // The size rule names no device for it: say why rather than leave the verdict bare.
+  const TElevator& smallest = SizeCatalogue.front();
+  if (figures.throatDiameter < smallest.Throat) {
+    warnings.push_back(Fill(warning::kThroatBelowCatalogue,
+                            {text(figures.throatDiameter), smallest.Name, text(smallest.Throat)}));
+  }
+  // Supply water already at the heating system's temperature needs no return water mixed in, and
+  // so no elevator.
+  if (figures.mixingCoefficient == 0) {
+    warnings.push_back(Fill(warning::kNoMixing,
+                            {text(figures.mixingCoefficient), text(figures.supplyTemperature)}));
+  }
   return verdict;
 }
 

@@ -48,5 +48,9 @@ inline constexpr std::string_view kInletPressureAboveLimit =
     "Давление на входе {} {} выше допустимого для элеватора {} {}";
 inline constexpr std::string_view kSupplyAboveLimit =
     "Температура сетевой воды {} °C выше допустимой для элеватора {} °C";
+inline constexpr std::string_view kThroatBelowCatalogue =
+    "Горловина {} мм меньше, чем у самого малого элеватора {} ({} мм)";
+inline constexpr std::string_view kNoMixing =
+    "Коэффициент смешения {}: при температуре сетевой воды {} °C подмешивание не требуется";
 
 }  // namespace sizing::warning
