@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,8 @@ class WorkbookWriter final : public RowWriter {
 
   // Throws OutputError when the workbook cannot be started.
   WorkbookWriter(const std::string& path, const std::vector<std::string>& header, char32_t decimal,
-                 lxw_row_t rowsPerSheet = kMostRowsPerSheet);
+                 lxw_row_t rowsPerSheet = kMostRowsPerSheet,
+                 std::span<const ResultColumnFormat> results = kResultColumns);
   ~WorkbookWriter() override;
 
   void Write(const Record& input, const SizedRow& result) override;
@@ -46,6 +48,7 @@ class WorkbookWriter final : public RowWriter {
 
   std::unique_ptr<lxw_workbook, Free> book_;
   std::vector<std::string> header_;
+  std::span<const ResultColumnFormat> results_;
   sizing::Separators separators_;
   lxw_row_t rowsPerSheet_;
   lxw_format* bold_ = nullptr;
