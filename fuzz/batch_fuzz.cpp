@@ -6,16 +6,18 @@
 //
 // Properties, judged by a reading of the table of the target's own (csv_model.h) and by the core:
 // - The run ends in an input error exactly when the table is malformed, has no header or a header
-//   without its columns, with the reason of the malformation; otherwise in one row per record with
-//   text, in order, each with its record's line and fields. Before an error, the rows are those of
-//   the records before the bad one.
+//   without its columns, with the reason of the malformation after the column where reading
+//   stopped; otherwise in one row per record with text, in order, each with its record's line and
+//   fields. Before an error, the rows are those of the records before the bad one. Which header
+//   names the columns is the program's own column finding (the table tests judge its names).
 // - The CSV written reads back by RFC 4180 to the letter, in the table's delimiter, line end and
 //   byte-order mark, as many rows as the table has records, each with the header's columns plus
 //   the result columns and the record's fields (cut or padded to the header); read as the
 //   program reads its input, it gives the same fields.
-// - A row's status is "ok" exactly when the core's size index for its fields is 0 to 7; otherwise
-//   it is the core's message, or the field-count refusal naming the record's line. The size, the
-//   figures (in the two-decimal form), the required head and the warnings are the core's.
+// - A row's status is "ok" exactly when the core's size index for its fields (blanks between digit
+//   groups of a figure's integer part taken out) is 0 to 7; otherwise it starts with the core's
+//   message, or is the field-count refusal naming the record's line. The size, the figures (in
+//   the two-decimal form), the required head and the warnings are the core's.
 // - Read in small pieces, the table gives the same output or the same error as read whole.
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "batch/byte_source.h"
+#include "batch/columns.h"
 #include "batch/csv_writer.h"
 #include "batch/errors.h"
 #include "batch/sized_rows.h"
@@ -44,10 +47,7 @@ namespace {
 namespace csv = fuzz::csv;
 using sizing::UnitList;
 
-// The result columns as users read them, in their order.
-constexpr std::array<std::string_view, 9> kResultNames = {"status", "flow_t_h",        "mixing",
-                                                          "head_m", "throat_mm",       "nozzle_mm",
-                                                          "size",   "required_head_m", "warnings"};
+// The result columns, in their order.
 constexpr std::size_t kStatus = 0;
 constexpr std::size_t kSize = 6;
 constexpr std::size_t kRequiredHead = 7;
@@ -61,8 +61,6 @@ constexpr std::size_t kFirstFigure = 1;
 
 constexpr std::string_view kNoHeader = "no header line: the table is empty";
 constexpr std::array<std::string_view, 2> kHeaderReasons = {"missing columns: ", "the column "};
-constexpr std::array<std::string_view, 7> kRequiredColumns = {
-    "p_in", "p_out", "t_supply", "t_return", "load", "load_unit", "resistance"};
 
 std::optional<char32_t> ReadDecimal(std::uint8_t byte) {
   if (byte == '.' || byte == ',') return byte;
@@ -99,7 +97,7 @@ BatchRun RunBatch(batch::ByteSource& source, std::optional<char32_t> decimal) {
   std::FILE* stream = open_memstream(&data, &size);
   try {
     batch::SizedRows rows(source, decimal);
-    batch::CsvWriter writer(stream, rows.Dialect(), rows.Decimal(), rows.Header());
+    batch::CsvWriter writer(stream, rows.Dialect(), rows.Decimal(), rows.Header(), rows.Russian());
     batch::SizedRecord row;
     while (rows.Next(row)) {
       writer.Write(row.input, row.result);
@@ -115,44 +113,14 @@ BatchRun RunBatch(batch::ByteSource& source, std::optional<char32_t> decimal) {
   return run;
 }
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  return lowered;
+// The sizing's columns as the program finds them; nothing for a header it refuses.
+std::optional<batch::InputColumns> ColumnsOf(const csv::Row& header) {
+  try {
+    return batch::FindInputColumns(batch::Record{header.fields, header.line});
+  } catch (const batch::InputError&) {
+    return std::nullopt;
+  }
 }
-
-// The header's names as the program matches them.
-class Header {
- public:
-  explicit Header(const std::vector<std::string>& fields) {
-    for (const std::string& field : fields) names_.push_back(Lowered(field));
-  }
-
-  std::size_t Count(std::string_view name) const {
-    return static_cast<std::size_t>(std::count(names_.begin(), names_.end(), name));
-  }
-  std::optional<std::size_t> Find(std::string_view name) const {
-    const auto found = std::find(names_.begin(), names_.end(), name);
-    if (found == names_.end()) return std::nullopt;
-    return static_cast<std::size_t>(found - names_.begin());
-  }
-  std::size_t Size() const { return names_.size(); }
-
-  // Each sizing column once; both pressure units, or neither and p_unit once for both.
-  bool Usable() const {
-    for (const std::string_view name : kRequiredColumns) {
-      if (Count(name) != 1) return false;
-    }
-    if (Count("resistance_unit") > 1) return false;
-    const std::size_t inlet = Count("p_in_unit");
-    const std::size_t outlet = Count("p_out_unit");
-    if (inlet == 0 && outlet == 0) return Count("p_unit") == 1;
-    return inlet == 1 && outlet == 1;
-  }
-
- private:
-  std::vector<std::string> names_;
-};
 
 enum class Ending { Rows, MalformedTable, NoHeader, UnusableHeader };
 
@@ -160,6 +128,7 @@ enum class Ending { Rows, MalformedTable, NoHeader, UnusableHeader };
 struct Expectation {
   csv::Dialect dialect;
   csv::Table table;  // the header first
+  std::optional<batch::InputColumns> columns;
   Ending ending = Ending::Rows;
   char32_t decimal = U'.';
 
@@ -177,7 +146,7 @@ Expectation Expect(std::string_view text, std::optional<char32_t> decimal) {
   expected.decimal = decimal.value_or(expected.dialect.delimiter == ';' ? U',' : U'.');
   if (expected.table.rows.empty()) {
     expected.ending = expected.table.error.empty() ? Ending::NoHeader : Ending::MalformedTable;
-  } else if (!Header(expected.table.rows.front().fields).Usable()) {
+  } else if (expected.columns = ColumnsOf(expected.table.rows.front()); !expected.columns) {
     expected.ending = Ending::UnusableHeader;
   } else if (!expected.table.error.empty()) {
     expected.ending = Ending::MalformedTable;
@@ -188,6 +157,14 @@ Expectation Expect(std::string_view text, std::optional<char32_t> decimal) {
 std::vector<std::string> CutToHeader(std::vector<std::string> fields, std::size_t count) {
   fields.resize(count);
   return fields;
+}
+
+// The reason after "столбец N: ", the column where reading stopped.
+std::string_view ReasonAfterColumn(std::string_view reason) {
+  constexpr std::string_view kColumn = "столбец ";
+  if (!reason.starts_with(kColumn)) return reason;
+  const std::size_t end = reason.find(": ");
+  return end == std::string_view::npos ? reason : reason.substr(end + 2);
 }
 
 bool IsHeaderReason(std::string_view reason) {
@@ -202,7 +179,7 @@ void CheckEnding(const BatchRun& run, const Expectation& expected) {
       fuzz::Require(!run.error, "an input error on a well-formed table", reason);
       break;
     case Ending::MalformedTable:
-      fuzz::Require(run.error && reason == expected.table.error,
+      fuzz::Require(run.error && ReasonAfterColumn(reason) == expected.table.error,
                     "a malformed table not stopped for its reason", expected.table.error);
       break;
     case Ending::NoHeader:
@@ -218,7 +195,7 @@ void CheckEnding(const BatchRun& run, const Expectation& expected) {
                 std::to_string(run.inputs.size()) + " rows, " + std::to_string(expected.Records()) +
                     " records");
   for (std::size_t i = 0; i < run.inputs.size(); ++i) {
-    const std::size_t columns = expected.table.rows.front().fields.size();
+    const std::size_t columns = expected.columns->count;
     const csv::Row& record = expected.table.rows[i + 1];
     fuzz::Require(run.inputs[i].line == record.line, "a row has another line than its record",
                   std::to_string(run.inputs[i].line));
@@ -227,28 +204,65 @@ void CheckEnding(const BatchRun& run, const Expectation& expected) {
   }
 }
 
-sizing::SizingInputs InputsOf(const csv::Row& record, const Header& header, char32_t decimal) {
-  const auto field = [&](std::string_view name) -> std::string {
-    const std::optional<std::size_t> column = header.Find(name);
-    return column ? record.fields[*column] : std::string();
-  };
+bool IsDigitAt(std::string_view text, std::size_t at) {
+  return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+// The figure without the blanks (space, U+00A0, U+202F) that stand between a digit and exactly
+// three digits before the decimal separator or the exponent.
+std::string WithoutGroupBlanks(std::string_view text, char32_t decimal) {
+  constexpr std::array<std::string_view, 3> kBlanks{" ", "\u00A0", "\u202F"};
+  const std::size_t integerEnd =
+      std::min(text.find(decimal == U',' ? ',' : '.'), text.find_first_of("eE"));
+  std::string figure;
+  for (std::size_t at = 0; at < text.size();) {
+    bool skipped = false;
+    for (const std::string_view blank : kBlanks) {
+      const std::size_t next = at + blank.size();
+      if (at < integerEnd && text.substr(at).starts_with(blank) && IsDigitAt(text, at - 1) &&
+          at > 0 && IsDigitAt(text, next) && IsDigitAt(text, next + 1) &&
+          IsDigitAt(text, next + 2) && !IsDigitAt(text, next + 3)) {
+        at = next;
+        skipped = true;
+        break;
+      }
+    }
+    if (!skipped) figure += text[at++];
+  }
+  return figure;
+}
+
+sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns& columns,
+                              char32_t decimal) {
   sizing::SizingInputs inputs;
-  inputs.texts = {field("p_in"),     field("p_out"), field("t_supply"),
-                  field("t_return"), field("load"),  field("resistance")};
-  const bool sharedPressureUnit = !header.Find("p_in_unit");
-  const auto unit = [&](UnitList list, std::string_view name) {
-    inputs.units[static_cast<std::size_t>(list)] = batch::UnitNamed(list, field(name));
-  };
-  unit(UnitList::InPressure, sharedPressureUnit ? "p_unit" : "p_in_unit");
-  unit(UnitList::OutPressure, sharedPressureUnit ? "p_unit" : "p_out_unit");
-  unit(UnitList::HeatLoad, "load_unit");
-  if (header.Find("resistance_unit")) {
-    unit(UnitList::PressureDrop, "resistance_unit");
-  } else {
-    inputs.units[static_cast<std::size_t>(UnitList::PressureDrop)] = batch::kOnlyResistanceUnit;
+  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
+    inputs.texts[edit] = WithoutGroupBlanks(record.fields[columns.figures[edit]], decimal);
+  }
+  for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
+    const std::optional<std::size_t> column = columns.units[list];
+    inputs.units[list] = column
+                             ? batch::UnitNamed(static_cast<UnitList>(list), record.fields[*column])
+                             : batch::kOnlyResistanceUnit;
   }
   inputs.separators = {decimal, U' '};
   return inputs;
+}
+
+// The Russian form of a count: 1 поле, 2 поля, 5 полей; 11 to 14 take the last.
+std::string Counted(std::size_t count, std::string_view one, std::string_view few,
+                    std::string_view many) {
+  const std::size_t lastTwo = count % 100;
+  const std::size_t last = count % 10;
+  const bool teen = lastTwo >= 11 && lastTwo <= 14;
+  const std::string_view form = teen ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+  return std::to_string(count) + " " + std::string(form);
+}
+
+// Empty fields past the header's last column do not count.
+bool FitsHeader(const csv::Row& record, std::size_t count) {
+  return record.fields.size() >= count &&
+         std::all_of(record.fields.begin() + static_cast<std::ptrdiff_t>(count),
+                     record.fields.end(), std::mem_fn(&std::string::empty));
 }
 
 void CheckFigure(std::string_view cell, const std::optional<sizing::Number>& figure,
@@ -266,24 +280,25 @@ std::string Joined(const std::vector<std::string>& warnings) {
 }
 
 void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
-                 const Header& header, char32_t decimal) {
+                 const batch::InputColumns& columns, char32_t decimal) {
   const std::string& status = cells[kStatus];
-  if (record.fields.size() != header.Size()) {
-    fuzz::Require(status == "line " + std::to_string(record.line) + ": " +
-                                std::to_string(record.fields.size()) +
-                                " fields where the header has " + std::to_string(header.Size()),
+  if (!FitsHeader(record, columns.count)) {
+    fuzz::Require(status == "строка " + std::to_string(record.line) + ": " +
+                                Counted(record.fields.size(), "поле", "поля", "полей") +
+                                ", а в заголовке " +
+                                Counted(columns.count, "столбец", "столбца", "столбцов"),
                   "a row of the wrong length without its refusal", status);
     fuzz::Require(std::all_of(cells.begin() + 1, cells.end(), std::mem_fn(&std::string::empty)),
                   "a row of the wrong length has results", status);
     return;
   }
-  const sizing::SizingOutcome outcome = sizing::SizeElevator(InputsOf(record, header, decimal));
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(InputsOf(record, columns, decimal));
   const bool ok = status == "ok";
   fuzz::Require(ok == (outcome.sizeIndex >= 0 && outcome.sizeIndex <= 7),
                 "the status is \"ok\" without a size index 0 to 7, or not with one",
                 status + " / " + std::to_string(outcome.sizeIndex));
-  fuzz::Require(ok || status == outcome.stopMessage, "a status other than the core's message",
-                status);
+  fuzz::Require(ok || std::string_view(status).starts_with(outcome.stopMessage),
+                "a status other than the core's message", status);
   const std::string_view size =
       outcome.sizeIndex > 0
           ? sizing::SizeCatalogue[static_cast<std::size_t>(outcome.sizeIndex - 1)].Name
@@ -318,12 +333,14 @@ void CheckWritten(const BatchRun& run, const Expectation& expected) {
   fuzz::Require(written.rows.size() == expected.table.rows.size(),
                 "the CSV written has another number of rows", std::to_string(written.rows.size()));
 
-  const std::vector<std::string>& names = expected.table.rows.front().fields;
+  const batch::InputColumns& columns = *expected.columns;
+  const std::vector<std::string>& names = columns.names;
   std::vector<std::string> header = names;
-  header.insert(header.end(), kResultNames.begin(), kResultNames.end());
+  for (const batch::ResultColumnFormat& result : batch::kResultColumns) {
+    header.emplace_back(result.Title(columns.russian));
+  }
   fuzz::Require(written.rows.front().fields == header, "the header written is not the table's");
 
-  const Header columns(names);
   for (std::size_t i = 1; i < written.rows.size(); ++i) {
     const std::vector<std::string>& cells = written.rows[i].fields;
     const csv::Row& record = expected.table.rows[i];

@@ -19,13 +19,14 @@ inline constexpr std::string_view kLf = "\n";
 inline constexpr std::string_view kCrLf = "\r\n";
 inline constexpr std::string_view kCr = "\r";
 
-// The reasons the program gives for a malformed table, word for word.
-inline constexpr std::string_view kNotClosed = "a quoted field is not closed";
+// The reasons the program gives for a malformed table, word for word, after the column where
+// reading stopped.
+inline constexpr std::string_view kNotClosed = "кавычка не закрыта";
 inline constexpr std::string_view kQuoteInside =
-    "a quote inside a field that does not start with one";
-inline constexpr std::string_view kTextAfterQuote = "text after the closing quote of a field";
+    "кавычка внутри поля, которое не начинается с кавычки";
+inline constexpr std::string_view kTextAfterQuote = "текст после закрывающей кавычки поля";
 inline constexpr std::string_view kNotUtf8 =
-    "the text is not UTF-8 (save the table as CSV in UTF-8)";
+    "текст не в UTF-8 (для таблицы в Windows-1251 укажите --encoding cp1251)";
 inline constexpr std::string_view kOtherLineEnd = "a line end other than the table's";
 
 struct Dialect {
@@ -107,7 +108,13 @@ inline Dialect FindDialect(std::string_view text) {
                                     : rest.starts_with(kCr) ? kCr
                                                             : kLf;
     if (line.find_first_not_of(" \t;,\"") != std::string_view::npos) {
-      dialect.delimiter = line.find(';') != std::string_view::npos ? ';' : ',';
+      // A ';' inside quotes does not make the table one of semicolons.
+      bool quoted = false;
+      dialect.delimiter = ',';
+      for (const char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == ';' && !quoted) dialect.delimiter = ';';
+      }
       dialect.lineEnding = ending;
       return dialect;
     }

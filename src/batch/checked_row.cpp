@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
-#include "sizing/ascii.h"
+#include "batch/text.h"
 #include "sizing/check_installed.h"
 
 namespace batch {
@@ -26,17 +27,18 @@ constexpr std::array<std::pair<CheckColumn, std::optional<sizing::Number> CheckF
 constexpr std::array<sizing::UnitList, 3> kCheckedUnits{
     sizing::UnitList::InPressure, sizing::UnitList::OutPressure, sizing::UnitList::PressureDrop};
 
-// A size's name in ASCII, as a keyboard without Cyrillic types it: EN-05 in any letter case.
+// The ASCII spelling of the sizes' names, EN-00 … EN-06, as a keyboard without Cyrillic types
+// them.
 constexpr std::string_view kAsciiSizePrefix = "en";
 
-// The catalogue's name of a size typed in ASCII; other texts stand as typed, for the core to take
-// or refuse.
-std::optional<std::string_view> AsciiSize(std::string_view text) {
+// The catalogue's name of a size written in another letter case, with blanks, or in ASCII; other
+// texts stand as typed, for the core to refuse.
+std::optional<std::string_view> CatalogueSize(std::string_view text) {
+  const std::string folded = FoldedUnit(text);
   for (const sizing::TElevator& size : sizing::SizeCatalogue) {
     const std::string_view number = size.Name.substr(size.Name.find('-'));
-    if (text.size() == kAsciiSizePrefix.size() + number.size() && text.ends_with(number) &&
-        sizing::ascii::EqualIgnoringCase(text.substr(0, kAsciiSizePrefix.size()),
-                                         kAsciiSizePrefix)) {
+    if (folded == FoldedUnit(size.Name) ||
+        folded == std::string(kAsciiSizePrefix) + std::string(number)) {
       return size.Name;
     }
   }
@@ -46,16 +48,35 @@ std::optional<std::string_view> AsciiSize(std::string_view text) {
 sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char32_t decimal) {
   sizing::CheckInputs inputs;
   for (std::size_t field = 0; field < sizing::kCheckFieldCount; ++field) {
-    inputs.texts[field] = row.fields[columns.figures[field]];
+    inputs.texts[field] = FigureText(row.fields[columns.figures[field]], decimal);
   }
   std::string& size = inputs.texts[static_cast<std::size_t>(sizing::CheckField::Size)];
-  if (const std::optional<std::string_view> name = AsciiSize(size)) size = *name;
+  if (const std::optional<std::string_view> name = CatalogueSize(size)) size = *name;
   for (const sizing::UnitList list : kCheckedUnits) {
     const auto at = static_cast<std::size_t>(list);
     inputs.units[at] = UnitInRow(columns.units[at], list, row);
   }
-  inputs.separators = {decimal, U' '};
+  inputs.separators = SeparatorsOf(decimal);
   return inputs;
+}
+
+// The column of the input a refusal is about, if any.
+std::optional<std::size_t> RefusedColumn(const sizing::CheckOutcome& outcome,
+                                         const CheckColumns& columns) {
+  if (const auto* field = std::get_if<sizing::CheckField>(&outcome.refused)) {
+    return columns.figures[static_cast<std::size_t>(*field)];
+  }
+  if (const auto* list = std::get_if<sizing::UnitList>(&outcome.refused)) {
+    return columns.units[static_cast<std::size_t>(*list)];
+  }
+  return std::nullopt;
+}
+
+std::string Status(const sizing::CheckOutcome& outcome, const CheckColumns& columns,
+                   const Record& row) {
+  if (outcome.Complete()) return std::string(kSizedStatus);
+  if (outcome.stop == sizing::Stop::Fault) return outcome.stopMessage;
+  return RefusalStatus(outcome.stopMessage, RefusedColumn(outcome, columns), columns.names, row);
 }
 
 ResultCell& Cell(SizedRow& row, CheckColumn column) {
@@ -69,8 +90,7 @@ SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decim
     return EmptyRow(kCheckColumns, std::move(*status));
   }
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
-  SizedRow checked =
-      EmptyRow(kCheckColumns, outcome.Complete() ? std::string(kSizedStatus) : outcome.stopMessage);
+  SizedRow checked = EmptyRow(kCheckColumns, Status(outcome, columns, row));
   checked.sized = outcome.Complete();
   for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
   Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;

@@ -65,6 +65,17 @@ std::uint64_t LineBreaks(std::string_view run, bool afterCarriageReturn) {
   return count;
 }
 
+// Whether the line holds a ';' outside quotes: a header "name,note" with "note; x" quoted is
+// separated by commas.
+bool HasSemicolonOutsideQuotes(std::string_view line) {
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == kQuote) quoted = !quoted;
+    if (c == ';' && !quoted) return true;
+  }
+  return false;
+}
+
 bool IsBlankRecord(const Record& record) {
   return std::all_of(record.fields.begin(), record.fields.end(),
                      [](const std::string& field) { return field.empty(); });
@@ -72,9 +83,11 @@ bool IsBlankRecord(const Record& record) {
 
 }  // namespace
 
-CsvReader::CsvReader(ByteSource& source) : source_(source) { ReadFirstLine(); }
+CsvReader::CsvReader(ByteSource& source, std::optional<char> delimiter) : source_(source) {
+  ReadFirstLine(delimiter);
+}
 
-void CsvReader::ReadFirstLine() {
+void CsvReader::ReadFirstLine(std::optional<char> delimiter) {
   std::optional<FirstLine> first;
   while (!ended_ && buffer_.size() <= kLongestRecord) {
     const std::size_t had = buffer_.size();
@@ -90,9 +103,15 @@ void CsvReader::ReadFirstLine() {
   dialect_.byteOrderMark = std::string_view(buffer_).starts_with(kByteOrderMark);
   if (dialect_.byteOrderMark) at_ = kByteOrderMark.size();
   if (first) {
-    if (first->text.find(';') != std::string_view::npos) dialect_.delimiter = ';';
+    if (HasSemicolonOutsideQuotes(first->text)) dialect_.delimiter = ';';
     dialect_.lineEnding = first->ending;
   }
+  if (delimiter) dialect_.delimiter = *delimiter;
+}
+
+void CsvReader::Fail(std::string_view reason) const {
+  throw InputError("столбец " + std::to_string(fieldCount_ + 1) + ": " + std::string(reason),
+                   recordLine_);
 }
 
 bool CsvReader::Fill() {
@@ -110,7 +129,10 @@ bool CsvReader::Next(Record& record) {
     if (IsBlankRecord(record)) continue;
     for (const std::string& field : record.fields) {
       if (!IsUtf8(field)) {
-        throw InputError("the text is not UTF-8 (save the table as CSV in UTF-8)", record.line);
+        throw InputError(
+            "столбец " + std::to_string(&field - record.fields.data() + 1) +
+                ": текст не в UTF-8 (для таблицы в Windows-1251 укажите --encoding cp1251)",
+            record.line);
       }
     }
     return true;
@@ -125,10 +147,11 @@ bool CsvReader::ReadRecord(Record& record) {
   recordEnded_ = false;
   recordBytes_ = 0;
   record.line = line_;
+  recordLine_ = line_;
   bool begun = false;
   while (!recordEnded_) {
     if (at_ == buffer_.size() && !Fill()) {
-      if (state_ == State::Quoted) throw InputError("a quoted field is not closed", record.line);
+      if (state_ == State::Quoted) Fail("кавычка не закрыта");
       if (!begun) return false;
       EndField(record);
       break;
@@ -143,7 +166,7 @@ bool CsvReader::ReadRecord(Record& record) {
     begun = true;
     const std::size_t before = at_;
     Consume(buffer_[at_], record);
-    CountBytes(at_ - before, record.line);
+    CountBytes(at_ - before);
   }
   record.fields.resize(fieldCount_);
   return true;
@@ -171,8 +194,7 @@ void CsvReader::Consume(char c, Record& record) {
       }
       return;
     case State::Unquoted:
-      if (c == kQuote)
-        throw InputError("a quote inside a field that does not start with one", line_);
+      if (c == kQuote) Fail("кавычка внутри поля, которое не начинается с кавычки");
       if (c == delimiter || IsLineEnd(c)) {
         ++at_;
         EndField(record);
@@ -204,7 +226,7 @@ void CsvReader::Consume(char c, Record& record) {
         EndField(record);
         if (IsLineEnd(c)) EndLine(c);
       } else {
-        throw InputError("text after the closing quote of a field", line_);
+        Fail("текст после закрывающей кавычки поля");
       }
       return;
   }
@@ -247,11 +269,9 @@ void CsvReader::EndLine(char c) {
   recordEnded_ = true;
 }
 
-void CsvReader::CountBytes(std::size_t count, std::uint64_t recordLine) {
+void CsvReader::CountBytes(std::size_t count) {
   recordBytes_ += count;
-  if (recordBytes_ > kLongestRecord) {
-    throw InputError("a record longer than 1 MiB: is a quote left open?", recordLine);
-  }
+  if (recordBytes_ > kLongestRecord) Fail("запись длиннее 1 МиБ: не осталась ли кавычка открытой?");
 }
 
 bool IsUtf8(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "batch/errors.h"
+#include "batch/text.h"
 
 namespace batch {
 namespace {
@@ -30,12 +31,16 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
 }  // namespace
 
 CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
-                     const std::vector<std::string>& header,
+                     const std::vector<std::string>& header, bool russian, Encoding encoding,
                      std::span<const ResultColumnFormat> results)
-    : out_(out), dialect_(dialect), separators_{decimal, U' '}, results_(results) {
-  if (dialect_.byteOrderMark) buffer_ += "\xEF\xBB\xBF";
+    : out_(out),
+      dialect_(dialect),
+      separators_{decimal, U' '},
+      results_(results),
+      encoding_(encoding) {
+  if (dialect_.byteOrderMark && encoding_ == Encoding::Utf8) buffer_ += "\xEF\xBB\xBF";
   for (const std::string& name : header) Field(name);
-  for (const ResultColumnFormat& column : results_) Field(column.name);
+  for (const ResultColumnFormat& column : results_) Field(column.Title(russian));
   EndLine();
 }
 
@@ -80,6 +85,7 @@ void CsvWriter::EndLine() {
 }
 
 void CsvWriter::Flush() {
+  if (encoding_ == Encoding::Windows1251) buffer_ = Windows1251FromUtf8(buffer_);
   if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
     FailWrite();
   }

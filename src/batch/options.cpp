@@ -7,20 +7,23 @@
 #include <filesystem>
 #include <string_view>
 
+#include "batch/columns.h"
 #include "sizing/ascii.h"
 
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kCheck, kHelp, kVersion };
+enum LongOnly { kForce = 256, kDecimal, kEncoding, kCheck, kVersion };
 
-constexpr std::array<option, 8> kOptions{{
+constexpr std::array<option, 10> kOptions{{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"decimal", required_argument, nullptr, kDecimal},
+    {"delimiter", required_argument, nullptr, 'd'},
+    {"encoding", required_argument, nullptr, kEncoding},
     {"check", no_argument, nullptr, kCheck},
     {"quiet", no_argument, nullptr, 'q'},
-    {"help", no_argument, nullptr, kHelp},
+    {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 }};
@@ -42,6 +45,12 @@ std::optional<OutputFormat> FormatOf(const std::string& path) {
 std::optional<char32_t> DecimalOf(std::string_view text) {
   if (text == ",") return U',';
   if (text == ".") return U'.';
+  return std::nullopt;
+}
+
+std::optional<char> DelimiterOf(std::string_view text) {
+  if (text == ";" || text == ",") return text.front();
+  if (text == "tab" || text == "\t") return '\t';
   return std::nullopt;
 }
 
@@ -67,7 +76,7 @@ Command ParseCommandLine(int argc, char* argv[]) {
   optind = 0;  // from the start, also when parsed a second time
   for (;;) {
     // A leading ':' makes a missing value its own case.
-    const int option = getopt_long(argc, argv, ":o:q", kOptions.data(), nullptr);
+    const int option = getopt_long(argc, argv, ":o:d:qh", kOptions.data(), nullptr);
     if (option == -1) break;
     switch (option) {
       case 'o':
@@ -83,10 +92,18 @@ Command ParseCommandLine(int argc, char* argv[]) {
         options.decimal = DecimalOf(optarg);
         if (!options.decimal) return UsageError("--decimal takes , or .");
         break;
+      case 'd':
+        options.delimiter = DelimiterOf(optarg);
+        if (!options.delimiter) return UsageError("--delimiter takes ; or , or tab");
+        break;
+      case kEncoding:
+        options.encoding = EncodingNamed(optarg);
+        if (!options.encoding) return UsageError("--encoding takes utf-8 or cp1251");
+        break;
       case kCheck:
         options.check = true;
         break;
-      case kHelp:
+      case 'h':
         return Only(Command::Action::Help);
       case kVersion:
         return Only(Command::Action::Version);
@@ -116,15 +133,17 @@ std::string Usage() {
   return R"(Usage: elevator-sizer-batch [options] INPUT
 Sizes the water-jet elevator of every substation in a CSV table.
 
-INPUT is a CSV file, or - for standard input, with a header row naming the columns
-p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance
-and, optionally, resistance_unit and name (p_unit may stand for both pressure units).
-Every row is written back with the columns status, flow_t_h, mixing, head_m, throat_mm,
-nozzle_mm, size, required_head_m and warnings added.
+INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, with a header
+row naming the columns p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load,
+load_unit, resistance and, optionally, resistance_unit and name (p_unit may stand for
+both pressure units), in any letter case, or by the Russian names below. Every row is
+written back with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm,
+size, required_head_m and warnings added; under a Russian header with Russian titles.
 
-With --check, every row is an elevator already installed: the columns size (ЭН-00 ... ЭН-06)
-and nozzle_mm stand in place of load and load_unit, and the columns added are status,
-head_m, flow_t_h, mixing, t_mixed, heat_gcal_h, required_head_m and warnings.
+With --check, every row is an elevator already installed: the columns size (ЭН-00 ...
+ЭН-06, or EN-00 ... EN-06) and nozzle_mm stand in place of load and load_unit, and the
+columns added are status, head_m, flow_t_h, mixing, t_mixed, heat_gcal_h,
+required_head_m and warnings.
 
 Options:
   -o, --output FILE   write FILE, a workbook (.xlsx) or CSV (.csv) by its extension;
@@ -132,11 +151,23 @@ Options:
       --force         replace FILE when it exists
       --decimal , | . the input's decimal separator (default: , for a table
                       separated by ;  and . for one separated by ,)
+  -d, --delimiter ; | , | tab  the fields' delimiter (default: ; when the header
+                      line holds one outside quotes, , otherwise)
+      --encoding utf-8 | cp1251  the input's encoding (default: UTF-8 when it reads
+                      as UTF-8, Windows-1251 otherwise); CSV is written in the same
       --check         check installed elevators instead of sizing them
   -q, --quiet         no summary or progress on standard error
-      --help          show this help
+  -h, --help          show this help
       --version       show the version
 
+Units: Бар, bar; МПа, MPa; кПа, kPa; кг/см2, кгс/см2, кгс/см², кг/см², kgf/cm2;
+МВт, MW; кВт, kW; Гкал/час, Гкал/ч, Гкал/ч., Gcal/h; м в.стб., м, м вод. ст.,
+м в. ст., m. Any letter case; blanks inside do not matter.
+
+Column names, compared in any letter case, with ё as е and blanks collapsed; a
+unit column named «Ед. изм.» right after a figure's column gives that figure's unit:
+)" + HeaderNamesHelp() +
+         R"(
 Exit status: 0 every row sized (or checked), 3 output written but some rows refused,
 1 input or output error (nothing written), 2 usage error.
 )";

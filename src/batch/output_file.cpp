@@ -35,7 +35,12 @@ void WatchSignals(const std::string& path) {
   if (path.size() >= sizeof pendingPath) return;
   std::memcpy(pendingPath, path.c_str(), path.size() + 1);
   pathPending.store(true);
-  for (const int signal : kEndingSignals) std::signal(signal, RemovePendingAndEnd);
+  for (const int signal : kEndingSignals) {
+    // A signal ignored at start, as nohup ignores SIGHUP, stays ignored: the user asked for that.
+    struct sigaction present {};
+    if (sigaction(signal, nullptr, &present) == 0 && present.sa_handler == SIG_IGN) continue;
+    std::signal(signal, RemovePendingAndEnd);
+  }
 }
 
 void ForgetPending() { pathPending.store(false); }

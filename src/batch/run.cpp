@@ -12,10 +12,12 @@
 
 #include "batch/byte_source.h"
 #include "batch/csv_writer.h"
+#include "batch/encoding.h"
 #include "batch/errors.h"
 #include "batch/output_file.h"
 #include "batch/progress.h"
 #include "batch/sized_rows.h"
+#include "batch/text.h"
 #include "batch/workbook_writer.h"
 #include "batch/writing_thread.h"
 
@@ -60,16 +62,18 @@ class Output {
     if (options.output) pending_.emplace(*options.output, options.force);
   }
 
-  std::unique_ptr<RowWriter> Writer(const SizedRows& rows) {
+  std::unique_ptr<RowWriter> Writer(const SizedRows& rows, Encoding encoding) {
     if (options_.format == OutputFormat::Xlsx) {
-      return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), rows.Header(),
-                                              rows.Decimal(), WorkbookWriter::kMostRowsPerSheet,
-                                              rows.ResultColumns());
+      return rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
+        return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), columns, rows.Decimal(),
+                                                WorkbookWriter::kMostRowsPerSheet,
+                                                rows.ResultColumns());
+      });
     }
     file_.reset(pending_ ? std::fopen(pending_->TemporaryPath().c_str(), "wb") : std::tmpfile());
     if (!file_) throw OutputError(SystemReason());
     return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
-                                       rows.ResultColumns());
+                                       rows.Russian(), encoding, rows.ResultColumns());
   }
 
   void Complete() {
@@ -89,8 +93,7 @@ struct Tally {
   std::uint64_t sized = 0;
 };
 
-Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, bool quiet) {
-  Progress progress(!quiet && isatty(STDERR_FILENO) == 1, input.Size());
+Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, Progress& progress) {
   Tally tally;
   WritingThread writing(writer);
   while (rows.Next(writing.Slot())) {
@@ -104,30 +107,64 @@ Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, bool 
   return tally;
 }
 
+constexpr WordForms kRussianRows{"строка", "строки", "строк"};
+
+// What became of the rows, by calculation.
+struct Outcomes {
+  std::string_view done;
+  std::string_view russianDone;
+  std::string_view russianNotDone;
+};
+
+constexpr Outcomes kSizingOutcomes{"sized", "подобрано", "не подобрано"};
+constexpr Outcomes kCheckOutcomes{"checked", "проверено", "не проверено"};
+
+// In the header's language, as the result columns are.
+std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) {
+  const std::string sized = std::to_string(tally.sized);
+  const std::string refused = std::to_string(tally.rows - tally.sized);
+  if (russian) {
+    return Counted(tally.rows, kRussianRows) + ": " + std::string(outcomes.russianDone) + " " +
+           sized + ", " + std::string(outcomes.russianNotDone) + " " + refused;
+  }
+  return std::to_string(tally.rows) + (tally.rows == 1 ? " row: " : " rows: ") + sized + " " +
+         std::string(outcomes.done) + ", " + refused + " refused";
+}
+
+void NoteGuessedEncoding(const std::string& inputName) {
+  std::fprintf(stderr,
+               "%s: %s: not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)\n",
+               kProgramName, inputName.c_str());
+}
+
 }  // namespace
 
 int RunBatch(const Options& options) {
   const std::string inputName = options.input == kStandardInput ? "standard input" : options.input;
   std::optional<Output> output;
+  std::optional<Progress> progress;
   try {
     output.emplace(options);
     FileSource input(options.input);
-    SizedRows rows(input, options.decimal,
+    DecodingSource decoded(input, options.encoding);
+    if (decoded.Guessed()) NoteGuessedEncoding(inputName);
+    SizedRows rows(decoded, options.decimal, options.delimiter,
                    options.check ? Calculation::Check : Calculation::Sizing);
-    const std::unique_ptr<RowWriter> writer = output->Writer(rows);
-    const Tally tally = SizeAll(rows, *writer, input, options.quiet);
+    const std::unique_ptr<RowWriter> writer = output->Writer(rows, decoded.Encoded());
+    progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
+    const Tally tally = SizeAll(rows, *writer, input, *progress);
     writer->Finish();
     output->Complete();
-    if (!options.quiet) {
+    if (!options.quiet)
       std::fprintf(
-          stderr, "%llu rows: %llu %s, %llu refused\n", static_cast<unsigned long long>(tally.rows),
-          static_cast<unsigned long long>(tally.sized), options.check ? "checked" : "sized",
-          static_cast<unsigned long long>(tally.rows - tally.sized));
-    }
+          stderr, "%s\n",
+          Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
     return tally.sized == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {
+    if (progress) progress->Erase();
     Complain(inputName, error.Line(), error.what());
   } catch (const OutputError& error) {
+    if (progress) progress->Erase();
     Complain(options.output.value_or("standard output"), std::nullopt, error.what());
   }
   return kInputOrOutputError;

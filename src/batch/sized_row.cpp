@@ -1,8 +1,10 @@
 #include "batch/sized_row.h"
 
+#include <algorithm>
 #include <utility>
+#include <variant>
 
-#include "batch/joined.h"
+#include "batch/text.h"
 #include "batch/unit_names.h"
 #include "sizing/sizing.h"
 
@@ -23,16 +25,74 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
         {ResultColumn::Nozzle, &SizingFigures::NozzleDiameter},
     }};
 
+constexpr std::array<std::string_view, 3> kGroupBlanks{" ", "\u00A0", "\u202F"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the group blank at `at`, 0 when there is none.
+std::size_t GroupBlankAt(std::string_view text, std::size_t at) {
+  for (const std::string_view blank : kGroupBlanks) {
+    if (text.substr(at).starts_with(blank)) return blank.size();
+  }
+  return 0;
+}
+
+// The figure without the blanks that separate groups of three digits in its integer part: a
+// blank after a digit and before exactly three digits. Any other blank stays, and is refused.
+std::string WithoutGroupBlanks(std::string_view text, char32_t decimal) {
+  const std::string decimalText = sizing::EncodeUtf8(decimal);
+  const std::size_t integerEnd = std::min(text.find(decimalText), text.find_first_of("eE"));
+  std::string figure;
+  figure.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t blank = at < integerEnd ? GroupBlankAt(text, at) : 0;
+    if (blank != 0 && at > 0 && IsDigit(text[at - 1])) {
+      const std::size_t next = at + blank;
+      const bool threeDigits = next + 3 <= text.size() && IsDigit(text[next]) &&
+                               IsDigit(text[next + 1]) && IsDigit(text[next + 2]) &&
+                               (next + 3 == text.size() || !IsDigit(text[next + 3]));
+      if (threeDigits) {
+        at = next;
+        continue;
+      }
+    }
+    figure += text[at++];
+  }
+  return figure;
+}
+
 sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char32_t decimal) {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    inputs.texts[edit] = row.fields[columns.figures[edit]];
+    inputs.texts[edit] = FigureText(row.fields[columns.figures[edit]], decimal);
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     inputs.units[list] = UnitInRow(columns.units[list], static_cast<sizing::UnitList>(list), row);
   }
-  inputs.separators = {decimal, U' '};
+  inputs.separators = SeparatorsOf(decimal);
   return inputs;
+}
+
+// The column of the input a refusal is about, if any.
+std::optional<std::size_t> RefusedColumn(const sizing::SizingOutcome& outcome,
+                                         const InputColumns& columns) {
+  if (const auto* edit = std::get_if<sizing::Edit>(&outcome.refused)) {
+    return columns.figures[static_cast<std::size_t>(*edit)];
+  }
+  if (const auto* list = std::get_if<sizing::UnitList>(&outcome.refused)) {
+    return columns.units[static_cast<std::size_t>(*list)];
+  }
+  return std::nullopt;
+}
+
+constexpr WordForms kFields{"поле", "поля", "полей"};
+constexpr WordForms kColumns{"столбец", "столбца", "столбцов"};
+
+// A row may have more fields than the header as long as those past it are empty.
+bool FitsHeader(const Record& row, std::size_t count) {
+  if (row.fields.size() < count) return false;
+  return std::all_of(row.fields.begin() + static_cast<std::ptrdiff_t>(count), row.fields.end(),
+                     [](const std::string& field) { return field.empty(); });
 }
 
 std::string SizeName(std::int32_t sizeIndex) {
@@ -54,14 +114,26 @@ SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string statu
 }
 
 std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row) {
-  if (row.fields.size() == count) return std::nullopt;
-  return "line " + std::to_string(row.line) + ": " + std::to_string(row.fields.size()) +
-         " fields where the header has " + std::to_string(count);
+  if (FitsHeader(row, count)) return std::nullopt;
+  return "строка " + std::to_string(row.line) + ": " + Counted(row.fields.size(), kFields) +
+         ", а в заголовке " + Counted(count, kColumns);
 }
+
+std::string FigureText(std::string_view text, char32_t decimal) {
+  return WithoutGroupBlanks(text, decimal);
+}
+
+sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
 
 sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitList list,
                        const Record& row) {
   return column ? UnitNamed(list, row.fields[*column]) : kOnlyResistanceUnit;
+}
+
+std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
+                          const std::vector<std::string>& names, const Record& row) {
+  if (!column) return message;
+  return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
 }
 
 std::string JoinedWarnings(const std::vector<std::string>& warnings) {
@@ -73,8 +145,12 @@ SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decima
     return EmptyRow(kResultColumns, std::move(*status));
   }
   sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
-  SizedRow sized = EmptyRow(kResultColumns,
-                            outcome.Complete() ? std::string(kSizedStatus) : outcome.stopMessage);
+  SizedRow sized = EmptyRow(
+      kResultColumns, outcome.Complete() ? std::string(kSizedStatus)
+                      : outcome.stop == sizing::Stop::Fault
+                          ? outcome.stopMessage
+                          : RefusalStatus(outcome.stopMessage, RefusedColumn(outcome, columns),
+                                          columns.names, row));
   sized.sized = outcome.Complete();
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
@@ -83,6 +159,10 @@ SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decima
   sized.cells[static_cast<std::size_t>(ResultColumn::RequiredHead)] = outcome.requiredHead;
   sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] = JoinedWarnings(outcome.warnings);
   return sized;
+}
+
+std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal) {
+  return sizing::ParseNumber(WithoutGroupBlanks(text, decimal), SeparatorsOf(decimal));
 }
 
 }  // namespace batch

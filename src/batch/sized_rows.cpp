@@ -30,8 +30,9 @@ SizedRow Calculated(const CheckColumns& columns, const Record& row, char32_t dec
 
 }  // namespace
 
-SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal, Calculation calculation)
-    : reader_(source),
+SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal,
+                     std::optional<char> delimiter, Calculation calculation)
+    : reader_(source, delimiter),
       header_(ReadHeader(reader_)),
       columns_(FindColumns(header_, calculation)),
       decimal_(decimal.value_or(DefaultDecimal(reader_.Dialect().delimiter))) {}

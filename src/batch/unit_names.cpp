@@ -1,8 +1,9 @@
 #include "batch/unit_names.h"
 
 #include <array>
+#include <string>
 
-#include "sizing/ascii.h"
+#include "batch/text.h"
 
 namespace batch {
 namespace {
@@ -10,21 +11,34 @@ namespace {
 using sizing::Unit;
 using sizing::UnitList;
 
-// ASCII names for the units, for tables written where Cyrillic is awkward to type.
-struct AsciiName {
-  std::string_view name;
+// Spellings besides the window's own texts, folded as FoldedUnit folds them: lower case, no
+// blanks. ASCII names are for tables written where Cyrillic is awkward to type.
+struct Spelling {
+  std::string_view text;
   Unit unit;
 };
 
-constexpr std::array<AsciiName, 8> kAsciiNames{{
+constexpr std::array<Spelling, 20> kSpellings{{
     {"bar", Unit::Bar},
-    {"MPa", Unit::Megapascal},
+    {"mpa", Unit::Megapascal},
     {"kgf/cm2", Unit::KgfPerSquareCentimetre},
-    {"kPa", Unit::Kilopascal},
-    {"MW", Unit::Megawatt},
-    {"Gcal/h", Unit::GigacaloriePerHour},
-    {"kW", Unit::Kilowatt},
+    {"kgf/cm²", Unit::KgfPerSquareCentimetre},
+    {"кгс/см²", Unit::KgfPerSquareCentimetre},
+    {"кг/см²", Unit::KgfPerSquareCentimetre},
+    {"кпа", Unit::Kilopascal},
+    {"kpa", Unit::Kilopascal},
+    {"mw", Unit::Megawatt},
+    {"gcal/h", Unit::GigacaloriePerHour},
+    {"гкал/ч", Unit::GigacaloriePerHour},
+    {"гкал/ч.", Unit::GigacaloriePerHour},
+    {"квт", Unit::Kilowatt},
+    {"kw", Unit::Kilowatt},
     {"m", Unit::MetreOfWater},
+    {"м", Unit::MetreOfWater},
+    {"мвод.ст.", Unit::MetreOfWater},
+    {"мв.ст.", Unit::MetreOfWater},
+    {"мвод.ст", Unit::MetreOfWater},
+    {"мв.ст", Unit::MetreOfWater},
 }};
 
 constexpr std::array kEveryUnit{Unit::Bar,        Unit::Megapascal,  Unit::KgfPerSquareCentimetre,
@@ -33,20 +47,23 @@ constexpr std::array kEveryUnit{Unit::Bar,        Unit::Megapascal,  Unit::KgfPe
 
 // The two pressure lists spell kgf/cm² differently; a table may use either spelling in either
 // column, since they name the same unit.
-bool IsWindowName(UnitList list, Unit unit, std::string_view text) {
-  if (sizing::IsPressureList(list)) {
-    return text == sizing::UnitName(UnitList::InPressure, unit) ||
-           text == sizing::UnitName(UnitList::OutPressure, unit);
+bool IsWindowName(Unit unit, const std::string& folded) {
+  for (const UnitList list :
+       {UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad, UnitList::PressureDrop}) {
+    const std::string_view name = sizing::UnitName(list, unit);
+    if (!name.empty() && FoldedUnit(name) == folded) return true;
   }
-  return text == sizing::UnitName(list, unit);
+  return false;
 }
 
-Unit Named(std::string_view text, UnitList list) {
+Unit Named(std::string_view text) {
+  const std::string folded = FoldedUnit(text);
+  if (folded.empty()) return Unit::None;
   for (const Unit unit : kEveryUnit) {
-    if (sizing::Measures(list, unit) && IsWindowName(list, unit, text)) return unit;
+    if (IsWindowName(unit, folded)) return unit;
   }
-  for (const AsciiName& name : kAsciiNames) {
-    if (sizing::ascii::EqualIgnoringCase(text, name.name)) return name.unit;
+  for (const Spelling& spelling : kSpellings) {
+    if (spelling.text == folded) return spelling.unit;
   }
   return Unit::None;
 }
@@ -54,7 +71,7 @@ Unit Named(std::string_view text, UnitList list) {
 }  // namespace
 
 Unit UnitNamed(UnitList list, std::string_view text) {
-  const Unit unit = Named(text, list);
+  const Unit unit = Named(text);
   return sizing::Measures(list, unit) ? unit : Unit::None;
 }
 

@@ -1,5 +1,7 @@
 #include "batch/workbook_writer.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -53,9 +55,14 @@ std::string SheetName(int number) {
 void WorkbookWriter::Free::operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
 
 WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::string>& header,
-                               char32_t decimal, lxw_row_t rowsPerSheet,
-                               std::span<const ResultColumnFormat> results)
-    : header_(header), results_(results), separators_{decimal, U' '}, rowsPerSheet_(rowsPerSheet) {
+                               bool russian, std::vector<bool> figureColumns, char32_t decimal,
+                               lxw_row_t rowsPerSheet, std::span<const ResultColumnFormat> results)
+    : header_(header),
+      russian_(russian),
+      results_(results),
+      figureColumns_(std::move(figureColumns)),
+      separators_{decimal, U' '},
+      rowsPerSheet_(rowsPerSheet) {
   // The library prints the widths and numbers of the sheet with the C library's printf; this
   // program never sets a locale, so they are written with a point whatever the user's settings.
   lxw_workbook_options options{};
@@ -80,7 +87,7 @@ void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
   ++row_;
   inputLine_ = input.line;
   lxw_col_t column = 0;
-  for (const std::string& field : input.fields) Text(column++, field);
+  for (const std::string& field : input.fields) InputField(column++, field);
   for (const ResultCell& cell : std::span(result.cells).first(results_.size())) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Text(column, *text);
@@ -113,7 +120,7 @@ void WorkbookWriter::StartSheet() {
   lxw_col_t column = 0;
   for (const std::string& name : header_) Text(column++, name, bold_);
   for (const ResultColumnFormat& result : results_) {
-    Text(column++, std::string(result.name), bold_);
+    Text(column++, std::string(result.Title(russian_)), bold_);
   }
   for (std::size_t& width : widths_) width += kFilterButton;
   worksheet_freeze_panes(sheet_, 1, 0);
@@ -142,6 +149,21 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
   const auto number = static_cast<double>(figure);
   Check(worksheet_write_number(sheet_, row_, column, number, twoDecimals_));
   widths_[column] = std::max(widths_[column], ShownLength(number));
+}
+
+// An input figure that reads as a number is a number a spreadsheet can sum and sort, shown as the
+// user's settings show numbers; anything else, a refused text among them, stays as written.
+void WorkbookWriter::InputField(lxw_col_t column, const std::string& field) {
+  if (figureColumns_[column]) {
+    const std::optional<sizing::Number> figure = ReadFigure(field, separators_.decimal);
+    if (figure && std::fabs(*figure) <= std::numeric_limits<double>::max()) {
+      const auto number = static_cast<double>(*figure);
+      Check(worksheet_write_number(sheet_, row_, column, number, nullptr));
+      widths_[column] = std::max(widths_[column], ShownLength(field));
+      return;
+    }
+  }
+  Text(column, field);
 }
 
 void WorkbookWriter::Check(lxw_error error) const {

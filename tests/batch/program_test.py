@@ -31,7 +31,7 @@ WARNED = "Дом 1;4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
 WARNED_OUT = (WARNED + ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
               "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
 REFUSED = "Дом 3;4;Бар;4;Бар;115;70;0,08;Гкал/час;1"
-REFUSED_OUT = REFUSED + ";Неправильное давление;1,78;0,80;0,00;;;;;"
+REFUSED_OUT = REFUSED + ";Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;"
 
 ALL_SIZED = "\n".join([HEADER, SIZED, WARNED]) + "\n"
 SOME_REFUSED = "\n".join([HEADER, SIZED, REFUSED, WARNED]) + "\n"
@@ -92,11 +92,13 @@ class ExitStatus(Folder):
             (["missing.csv"],
              "elevator-sizer-batch: missing.csv: cannot open: No such file or directory\n"),
             (["."], "elevator-sizer-batch: .: cannot read: Is a directory\n"),
-            (["broken.csv"], "elevator-sizer-batch: broken.csv:4: a quoted field is not closed\n"),
+            (["broken.csv"],
+             "elevator-sizer-batch: broken.csv:4: столбец 2: кавычка не закрыта\n"),
             (["columns.csv"],
              "elevator-sizer-batch: columns.csv:1: missing columns: t_supply, t_return, load, "
              "resistance, p_in_unit, p_out_unit, load_unit (p_unit may stand for both pressure "
-             "units)\n"),
+             "units); the header has: p_in, p_out (the names the program knows: "
+             "elevator-sizer-batch --help)\n"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -127,10 +129,12 @@ class ExitStatus(Folder):
         self.assertEqual(self.listing(), ["in.csv"])
 
     def test_help_and_version(self):
-        help_run = run("--help")
-        self.assertEqual(help_run.returncode, 0)
-        self.assertTrue(help_run.stdout.decode().startswith(
-            "Usage: elevator-sizer-batch [options] INPUT\n"))
+        for option in ["--help", "-h"]:
+            help_run = run(option)
+            self.assertEqual(help_run.returncode, 0)
+            self.assertTrue(help_run.stdout.decode().startswith(
+                "Usage: elevator-sizer-batch [options] INPUT\n"))
+            self.assertIn("давление на входе системы", help_run.stdout.decode())
         version = run("--version")
         self.assertEqual(version.returncode, 0)
         self.assertRegex(version.stdout.decode(), r"^elevator-sizer-batch \d+\.\d+\.\d+\n$")
@@ -266,11 +270,26 @@ class StandardStreams(Folder):
                                                  "no header line: the table is empty\n")
 
 
+def read_terminal(controller):
+    shown = b""
+    while select.select([controller], [], [], 1)[0]:
+        try:
+            chunk = os.read(controller, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(controller)
+    return shown
+
+
 class Progress(Folder):
     """On a terminal, a run of more than a second shows how far it is, and erases that before
     the summary. The input is a pipe fed in two parts, a second and a half apart."""
 
-    def test_progress_on_a_terminal(self):
+    def run_on_a_terminal(self, last_rows):
+        """Returns the exit status and what the terminal showed."""
         fifo = self.path("in.csv")
         os.mkfifo(fifo)
         controller, terminal = pty.openpty()
@@ -280,21 +299,21 @@ class Progress(Folder):
             pipe.write(HEADER + "\n" + (SIZED + "\n") * 1500)
             pipe.flush()
             time.sleep(1.5)
-            pipe.write((SIZED + "\n") * 1500)
+            pipe.write(last_rows)
         program.wait(timeout=30)
-        shown = b""
-        while select.select([controller], [], [], 1)[0]:
-            try:
-                chunk = os.read(controller, 4096)
-            except OSError:
-                break
-            if not chunk:
-                break
-            shown += chunk
-        os.close(controller)
-        self.assertEqual(program.returncode, 0)
+        return program.returncode, read_terminal(controller).decode()
+
+    def test_progress_on_a_terminal(self):
+        status, shown = self.run_on_a_terminal((SIZED + "\n") * 1500)
+        self.assertEqual(status, 0)
         # The terminal turns each \n into \r\n.
-        self.assertRegex(shown.decode(), r"^\r\d+ rows\r\x1b\[K3000 rows: 3000 sized, 0 refused\r\n$")
+        self.assertRegex(shown, r"^\r\d+ rows\r\x1b\[K3000 rows: 3000 sized, 0 refused\r\n$")
+
+    def test_progress_erased_before_an_error(self):
+        status, shown = self.run_on_a_terminal((SIZED + "\n") * 1500 + 'Дом 4;"4;Бар\n')
+        self.assertEqual(status, 1)
+        self.assertRegex(shown, r"^\r\d+ rows\r\x1b\[Kelevator-sizer-batch: "
+                                r".*in\.csv:3002: столбец 2: кавычка не закрыта\r\n$")
 
     def test_no_progress_off_a_terminal(self):
         result = run(self.write("in.csv", HEADER + "\n" + (SIZED + "\n") * 3000))
@@ -323,13 +342,19 @@ class Workbook(Folder):
         self.assertEqual(self.sheet.freeze_panes, "A2")
         self.assertEqual(self.sheet.auto_filter.ref, "A1:T4")
 
-    def test_input_columns_stay_text(self):
-        for row in self.sheet.iter_rows(min_row=2, max_col=11):
-            for cell in row:
+    def test_input_figures_are_numbers_and_other_fields_text(self):
+        figures = {"B": 6, "D": 4, "F": 130, "G": 70, "H": 1, "J": 1.5}
+        for column, value in figures.items():
+            cell = self.sheet[f"{column}2"]
+            self.assertEqual((cell.data_type, cell.number_format, cell.value),
+                             ("n", "General", value), column)
+        for column in "ACEIK":
+            for row in range(2, 5):
+                cell = self.sheet[f"{column}{row}"]
                 if cell.value is not None:
                     self.assertEqual(cell.data_type, "s", cell.coordinate)
-        self.assertEqual([self.sheet[f"{column}2"].value for column in "BDHK"],
-                         ["6", "4", "1", "=1+2"])
+        self.assertEqual([self.sheet[f"{column}2"].value for column in "ACK"],
+                         ["Дом 2", "кг/см2", "=1+2"])
         self.assertEqual(self.sheet["K4"].value, "007")
         self.assertIsNone(self.sheet["K3"].value)
 
@@ -344,7 +369,7 @@ class Workbook(Folder):
 
     def test_a_refused_row_has_its_status_and_the_figures_reached(self):
         row = [cell.value for cell in self.sheet[3]][11:]
-        self.assertEqual(row[0], "Неправильное давление")
+        self.assertEqual(row[0], "Неправильное давление (p_out: «4»)")
         self.assertAlmostEqual(row[1], 1.777778, places=5)
         self.assertAlmostEqual(row[2], 0.8)
         self.assertAlmostEqual(row[3], 0.0)
@@ -361,7 +386,7 @@ class Workbook(Folder):
         self.assertEqual(len(widths), 20)
         self.assertTrue(all(6 <= width <= 51 for width in widths.values()), widths)
         self.assertEqual(widths["A"], len("name") + 2 + 1)      # the header, and its filter button
-        self.assertEqual(widths["L"], len("Неправильное давление") + 1)
+        self.assertEqual(widths["L"], len("Неправильное давление (p_out: «4»)") + 1)
         self.assertEqual(widths["T"], 51)                       # the warning is longer than 50
 
 
@@ -376,6 +401,112 @@ class WorkbookFigures(Folder):
         self.assertEqual(flow.data_type, "s")
         self.assertRegex(flow.value, r"^2{19}0{3983},00$")  # 2.2e4001 t/h, to 19 digits
         self.assertEqual((mixing.data_type, mixing.value), ("n", 0.8))
+
+
+class Encodings(Folder):
+    """The classic Russian «CSV (разделители — точки с запятой)» is Windows-1251."""
+
+    RUSSIAN_HEADER = ("Объект;Давление на входе системы;Ед. изм.;Давление на выходе системы;"
+                      "Ед. изм.;Т1;Т2;Тепловая нагрузка;Ед. изм.;Сопротивление системы")
+    RUSSIAN_RESULTS = ("Статус;Расход сетевой воды, т/ч;Коэффициент смешения;"
+                       "Располагаемый перепад, м;Диаметр горловины, мм;Диаметр сопла, мм;"
+                       "Типоразмер;Необходимый перепад, м;Замечания")
+
+    def write_windows1251(self):
+        table = "\r\n".join([self.RUSSIAN_HEADER, SIZED, WARNED]) + "\r\n"
+        with open(self.path("in.csv"), "wb") as file:
+            file.write(table.encode("cp1251"))
+        return self.path("in.csv")
+
+    def test_windows1251_in_gives_windows1251_out_with_a_note(self):
+        input_path = self.write_windows1251()
+        result = run(input_path)
+        self.assertEqual(result.returncode, 0)
+        expected = "\r\n".join([self.RUSSIAN_HEADER + ";" + self.RUSSIAN_RESULTS, SIZED_OUT,
+                                 WARNED_OUT]) + "\r\n"
+        self.assertEqual(result.stdout, expected.encode("cp1251"))
+        self.assertEqual(result.stderr.decode(),
+                         f"elevator-sizer-batch: {input_path}: not UTF-8, read as Windows-1251 "
+                         "(--encoding utf-8 refuses it instead)\n"
+                         "2 строки: подобрано 2, не подобрано 0\n")
+
+    def test_encoding_given_is_taken_without_a_note(self):
+        input_path = self.write_windows1251()
+        given = run("--encoding", "cp1251", input_path, "-o", self.path("out.csv"))
+        self.assertEqual((given.returncode, given.stderr.decode()),
+                         (0, "2 строки: подобрано 2, не подобрано 0\n"))
+        with open(self.path("out.csv"), "rb") as file:
+            self.assertTrue(file.read().startswith(self.RUSSIAN_HEADER.encode("cp1251")))
+        refused = run("--encoding", "UTF-8", input_path)
+        self.assertEqual(refused.returncode, 1)
+        self.assertEqual(refused.stderr.decode(),
+                         f"elevator-sizer-batch: {input_path}:1: столбец 1: текст не в UTF-8 "
+                         "(для таблицы в Windows-1251 укажите --encoding cp1251)\n")
+        self.assertEqual(run("--encoding", "koi8-r", input_path).returncode, 2)
+
+    def test_workbook_of_windows1251_is_unicode(self):
+        result = run(self.write_windows1251(), "-o", self.path("out.xlsx"))
+        self.assertEqual(result.returncode, 0)
+        sheet = openpyxl.load_workbook(self.path("out.xlsx")).active
+        self.assertEqual([cell.value for cell in sheet[1]],
+                         (self.RUSSIAN_HEADER + ";" + self.RUSSIAN_RESULTS).split(";"))
+        self.assertEqual(sheet["A2"].value, "Дом 2")
+
+
+class Signals(Folder):
+    def test_hangup_ignored_under_nohup_lets_the_run_finish(self):
+        """nohup leaves SIGHUP ignored; the program must not install its handler over that."""
+        fifo = self.path("in.csv")
+        os.mkfifo(fifo)
+        program = subprocess.Popen(["nohup", PROGRAM, fifo, "-o", self.path("out.csv")],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE)
+        with open(fifo, "w", encoding="utf-8") as pipe:
+            pipe.write(HEADER + "\n" + SIZED + "\n")
+            pipe.flush()
+            deadline = time.monotonic() + 20
+            while len(self.listing()) < 2 and time.monotonic() < deadline:
+                time.sleep(0.01)
+            program.send_signal(signal.SIGHUP)
+            time.sleep(0.2)
+            pipe.write(WARNED + "\n")
+        program.wait(timeout=20)
+        program.stderr.close()
+        self.assertEqual(program.returncode, 0)
+        self.assertEqual(self.listing(), ["in.csv", "out.csv"])
+
+    def test_hangup_without_nohup_ends_the_run_leaving_nothing(self):
+        fifo = self.path("in.csv")
+        os.mkfifo(fifo)
+        program = subprocess.Popen([PROGRAM, fifo, "-o", self.path("out.csv")],
+                                   stderr=subprocess.PIPE)
+        with open(fifo, "w", encoding="utf-8") as pipe:
+            pipe.write(HEADER + "\n" + SIZED + "\n")
+            pipe.flush()
+            deadline = time.monotonic() + 20
+            while len(self.listing()) < 2 and time.monotonic() < deadline:
+                time.sleep(0.01)
+            program.send_signal(signal.SIGHUP)
+            program.wait(timeout=20)
+        program.stderr.close()
+        self.assertEqual(program.returncode, -signal.SIGHUP)
+        self.assertEqual(self.listing(), ["in.csv"])
+
+
+class Summary(Folder):
+    def test_counts_take_the_word_form_of_their_number(self):
+        cases = [(1, "1 row: 1 sized, 0 refused"), (21, "21 rows: 21 sized, 0 refused")]
+        for count, summary in cases:
+            with self.subTest(count=count):
+                result = run(self.write("in.csv", HEADER + "\n" + (SIZED + "\n") * count))
+                self.assertEqual(result.stderr.decode(), summary + "\n")
+        russian = [(1, "1 строка"), (3, "3 строки"), (11, "11 строк"), (22, "22 строки")]
+        for count, rows in russian:
+            with self.subTest(count=count):
+                table = Encodings.RUSSIAN_HEADER + "\n" + (SIZED + "\n") * count
+                result = run(self.write("in.csv", table))
+                self.assertEqual(result.stderr.decode(),
+                                 f"{rows}: подобрано {count}, не подобрано 0\n")
 
 
 class WorkbookSheets(Folder):
@@ -400,7 +531,7 @@ CHECK_RESULTS = "status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;required_head
 CHECKED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5"
 CHECKED_OUT = CHECKED + ";ok;20,00;16,61;1,25;96,61;1,00;10,68;"
 NO_SIZE = "Дом 3;6;кг/см2;4;кгс/см2;130;70;1,5;;18,5"
-NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора;;;;;;;"
+NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора (size: «»);;;;;;;"
 
 
 class Check(Folder):
@@ -420,9 +551,9 @@ class Check(Folder):
     def test_a_sizing_table_lacks_the_checks_columns(self):
         result = run(self.write("in.csv", ALL_SIZED), "--check")
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr.decode(),
-                         f"elevator-sizer-batch: {self.path('in.csv')}:1: "
-                         "missing columns: size, nozzle_mm\n")
+        self.assertTrue(result.stderr.decode().startswith(
+            f"elevator-sizer-batch: {self.path('in.csv')}:1: missing columns: size, nozzle_mm;"),
+            result.stderr)
 
     def test_a_workbook_of_checks(self):
         table = "\n".join([CHECK_HEADER, CHECKED, NO_SIZE]) + "\n"
@@ -435,8 +566,19 @@ class Check(Folder):
         for value, expected in zip(rows[1][11:17],
                                    [20.00056, 16.608181, 1.254662, 96.611529, 0.996491, 10.675351]):
             self.assertAlmostEqual(value, expected, places=5)
-        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора"] + [None] * 7)
+        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора (size: «»)"] + [None] * 7)
         self.assertEqual(sheet.auto_filter.ref, "A1:R3")
+
+    def test_a_russian_header_gets_russian_titles_and_summary(self):
+        header = ("Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;"
+                  "Сопротивление системы;Типоразмер;Диаметр сопла, мм")
+        result = run(self.write("in.csv", header + "\n" + CHECKED + "\n"), "--check")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout.decode().splitlines()[0].split(";")[10:],
+                         ["Статус", "Располагаемый перепад, м", "Расход сетевой воды, т/ч",
+                          "Коэффициент смешения", "Температура после элеватора, °C",
+                          "Тепловая мощность, Гкал/ч", "Необходимый перепад, м", "Замечания"])
+        self.assertEqual(result.stderr.decode(), "1 строка: проверено 1, не проверено 0\n")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,9 @@
 // read happens to end.
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "batch/byte_source.h"
 #include "batch/csv_writer.h"
+#include "batch/encoding.h"
 #include "batch/errors.h"
 #include "batch/sized_rows.h"
 
@@ -56,12 +59,14 @@ class MemoryStream {
   std::FILE* file_;
 };
 
+// As the program reads and writes a table: its encoding judged, CSV written in it again.
 std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal,
                       batch::Calculation calculation) {
-  batch::SizedRows rows(source, decimal, calculation);
+  batch::DecodingSource decoded(source, std::nullopt);
+  batch::SizedRows rows(decoded, decimal, std::nullopt, calculation);
   const MemoryStream out;
-  batch::CsvWriter writer(out.File(), rows.Dialect(), rows.Decimal(), rows.Header(),
-                          rows.ResultColumns());
+  batch::CsvWriter writer(out.File(), rows.Dialect(), rows.Decimal(), rows.Header(), rows.Russian(),
+                          decoded.Encoded(), rows.ResultColumns());
   batch::SizedRecord row;
   while (rows.Next(row)) writer.Write(row.input, row.result);
   writer.Finish();
@@ -85,7 +90,24 @@ struct TableCase {
   std::string_view input;
   std::optional<char32_t> decimal;  // --decimal, when given
   std::string_view output;
+  // Both texts are written here in UTF-8 and turned into Windows-1251 by iconv for the test.
+  bool windows1251 = false;
 };
+
+std::string Windows1251(std::string_view utf8) {
+  const iconv_t convert = iconv_open("CP1251", "UTF-8");
+  EXPECT_NE(convert, reinterpret_cast<iconv_t>(-1));
+  std::string in(utf8);
+  std::string out(in.size(), '\0');
+  char* from = in.data();
+  char* to = out.data();
+  std::size_t fromLeft = in.size();
+  std::size_t toLeft = out.size();
+  EXPECT_NE(iconv(convert, &from, &fromLeft, &to, &toLeft), static_cast<std::size_t>(-1));
+  iconv_close(convert);
+  out.resize(out.size() - toLeft);
+  return out;
+}
 
 // The header of most cases, and what the output adds to it.
 #define HEADER "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance"
@@ -93,6 +115,10 @@ struct TableCase {
 #define FIRST_EXAMPLE "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
 #define SHORT_HEAD_WARNING "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м"
 #define NOT_A_NUMBER "Неправильный ввод данных. Дробные числа вводятся через запятую!!!"
+#define RUSSIAN_RESULTS                                                                                                                              \
+  ";Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;" \
+  "Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;Замечания"
+#define THOUSAND_AND_TWO_HUNDRED_KW ";ok;22,93;0,80;2,04;54,61;38,47;ЭН-05;4,54;" SHORT_HEAD_WARNING
 #define NOT_A_NUMBER_WITH_POINT "Неправильный ввод данных. Дробные числа вводятся через точку!!!"
 
 const TableCase kTables[] = {
@@ -137,7 +163,7 @@ const TableCase kTables[] = {
      "\n"
      "4;Бар;3.8;Бар;115;70;0.08;Гкал/час;1;ok;1.78;0.80;2.04;15.21;10.71;ЭН-00;4.54;"
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n" FIRST_EXAMPLE
-     ";" NOT_A_NUMBER_WITH_POINT ";;;;;;;;\n"},
+     ";" NOT_A_NUMBER_WITH_POINT " (load: «0,08»);;;;;;;;\n"},
     {"byte_order_mark_and_crlf_kept", "\xEF\xBB\xBF" HEADER "\r\n" FIRST_EXAMPLE "\r\n",
      std::nullopt,
      "\xEF\xBB\xBF" HEADER RESULTS "\r\n" FIRST_EXAMPLE
@@ -158,17 +184,17 @@ const TableCase kTables[] = {
      "name;" HEADER "\r\"a\rb\r\nc\";" FIRST_EXAMPLE "\r4;Бар\r", std::nullopt,
      "name;" HEADER RESULTS "\r\"a\rb\r\nc\";" FIRST_EXAMPLE
      ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-     "\r4;Бар;;;;;;;;;line 5: 2 fields where the header has 10;;;;;;;;\r"},
+     "\r4;Бар;;;;;;;;;строка 5: 2 поля, а в заголовке 10 столбцов;;;;;;;;\r"},
     {"blanks_around_fields_trimmed_inside_quotes_kept",
      HEADER "\n 4 ;\tБар\t; \"3,8\" ;Бар;115;70;0,08;Гкал/час;1\n"
             "\" 4\";Бар;3,8;Бар;115;70;0,08;Гкал/час;1\n",
      std::nullopt,
-     HEADER RESULTS "\n" FIRST_EXAMPLE
-                    ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-                    "\n\" 4\";Бар;3,8;Бар;115;70;0,08;Гкал/час;1;" NOT_A_NUMBER ";;;;;;;;\n"},
+     HEADER RESULTS
+     "\n" FIRST_EXAMPLE ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
+     "\n\" 4\";Бар;3,8;Бар;115;70;0,08;Гкал/час;1;" NOT_A_NUMBER " (p_in: « 4»);;;;;;;;\n"},
     {"blank_lines_and_empty_rows_skipped_but_counted",
      "\n  \n" HEADER "\n\n;;;;;;;;\n\"\";;;;;;;;\n4;Бар;3,8\n", std::nullopt,
-     HEADER RESULTS "\n4;Бар;3,8;;;;;;;line 7: 3 fields where the header has 9;;;;;;;;\n"},
+     HEADER RESULTS "\n4;Бар;3,8;;;;;;;строка 7: 3 поля, а в заголовке 9 столбцов;;;;;;;;\n"},
     {"extra_columns_kept_in_place_and_any_order",
      "district;T_RETURN;Load;load_unit;Resistance;p_unit;P_IN;note;P_OUT;t_supply\n"
      "Север;70;0,08;Гкал/час;1;Бар;4;угловой;3,8;115\n",
@@ -179,9 +205,10 @@ const TableCase kTables[] = {
      "\n"},
     {"wrong_field_count_refused_and_cut_to_the_header",
      HEADER "\n" FIRST_EXAMPLE ";лишнее\n4;Бар\n" FIRST_EXAMPLE "\n", std::nullopt,
-     HEADER RESULTS "\n" FIRST_EXAMPLE ";line 2: 10 fields where the header has 9;;;;;;;;\n"
-                    "4;Бар;;;;;;;;line 3: 2 fields where the header has 9;;;;;;;;\n" FIRST_EXAMPLE
-                    ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"},
+     HEADER RESULTS
+     "\n" FIRST_EXAMPLE ";строка 2: 10 полей, а в заголовке 9 столбцов;;;;;;;;\n"
+     "4;Бар;;;;;;;;строка 3: 2 поля, а в заголовке 9 столбцов;;;;;;;;\n" FIRST_EXAMPLE
+     ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"},
     {"every_refusal_in_the_window_order",
      HEADER ";resistance_unit\n"
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;\n"
@@ -189,7 +216,7 @@ const TableCase kTables[] = {
             "4;Бар;3,8;Выберите величину;115;70;0,08;Гкал/час;1;m\n"
             "4;Бар;3,8;Бар;115;70;0,08;ккал/ч;1;m\n"
             "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m\n"
-            "4;Бар;3,8;Бар;115;70;1 000;Гкал/час;1;m\n"
+            "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m\n"
             "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m\n"
             "4;Бар;3,8;Бар;90;70;0,08;Гкал/час;1;m\n"
             "4;Бар;3,8;Бар;115;70;-1;Гкал/час;1;m\n"
@@ -197,19 +224,25 @@ const TableCase kTables[] = {
             "4;Бар;4;Бар;115;70;0,08;Гкал/час;1;m\n",
      std::nullopt,
      HEADER ";resistance_unit" RESULTS "\n"
-            "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;;Выберите величну сопротивления системы;;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;;"
+            "Выберите величну сопротивления системы (resistance_unit: «»);;;;;;;;\n"
             "4;psi;3,8;Бар;115;70;0,08;Гкал/час;1;м в.стб.;"
-            "Выберите величну измерения давления;;;;;;;;\n"
+            "Выберите величну измерения давления (p_in_unit: «psi»);;;;;;;;\n"
             "4;Бар;3,8;Выберите величину;115;70;0,08;Гкал/час;1;m;"
-            "Выберите величну измерения давления;;;;;;;;\n"
-            "4;Бар;3,8;Бар;115;70;0,08;ккал/ч;1;m;Выберите величну измерения нагрузки;;;;;;;;\n"
-            "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m;" NOT_A_NUMBER ";;;;;;;;\n"
-            "4;Бар;3,8;Бар;115;70;1 000;Гкал/час;1;m;" NOT_A_NUMBER ";;;;;;;;\n"
-            "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m;" NOT_A_NUMBER ";;;;;;;;\n"
-            "4;Бар;3,8;Бар;90;70;0,08;Гкал/час;1;m;Неправильный температурный график;;;;;;;;\n"
-            "4;Бар;3,8;Бар;115;70;-1;Гкал/час;1;m;Неправильная тепловая нагрузка;;;;;;;;\n"
-            "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;0;m;Неправильное сопротивление системы;;;;;;;;\n"
-            "4;Бар;4;Бар;115;70;0,08;Гкал/час;1;m;Неправильное давление;1,78;0,80;0,00;;;;;\n"},
+            "Выберите величну измерения давления (p_out_unit: «Выберите величину»);;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;0,08;ккал/ч;1;m;"
+            "Выберите величну измерения нагрузки (load_unit: «ккал/ч»);;;;;;;;\n"
+            "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m;" NOT_A_NUMBER " (p_out: «3.8»);;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m;" NOT_A_NUMBER " (load: «1 00»);;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m;" NOT_A_NUMBER " (load: «Inf»);;;;;;;;\n"
+            "4;Бар;3,8;Бар;90;70;0,08;Гкал/час;1;m;"
+            "Неправильный температурный график (t_supply: «90»);;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;-1;Гкал/час;1;m;"
+            "Неправильная тепловая нагрузка (load: «-1»);;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;0;m;"
+            "Неправильное сопротивление системы (resistance: «0»);;;;;;;;\n"
+            "4;Бар;4;Бар;115;70;0,08;Гкал/час;1;m;"
+            "Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;\n"},
     {"overflow_fault_keeps_the_figures_before_it",
      HEADER "\n1e4931;МПа;1;МПа;115;70;0,08;Гкал/час;1\n", std::nullopt,
      HEADER RESULTS
@@ -222,6 +255,73 @@ const TableCase kTables[] = {
      "Давление на входе 20,00 Бар выше допустимого для элеватора 16,00 Бар; "
      "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C\"\n"},
     {"header_alone", HEADER "\n", std::nullopt, HEADER RESULTS "\n"},
+    {"windows1251_by_iconv_read_and_written_alike",
+     "Объект;" HEADER "\nШкола № 5 «Юг»;" FIRST_EXAMPLE "\n", std::nullopt,
+     "Объект;" HEADER RUSSIAN_RESULTS "\nШкола № 5 «Юг»;" FIRST_EXAMPLE
+     ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n",
+     true},
+    {"russian_header_with_the_windows_labels",
+     "Наименование;Давление на входе системы;Ед. изм.;Давление на выходе системы;Ед. изм.;"
+     "Температура в подающем;Температура в обратном;Тепловая нагрузка;Ед. изм.;"
+     "Сопротивление системы;Ед. изм.\n"
+     "ТП-1;4;бар;3,8;БАР;115;70;0,08;гкал/час;1;М\n"
+     "ТП-2;4;бар;3,8;бар;115;70;0,08;гкал/час;1;атм\n",
+     std::nullopt,
+     "Наименование;Давление на входе системы;Ед. изм.;Давление на выходе системы;Ед. изм.;"
+     "Температура в подающем;Температура в обратном;Тепловая нагрузка;Ед. изм.;"
+     "Сопротивление системы;Ед. изм." RUSSIAN_RESULTS "\n"
+     "ТП-1;4;бар;3,8;БАР;115;70;0,08;гкал/"
+     "час;1;М;ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+     "ТП-2;4;бар;3,8;бар;115;70;0,08;гкал/час;1;атм;"
+     "Выберите величну сопротивления системы (Ед. изм.: «атм»);;;;;;;;\n"},
+    {"russian_header_with_short_forms",
+     "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h\n"
+     "ТП-3;400;380;кПа;115;70;80;кВт;1\n",
+     std::nullopt,
+     "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h" RUSSIAN_RESULTS "\n"
+     "ТП-3;400;380;кПа;115;70;80;кВт;1;ok;1,53;0,80;2,04;14,10;9,93;;4,54;\"" SHORT_HEAD_WARNING
+     "; Горловина 14,10 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)\"\n"},
+    {"new_unit_spellings_size_like_the_windows",
+     HEADER ";resistance_unit\n"
+            "4;бар;3,8;БАР;115;70;0,08;гкал/ч.;1;м вод. ст.\n"
+            "0,4;мпа;380;КПА;115;70;0,093;МВТ;1;М В. СТ.\n"
+            "4,079;кгс/см²;3,875;КГ/СМ²;115;70;93,04;квт;1;м\n",
+     std::nullopt,
+     HEADER ";resistance_unit" RESULTS "\n"
+            "4;бар;3,8;БАР;115;70;0,08;гкал/ч.;1;м вод. "
+            "ст.;ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+            "0,4;мпа;380;КПА;115;70;0,093;МВТ;1;М В. "
+            "СТ.;ok;1,78;0,80;2,04;15,20;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+            "4,079;кгс/см²;3,875;КГ/"
+            "СМ²;115;70;93,04;квт;1;м;ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
+            "\n"},
+    {"blanks_as_thousands_in_figures_only",
+     HEADER "\n"
+            "4;Бар;3,8;Бар;115;70;1 200;кВт;1\n"
+            "4;Бар;3,8;Бар;115;70;1\u00A0200;кВт;1\n"
+            "4;Бар;3,8;Бар;115;70;1\u202F200,5;кВт;1\n"
+            "4;Бар;3,8;Бар;115;70;12 00;кВт;1\n",
+     std::nullopt,
+     HEADER RESULTS "\n"
+                    "4;Бар;3,8;Бар;115;70;1 200;кВт;1" THOUSAND_AND_TWO_HUNDRED_KW "\n"
+                    "4;Бар;3,8;Бар;115;70;1\u00A0200;кВт;1" THOUSAND_AND_TWO_HUNDRED_KW "\n"
+                    "4;Бар;3,8;Бар;115;70;1\u202F200,5;кВт;1;ok;22,94;0,80;2,04;54,62;38,47;ЭН-05;"
+                    "4,54;" SHORT_HEAD_WARNING "\n"
+                    "4;Бар;3,8;Бар;115;70;12 00;кВт;1;" NOT_A_NUMBER " (load: «12 00»);;;;;;;;\n"},
+    {"trailing_empty_columns_ignored",
+     HEADER ";;\n" FIRST_EXAMPLE ";;\n" FIRST_EXAMPLE "\n" FIRST_EXAMPLE ";;x\n", std::nullopt,
+     HEADER RESULTS
+     "\n" FIRST_EXAMPLE ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
+     "\n" FIRST_EXAMPLE ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
+     "\n" FIRST_EXAMPLE ";строка 4: 11 полей, а в заголовке 9 столбцов;;;;;;;;\n"},
+    {"quoted_delimiter_in_the_header",
+     "\"note; x\",p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance\n"
+     "a; b,4,bar,3.8,bar,115,70,0.08,Gcal/h,1\n",
+     std::nullopt,
+     "note; x,p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance,"
+     "status,flow_t_h,mixing,head_m,throat_mm,nozzle_mm,size,required_head_m,warnings\n"
+     "a; b,4,bar,3.8,bar,115,70,0.08,Gcal/h,1,ok,1.78,0.80,2.04,15.21,10.71,ЭН-00,4.54,"
+     "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n"},
 };
 
 // CTest lists each row by what PrintTo gives.
@@ -230,8 +330,11 @@ void PrintTo(const TableCase& table, std::ostream* out) { *out << table.name; }
 class Tables : public testing::TestWithParam<TableCase> {};
 
 TEST_P(Tables, GiveTheirRowsSized) {
+  const TableCase& table = GetParam();
+  const std::string input(table.windows1251 ? Windows1251(table.input) : table.input);
+  const std::string output(table.windows1251 ? Windows1251(table.output) : table.output);
   for (const Reading reading : {Reading::Whole, Reading::ByteByByte}) {
-    EXPECT_EQ(SizeTable(GetParam().input, GetParam().decimal, reading), GetParam().output)
+    EXPECT_EQ(SizeTable(input, table.decimal, reading), output)
         << (reading == Reading::Whole ? "read whole" : "read byte by byte");
   }
 }
@@ -246,28 +349,37 @@ struct BrokenTableCase {
   std::optional<std::uint64_t> line;
 };
 
+#define KNOWN_NAMES " (the names the program knows: elevator-sizer-batch --help)"
+
 const BrokenTableCase kBrokenTables[] = {
     {"empty", "", "no header line: the table is empty", std::nullopt},
     {"blank_lines_alone", "\n \r\n,,,\n\"\"\n", "no header line: the table is empty", std::nullopt},
     {"missing_columns_all_named",
      "\n"
      "p_in;p_out;p_out_unit;t_supply;load;resistance\n",
-     "missing columns: t_return, p_in_unit, load_unit", 2},
+     "missing columns: t_return, p_in_unit, load_unit; the header has: p_in, p_out, p_out_unit, "
+     "t_supply, load, resistance" KNOWN_NAMES,
+     2},
     {"missing_pressure_units_mention_the_shared_one",
      "p_in;p_out;t_supply;t_return;load;load_unit;resistance\n",
-     "missing columns: p_in_unit, p_out_unit (p_unit may stand for both pressure units)", 1},
+     "missing columns: p_in_unit, p_out_unit (p_unit may stand for both pressure units); the "
+     "header has: p_in, p_out, t_supply, t_return, load, load_unit, resistance" KNOWN_NAMES,
+     1},
     {"shared_unit_does_not_stand_for_one_missing",
      "p_in;p_in_unit;p_out;t_supply;t_return;load;load_unit;resistance;p_unit\n",
-     "missing columns: p_out_unit", 1},
+     "missing columns: p_out_unit; the header has: p_in, p_in_unit, p_out, t_supply, t_return, "
+     "load, load_unit, resistance, p_unit" KNOWN_NAMES,
+     1},
     {"column_named_twice", "p_in;" HEADER "\n", "the column p_in is named twice", 1},
     {"unclosed_quote", HEADER "\n" FIRST_EXAMPLE "\n\"4;Бар;3,8\n;Бар\n",
-     "a quoted field is not closed", 3},
-    {"quote_inside_an_unquoted_field", HEADER "\n" FIRST_EXAMPLE "\n4\";Бар\n",
-     "a quote inside a field that does not start with one", 3},
-    {"text_after_a_closing_quote", HEADER "\n\"ab\nc\"d;Бар\n",
-     "text after the closing quote of a field", 3},
-    {"not_utf8", HEADER "\n4;\xC1\xE0\xF0;3,8;Бар;115;70;0,08;Гкал/час;1\n",
-     "the text is not UTF-8 (save the table as CSV in UTF-8)", 2},
+     "столбец 1: кавычка не закрыта", 3},
+    {"quote_inside_an_unquoted_field", HEADER "\n" FIRST_EXAMPLE "\n4;Бар\";3,8\n",
+     "столбец 2: кавычка внутри поля, которое не начинается с кавычки", 3},
+    // The record starts on line 3 with a quote that the next line closes too early.
+    {"text_after_a_closing_quote", HEADER "\n" FIRST_EXAMPLE "\n4;\"Бар\n;3,8\"x;Бар\n",
+     "столбец 2: текст после закрывающей кавычки поля", 3},
+    {"columns_named_twice_by_two_names", "P1;" HEADER "\n",
+     "the columns P1 and p_in name the same input", 1},
 };
 
 void PrintTo(const BrokenTableCase& table, std::ostream* out) { *out << table.name; }
@@ -300,8 +412,27 @@ TEST(BrokenTables, RecordOfMoreThanAMegabyteIsAnOpenQuote) {
     rows.Next(row);
     ADD_FAILURE() << "no error";
   } catch (const batch::InputError& error) {
-    EXPECT_EQ(std::string(error.what()), "a record longer than 1 MiB: is a quote left open?");
+    EXPECT_EQ(std::string(error.what()),
+              "столбец 1: запись длиннее 1 МиБ: не осталась ли кавычка открытой?");
     EXPECT_EQ(error.Line(), 2U);
+  }
+}
+
+// A table that reads as UTF-8 where its encoding is judged and turns out not to be further on is
+// refused with the line and column, and the way to read it.
+TEST(BrokenTables, BytesNotUtf8PastWhereTheEncodingIsJudged) {
+  std::string input = HEADER "\n";
+  while (input.size() < 100'000) input += FIRST_EXAMPLE "\n";
+  const std::uint64_t line =
+      static_cast<std::uint64_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+  input += "4;Бар;3,8;Бар;115;70;0,08;\xC3\xEA\xE0\xEB/\xF7\xE0\xF1;1\n";
+  try {
+    SizeTable(input, std::nullopt, Reading::Whole);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::InputError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "столбец 8: текст не в UTF-8 (для таблицы в Windows-1251 укажите --encoding cp1251)");
+    EXPECT_EQ(error.Line(), line);
   }
 }
 
@@ -309,6 +440,12 @@ TEST(BrokenTables, RecordOfMoreThanAMegabyteIsAnOpenQuote) {
 #define CHECK_HEADER \
   "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"
 #define CHECK_RESULTS ";status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;required_head_m;warnings"
+#define RUSSIAN_CHECK_HEADER                                                                                                          \
+  "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;" \
+  "Сопротивление системы;Типоразмер;Диаметр сопла, мм"
+#define RUSSIAN_CHECK_RESULTS                                                                                                                        \
+  ";Статус;Располагаемый перепад, м;Расход сетевой воды, т/ч;Коэффициент смешения;" \
+  "Температура после элеватора, °C;Тепловая мощность, Гкал/ч;Необходимый перепад, м;Замечания"
 
 const TableCase kCheckTables[] = {
     {"semicolons_and_decimal_commas",
@@ -324,13 +461,17 @@ const TableCase kCheckTables[] = {
      "Школа;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;ok;20,00;16,61;1,25;96,61;1,00;10,68;\n"
      "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-00;14;ok;20,00;9,51;-0,60;219,62;0,57;0,34;"
      "Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не подмешивает\n"
-     "Склад;6;кг/см2;6;кгс/см2;130;70;1,5;ЭН-05;18,5;Неправильное давление;0,00;;;;;;\n"
-     "Гараж;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-07;18,5;Выберите типоразмер элеватора;;;;;;;\n"
-     "Клуб;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;0;Неправильный диаметр сопла;;;;;;;\n"},
-    {"commas_decimal_points_shared_pressure_unit_and_ascii_units",
+     "Склад;6;кг/см2;6;кгс/см2;130;70;1,5;ЭН-05;18,5;Неправильное давление (p_out: «6»);0,00;;;;;;"
+     "\n"
+     "Гараж;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-07;18,5;Выберите типоразмер элеватора (size: "
+     "«ЭН-07»);;;;;;;\n"
+     "Клуб;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;0;Неправильный диаметр сопла (nozzle_mm: «0»);;;;;;;"
+     "\n"},
+    {"commas_decimal_points_shared_pressure_unit_and_other_spellings_of_sizes",
      "P_UNIT,p_in,p_out,t_supply,t_return,resistance,resistance_unit,Size,Nozzle_mm\n"
      "bar,17,15,160,70,1.5,m,en-05,18.5\n"
      "kgf/cm2,6,4,130,70,1.5,MW,ЭН-05,18.5\n"
+     "kgf/cm2,6,4,130,70,1.5,m,эн-05,18.5\n"
      "kgf/cm2,6,4,130,70,1.5,m,EN-5,18.5\n"
      "bar,4,3.8,130,70,1.5,m,ЭН-05\n",
      std::nullopt,
@@ -339,9 +480,15 @@ const TableCase kCheckTables[] = {
      "bar,17,15,160,70,1.5,m,en-05,18.5,ok,20.39,16.77,1.23,110.31,1.51,10.47,"
      "Давление на входе 17.00 Бар выше допустимого для элеватора 16.00 Бар; "
      "Температура сетевой воды 160.00 °C выше допустимой для элеватора 150.00 °C\n"
-     "kgf/cm2,6,4,130,70,1.5,MW,ЭН-05,18.5,Выберите величну сопротивления системы,,,,,,,\n"
-     "kgf/cm2,6,4,130,70,1.5,m,EN-5,18.5,Выберите типоразмер элеватора,,,,,,,\n"
-     "bar,4,3.8,130,70,1.5,m,ЭН-05,,line 5: 8 fields where the header has 9,,,,,,,\n"},
+     "kgf/cm2,6,4,130,70,1.5,MW,ЭН-05,18.5,Выберите величну сопротивления системы "
+     "(resistance_unit: «MW»),,,,,,,\n"
+     "kgf/cm2,6,4,130,70,1.5,m,эн-05,18.5,ok,20.00,16.61,1.25,96.61,1.00,10.68,\n"
+     "kgf/cm2,6,4,130,70,1.5,m,EN-5,18.5,Выберите типоразмер элеватора (Size: «EN-5»),,,,,,,\n"
+     "bar,4,3.8,130,70,1.5,m,ЭН-05,,\"строка 6: 8 полей, а в заголовке 9 столбцов\",,,,,,,\n"},
+    {"russian_header_and_titles",
+     RUSSIAN_CHECK_HEADER "\nШкола;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5\n", std::nullopt,
+     RUSSIAN_CHECK_HEADER RUSSIAN_CHECK_RESULTS
+     "\nШкола;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;ok;20,00;16,61;1,25;96,61;1,00;10,68;\n"},
     {"header_alone", CHECK_HEADER "\n", std::nullopt, CHECK_HEADER CHECK_RESULTS "\n"},
 };
 
@@ -362,10 +509,11 @@ TEST(CheckTables, NameTheirMissingColumns) {
   const std::string_view input = HEADER "\n";
   batch::TextSource source(input);
   try {
-    batch::SizedRows rows(source, std::nullopt, batch::Calculation::Check);
+    batch::SizedRows rows(source, std::nullopt, std::nullopt, batch::Calculation::Check);
     ADD_FAILURE() << "no error";
   } catch (const batch::InputError& error) {
-    EXPECT_EQ(std::string(error.what()), "missing columns: size, nozzle_mm");
+    EXPECT_TRUE(std::string(error.what()).starts_with("missing columns: size, nozzle_mm;"))
+        << error.what();
   }
 }
 

@@ -44,6 +44,29 @@ TEST(UnitNames, NameTheirUnit) {
       {UnitList::OutPressure, "KPA", Unit::Kilopascal},
       {UnitList::HeatLoad, "кВт", Unit::Kilowatt},
       {UnitList::HeatLoad, "kw", Unit::Kilowatt},
+      // The usual other spellings, Cyrillic in either letter case, with or without blanks.
+      {UnitList::InPressure, "бар", Unit::Bar},
+      {UnitList::OutPressure, "БАР", Unit::Bar},
+      {UnitList::InPressure, "мпа", Unit::Megapascal},
+      {UnitList::OutPressure, "МПА", Unit::Megapascal},
+      {UnitList::InPressure, "кгс/см²", Unit::KgfPerSquareCentimetre},
+      {UnitList::OutPressure, "КГС/СМ²", Unit::KgfPerSquareCentimetre},
+      {UnitList::InPressure, "кг/см²", Unit::KgfPerSquareCentimetre},
+      {UnitList::OutPressure, "КГ/СМ2", Unit::KgfPerSquareCentimetre},
+      {UnitList::InPressure, "кпа", Unit::Kilopascal},
+      {UnitList::OutPressure, "КПА", Unit::Kilopascal},
+      {UnitList::HeatLoad, "мвт", Unit::Megawatt},
+      {UnitList::HeatLoad, "Гкал/ч", Unit::GigacaloriePerHour},
+      {UnitList::HeatLoad, "ГКАЛ/Ч.", Unit::GigacaloriePerHour},
+      {UnitList::HeatLoad, "гкал/час", Unit::GigacaloriePerHour},
+      {UnitList::HeatLoad, "КВТ", Unit::Kilowatt},
+      {UnitList::PressureDrop, "м", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "М", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "м вод. ст.", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "М ВОД. СТ.", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "м в. ст.", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "М В. СТ.", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "М В.СТБ.", Unit::MetreOfWater},
   };
   for (const NameCase& name : cases) {
     EXPECT_EQ(batch::UnitNamed(name.list, name.text), name.unit) << name.text;
@@ -60,7 +83,7 @@ TEST(UnitNames, EmptyUnknownOrOtherQuantitiesUnitsNameNone) {
       {UnitList::HeatLoad, "bar", Unit::None},
       {UnitList::HeatLoad, "кПа", Unit::None},
       {UnitList::PressureDrop, "m в.стб.", Unit::None},
-      {UnitList::PressureDrop, " m", Unit::None},
+      {UnitList::PressureDrop, "атм", Unit::None},
   };
   for (const NameCase& name : cases) {
     EXPECT_EQ(batch::UnitNamed(name.list, name.text), name.unit) << name.text;

@@ -27,19 +27,19 @@ inline constexpr std::size_t kCheckColumnCount = 8;
 static_assert(kCheckColumnCount <= kResultColumnCount, "a check row fits a sized row's cells");
 
 inline constexpr std::array<ResultColumnFormat, kCheckColumnCount> kCheckColumns{{
-    {"status", CellKind::Text},
-    {"head_m", CellKind::Figure},
-    {"flow_t_h", CellKind::Figure},
-    {"mixing", CellKind::Figure},
-    {"t_mixed", CellKind::Figure},
-    {"heat_gcal_h", CellKind::Figure},
-    {"required_head_m", CellKind::Figure},
-    {"warnings", CellKind::Text},
+    kResultColumns[static_cast<std::size_t>(ResultColumn::Status)],
+    kResultColumns[static_cast<std::size_t>(ResultColumn::Head)],
+    kResultColumns[static_cast<std::size_t>(ResultColumn::WaterFlow)],
+    kResultColumns[static_cast<std::size_t>(ResultColumn::Mixing)],
+    {"t_mixed", "Температура после элеватора, °C", CellKind::Figure},
+    {"heat_gcal_h", "Тепловая мощность, Гкал/ч", CellKind::Figure},
+    kResultColumns[static_cast<std::size_t>(ResultColumn::RequiredHead)],
+    kResultColumns[static_cast<std::size_t>(ResultColumn::Warnings)],
 }};
 
-// Checks one row of the table, its numbers read with `decimal` and a space as the thousands
-// separator. The status of a complete check is kSizedStatus; a row whose field count differs from
-// the header's is not checked, and its status names its line.
+// Checks one row of the table, its figures read as SizeRow reads them. The status of a complete
+// check is kSizedStatus, of a refusal the core's message with the column and text it is about; a
+// row that does not fit the header is not checked, and its status names its line.
 SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal);
 
 }  // namespace batch

@@ -15,27 +15,36 @@ namespace batch {
 // Where a calculation's inputs stand in the rows of a table, as its header names them.
 template <std::size_t FieldCount>
 struct Columns {
-  std::size_t count = 0;                          // fields a row must have: every column
+  // Fields a row must have: the header's columns up to its last named one. Empty cells after it,
+  // as spreadsheets leave them, are no columns.
+  std::size_t count = 0;
   std::array<std::size_t, FieldCount> figures{};  // the texts, in the calculation's order
-  // In the order of sizing::UnitList; empty for a unit the calculation does not read, and for the
-  // resistance unit, which then is metres.
+  // In the order of sizing::UnitList; empty for the resistance unit, which then is metres, and
+  // for a unit the calculation does not read.
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> units{};
+  std::vector<std::string> names;  // the header's cells as written, for the rows' statuses
+  bool russian = false;            // the header names its columns in Russian
 };
 
 // The sizing's, with its texts in the order of sizing::Edit.
 using InputColumns = Columns<sizing::kEditCount>;
 
-// Finds the columns by name, in any letter case and order: p_in, p_in_unit, p_out, p_out_unit,
-// t_supply, t_return, load, load_unit, resistance and, optionally, resistance_unit and name;
-// p_unit stands for both pressure units when neither has a column. Other columns are the user's
-// and are only carried along. Throws InputError, with the header's line, naming every missing
-// column, or a sizing column named twice.
-InputColumns FindInputColumns(const Record& header);
-
 // The check calculation's, with its texts in the order of sizing::CheckField.
 using CheckColumns = Columns<sizing::kCheckFieldCount>;
 
-// As FindInputColumns, with size and nozzle_mm in place of load and load_unit.
+// Finds the columns by name, in any letter case and order: the English names p_in, p_in_unit,
+// p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance and, optionally,
+// resistance_unit and name (p_unit stands for both pressure units when neither has a column), or
+// the Russian ones of HeaderNamesHelp(). Other columns are the user's and are only carried along.
+// Throws InputError, with the header's line, naming every missing column and the columns found,
+// or a sizing column named twice.
+InputColumns FindInputColumns(const Record& header);
+
+// As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм») in place of
+// load and load_unit.
 CheckColumns FindCheckColumns(const Record& header);
+
+// The names a header may give each column, for --help and the README.
+std::string HeaderNamesHelp();
 
 }  // namespace batch

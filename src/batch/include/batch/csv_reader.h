@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,15 +29,16 @@ struct Record {
 // delimiters alone, as spreadsheets leave below a table) are skipped.
 class CsvReader {
  public:
-  // Reads ahead as far as the first line with text: the delimiter is ';' when that line holds
-  // one, ',' otherwise.
-  explicit CsvReader(ByteSource& source);
+  // Reads ahead as far as the first line with text. Unless given, the delimiter is ';' when that
+  // line holds one outside quotes, ',' otherwise.
+  explicit CsvReader(ByteSource& source, std::optional<char> delimiter = std::nullopt);
 
   const CsvDialect& Dialect() const { return dialect_; }
 
   // Fills `record` with the next record that has text; false at the end of the input. Throws
-  // InputError, with the line, for a quote out of place, an unclosed quote, a record too long to
-  // be one, or bytes that are not UTF-8.
+  // InputError, with the line where the record starts and the column where reading stopped, for a
+  // quote out of place, an unclosed quote, a record too long to be one, or bytes that are not
+  // UTF-8.
   bool Next(Record& record);
 
  private:
@@ -44,14 +46,15 @@ class CsvReader {
 
   bool ReadRecord(Record& record);
   bool Fill();
-  void ReadFirstLine();
+  void ReadFirstLine(std::optional<char> delimiter);
+  [[noreturn]] void Fail(std::string_view reason) const;
   std::string_view FirstLineWithText();
   void Consume(char c, Record& record);
   void AppendRun(std::string& field, bool quoted);
   void StartField(Record& record);
   void EndField(Record& record);
   void EndLine(char c);
-  void CountBytes(std::size_t count, std::uint64_t recordLine);
+  void CountBytes(std::size_t count);
 
   ByteSource& source_;
   CsvDialect dialect_;
@@ -66,6 +69,7 @@ class CsvReader {
 
   // The record being read.
   State state_ = State::FieldStart;
+  std::uint64_t recordLine_ = 0;
   std::size_t fieldCount_ = 0;
   bool quotedField_ = false;
   bool recordEnded_ = false;

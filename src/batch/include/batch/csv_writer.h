@@ -6,19 +6,22 @@
 #include <vector>
 
 #include "batch/csv_reader.h"
+#include "batch/encoding.h"
 #include "batch/row_writer.h"
 #include "sizing/number.h"
 
 namespace batch {
 
-// Writes the rows as CSV in the input's own dialect (delimiter, line end, byte-order mark) with
-// figures by the core's FormatFixed2 and the input's decimal separator. Fields are quoted per
-// RFC 4180 where they must be, and where blanks at their ends would otherwise be trimmed away on
-// reading the file again.
+// Writes the rows as CSV in the input's own dialect (delimiter, line end, byte-order mark) and
+// encoding, so a spreadsheet reopens it as it saved it, with figures by the core's FormatFixed2
+// and the input's decimal separator, and result titles in the header's language. Fields are quoted
+// per RFC 4180 where they must be, and where blanks at their ends would otherwise be trimmed away
+// on reading the file again.
 class CsvWriter final : public RowWriter {
  public:
   CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
-            const std::vector<std::string>& header,
+            const std::vector<std::string>& header, bool russian = false,
+            Encoding encoding = Encoding::Utf8,
             std::span<const ResultColumnFormat> results = kResultColumns);
 
   void Write(const Record& input, const SizedRow& result) override;
@@ -33,6 +36,7 @@ class CsvWriter final : public RowWriter {
   CsvDialect dialect_;
   sizing::Separators separators_;
   std::span<const ResultColumnFormat> results_;
+  Encoding encoding_;
   std::string buffer_;
   bool lineStarted_ = false;
 };

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "batch/encoding.h"
+
 namespace batch {
 
 inline constexpr char kProgramName[] = "elevator-sizer-batch";
@@ -14,7 +16,9 @@ struct Options {
   std::optional<std::string> output;  // none: CSV on standard output
   OutputFormat format = OutputFormat::Csv;
   bool force = false;
-  std::optional<char32_t> decimal;  // none: by the input's delimiter
+  std::optional<char32_t> decimal;   // none: by the input's delimiter
+  std::optional<char> delimiter;     // none: as the header line shows it
+  std::optional<Encoding> encoding;  // none: judged on the input
   bool quiet = false;
   bool check = false;  // check installed elevators instead of sizing
 };

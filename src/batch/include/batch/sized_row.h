@@ -12,7 +12,6 @@
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "sizing/number.h"
-#include "sizing/units.h"
 
 namespace batch {
 
@@ -33,21 +32,25 @@ inline constexpr std::size_t kResultColumnCount = 9;
 
 enum class CellKind { Text, Figure };
 
+// A result column's title follows the language of the input's header.
 struct ResultColumnFormat {
   std::string_view name;
+  std::string_view russianName;
   CellKind kind;
+
+  std::string_view Title(bool russian) const { return russian ? russianName : name; }
 };
 
 inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColumns{{
-    {"status", CellKind::Text},
-    {"flow_t_h", CellKind::Figure},
-    {"mixing", CellKind::Figure},
-    {"head_m", CellKind::Figure},
-    {"throat_mm", CellKind::Figure},
-    {"nozzle_mm", CellKind::Figure},
-    {"size", CellKind::Text},
-    {"required_head_m", CellKind::Figure},
-    {"warnings", CellKind::Text},
+    {"status", "Статус", CellKind::Text},
+    {"flow_t_h", "Расход сетевой воды, т/ч", CellKind::Figure},
+    {"mixing", "Коэффициент смешения", CellKind::Figure},
+    {"head_m", "Располагаемый перепад, м", CellKind::Figure},
+    {"throat_mm", "Диаметр горловины, мм", CellKind::Figure},
+    {"nozzle_mm", "Диаметр сопла, мм", CellKind::Figure},
+    {"size", "Типоразмер", CellKind::Text},
+    {"required_head_m", "Необходимый перепад, м", CellKind::Figure},
+    {"warnings", "Замечания", CellKind::Text},
 }};
 
 // The status of a row that reached its verdict.
@@ -70,19 +73,35 @@ struct SizedRow {
 // Every cell of the given columns empty, of its column's kind, and the status.
 SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string status);
 
-// The status of a row whose field count differs from the header's, which is not calculated.
+// The status of a row that does not fit a header of `count` columns, which is not calculated.
 std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row);
+
+// A figure's text as the core reads it: without the blanks between its groups of three digits.
+std::string FigureText(std::string_view text, char32_t decimal);
+
+// The separators the core reads and writes a row's figures with.
+sizing::Separators SeparatorsOf(char32_t decimal);
 
 // The unit a row gives in the column, if the table has one; otherwise the only resistance unit.
 sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitList list,
                        const Record& row);
 
+// A refusal's status: the window's message, then the column and text it is about, if any.
+std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
+                          const std::vector<std::string>& names, const Record& row);
+
 // The failed checks' texts in one cell.
 std::string JoinedWarnings(const std::vector<std::string>& warnings);
 
 // Sizes one row of the table with the core, as the window would size the same texts and units.
-// Numbers are read with `decimal` and a space as the thousands separator. A row whose field count
-// differs from the header's is not sized: its status names its line.
+// Numbers are read with `decimal`; a blank (space, no-break or narrow no-break space) between
+// groups of three digits of a figure's integer part is a thousands separator. A refusal's status
+// is the window's message and the column and text it is about. A row whose field count differs
+// from the header's (empty fields past the header's last column aside) is not sized: its status
+// names its line.
 SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal);
+
+// A figure as SizeRow reads it; nothing for a text that is no number.
+std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal);
 
 }  // namespace batch

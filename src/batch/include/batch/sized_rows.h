@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,14 +27,28 @@ struct SizedRecord {
 class SizedRows {
  public:
   // Reads the header. `decimal` is the numbers' decimal separator, by default ',' for a table
-  // separated by ';' and '.' for one separated by ','. Throws InputError when the input has no
-  // header or the header lacks a column.
+  // separated by ';' and '.' for one separated by ','; `delimiter` the fields', by default as the
+  // header shows it. Throws InputError when the input has no header or the header lacks a column.
   SizedRows(ByteSource& source, std::optional<char32_t> decimal,
+            std::optional<char> delimiter = std::nullopt,
             Calculation calculation = Calculation::Sizing);
 
   const CsvDialect& Dialect() const { return reader_.Dialect(); }
   char32_t Decimal() const { return decimal_; }
-  const std::vector<std::string>& Header() const { return header_.fields; }
+  // The header's columns up to its last named one.
+  const std::vector<std::string>& Header() const {
+    return std::visit(
+        [](const auto& columns) -> const auto& { return columns.names; }, columns_);
+  }
+  // Calls `visitor` with the calculation's columns, InputColumns or CheckColumns.
+  template <typename Visitor>
+  decltype(auto) VisitColumns(Visitor&& visitor) const {
+    return std::visit(std::forward<Visitor>(visitor), columns_);
+  }
+  // The header names its columns in Russian, so the result columns get Russian titles.
+  bool Russian() const {
+    return std::visit([](const auto& columns) { return columns.russian; }, columns_);
+  }
   // The columns each row's result fills, after the input's own.
   std::span<const ResultColumnFormat> ResultColumns() const;
 

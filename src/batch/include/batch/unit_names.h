@@ -6,9 +6,10 @@
 
 namespace batch {
 
-// The unit a unit column's text names for the input of `list`: the texts of the window's lists as
-// they stand (either spelling of kgf/cm² in either pressure column), or an ASCII name in any
-// letter case. Unit::None for an empty or unknown text, or a unit of another quantity.
+// The unit a unit column's text names for the input of `list`: the texts of the window's lists
+// (either spelling of kgf/cm² in either pressure column) and the usual other spellings, Cyrillic
+// or Latin, in any letter case and with or without blanks (кгс/см², Гкал/ч, м вод. ст., kPa...).
+// Unit::None for an empty or unknown text, or a unit of another quantity.
 sizing::Unit UnitNamed(sizing::UnitList list, std::string_view text);
 
 // The resistance has one unit, so a table without a column for it means that one.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/columns.h"
 #include "batch/row_writer.h"
 #include "sizing/number.h"
 
@@ -19,27 +20,45 @@ inline constexpr std::string_view kSheetName = "Подстанции";
 
 // Writes the rows into an .xlsx workbook in libxlsxwriter's constant-memory mode, which writes
 // each row out as soon as the next one starts: one sheet of a bold, frozen header row with an
-// autofilter, the input's fields as text, figures as numbers shown with two decimals. A sheet
+// autofilter, the result titles in the header's language, the input's figures that read as
+// numbers as numbers in General format and its other fields as text, the results' figures as
+// numbers shown with two decimals. A sheet
 // holds `rowsPerSheet` rows under its header (by default as many as the format allows); the rows
 // after them go on further sheets, each with its own header.
 class WorkbookWriter final : public RowWriter {
  public:
   static constexpr lxw_row_t kMostRowsPerSheet = LXW_ROW_MAX - 1;
 
+  // The header and the figures' columns as `columns` finds them, then the result columns.
   // Throws OutputError when the workbook cannot be started.
-  WorkbookWriter(const std::string& path, const std::vector<std::string>& header, char32_t decimal,
+  template <std::size_t FieldCount>
+  WorkbookWriter(const std::string& path, const Columns<FieldCount>& columns, char32_t decimal,
                  lxw_row_t rowsPerSheet = kMostRowsPerSheet,
-                 std::span<const ResultColumnFormat> results = kResultColumns);
+                 std::span<const ResultColumnFormat> results = kResultColumns)
+      : WorkbookWriter(path, columns.names, columns.russian, FigureColumns(columns), decimal,
+                       rowsPerSheet, results) {}
   ~WorkbookWriter() override;
 
   void Write(const Record& input, const SizedRow& result) override;
   void Finish() override;
 
  private:
+  WorkbookWriter(const std::string& path, const std::vector<std::string>& header, bool russian,
+                 std::vector<bool> figureColumns, char32_t decimal, lxw_row_t rowsPerSheet,
+                 std::span<const ResultColumnFormat> results);
+
+  template <std::size_t FieldCount>
+  static std::vector<bool> FigureColumns(const Columns<FieldCount>& columns) {
+    std::vector<bool> figures(columns.names.size(), false);
+    for (const std::size_t column : columns.figures) figures[column] = true;
+    return figures;
+  }
+
   void StartSheet();
   void EndSheet();
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   void Figure(lxw_col_t column, sizing::Number figure);
+  void InputField(lxw_col_t column, const std::string& field);
   void Check(lxw_error error) const;
 
   struct Free {
@@ -48,7 +67,9 @@ class WorkbookWriter final : public RowWriter {
 
   std::unique_ptr<lxw_workbook, Free> book_;
   std::vector<std::string> header_;
+  bool russian_;
   std::span<const ResultColumnFormat> results_;
+  std::vector<bool> figureColumns_;  // the input's columns that hold the sizing's figures
   sizing::Separators separators_;
   lxw_row_t rowsPerSheet_;
   lxw_format* bold_ = nullptr;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Texts of a table as a person wrote them: names compared the way a reader would, and counts
+// written with the word form their number takes.
+namespace batch {
+
+// The texts in order, with the separator between each two.
+std::string Joined(const std::vector<std::string>& texts, std::string_view separator);
+
+// A name as a reader compares it: Latin and Cyrillic letters in lower case, ё as е, and every run
+// of blanks (space, tab, no-break and narrow no-break space) as one space, none at the ends.
+std::string FoldedName(std::string_view text);
+
+// The same without any blanks, for unit spellings, which are written with and without them.
+std::string FoldedUnit(std::string_view text);
+
+// True when the text holds a Cyrillic letter.
+bool HasCyrillic(std::string_view text);
+
+// The number and the Russian form of the word that goes with it: the forms for one, for two to
+// four and for five (строка, строки, строк), chosen by the number's last two digits.
+struct WordForms {
+  std::string_view one;
+  std::string_view few;
+  std::string_view many;
+};
+std::string Counted(std::uint64_t count, const WordForms& forms);
+
+// UTF-8 to and from Windows-1251. A character that Windows-1251 does not have becomes '?'; a
+// byte it leaves undefined becomes U+FFFD.
+std::string Utf8FromWindows1251(std::string_view text);
+std::string Windows1251FromUtf8(std::string_view text);
+
+}  // namespace batch
