@@ -60,25 +60,6 @@ sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char3
   return inputs;
 }
 
-// The column of the input a refusal is about, if any.
-std::optional<std::size_t> RefusedColumn(const sizing::CheckOutcome& outcome,
-                                         const CheckColumns& columns) {
-  if (const auto* field = std::get_if<sizing::CheckField>(&outcome.refused)) {
-    return columns.figures[static_cast<std::size_t>(*field)];
-  }
-  if (const auto* list = std::get_if<sizing::UnitList>(&outcome.refused)) {
-    return columns.units[static_cast<std::size_t>(*list)];
-  }
-  return std::nullopt;
-}
-
-std::string Status(const sizing::CheckOutcome& outcome, const CheckColumns& columns,
-                   const Record& row) {
-  if (outcome.Complete()) return std::string(kSizedStatus);
-  if (outcome.stop == sizing::Stop::Fault) return outcome.stopMessage;
-  return RefusalStatus(outcome.stopMessage, RefusedColumn(outcome, columns), columns.names, row);
-}
-
 ResultCell& Cell(SizedRow& row, CheckColumn column) {
   return row.cells[static_cast<std::size_t>(column)];
 }
@@ -90,7 +71,7 @@ SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decim
     return EmptyRow(kCheckColumns, std::move(*status));
   }
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
-  SizedRow checked = EmptyRow(kCheckColumns, Status(outcome, columns, row));
+  SizedRow checked = EmptyRow(kCheckColumns, RowStatus(outcome, columns, row));
   checked.sized = outcome.Complete();
   for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
   Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;

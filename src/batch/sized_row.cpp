@@ -73,18 +73,6 @@ sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char
   return inputs;
 }
 
-// The column of the input a refusal is about, if any.
-std::optional<std::size_t> RefusedColumn(const sizing::SizingOutcome& outcome,
-                                         const InputColumns& columns) {
-  if (const auto* edit = std::get_if<sizing::Edit>(&outcome.refused)) {
-    return columns.figures[static_cast<std::size_t>(*edit)];
-  }
-  if (const auto* list = std::get_if<sizing::UnitList>(&outcome.refused)) {
-    return columns.units[static_cast<std::size_t>(*list)];
-  }
-  return std::nullopt;
-}
-
 constexpr WordForms kFields{"поле", "поля", "полей"};
 constexpr WordForms kColumns{"столбец", "столбца", "столбцов"};
 
@@ -145,12 +133,7 @@ SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decima
     return EmptyRow(kResultColumns, std::move(*status));
   }
   sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
-  SizedRow sized = EmptyRow(
-      kResultColumns, outcome.Complete() ? std::string(kSizedStatus)
-                      : outcome.stop == sizing::Stop::Fault
-                          ? outcome.stopMessage
-                          : RefusalStatus(outcome.stopMessage, RefusedColumn(outcome, columns),
-                                          columns.names, row));
+  SizedRow sized = EmptyRow(kResultColumns, RowStatus(outcome, columns, row));
   sized.sized = outcome.Complete();
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;

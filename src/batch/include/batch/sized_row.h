@@ -12,6 +12,7 @@
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "sizing/number.h"
+#include "sizing/sizing.h"
 
 namespace batch {
 
@@ -89,6 +90,31 @@ sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitLis
 // A refusal's status: the window's message, then the column and text it is about, if any.
 std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
                           const std::vector<std::string>& names, const Record& row);
+
+// The column of the input a refusal is about, if any: a text, of Field's order, or a unit list.
+template <typename Field, std::size_t FieldCount>
+std::optional<std::size_t> RefusedColumn(
+    const std::variant<std::monostate, Field, sizing::UnitList>& refused,
+    const Columns<FieldCount>& columns) {
+  if (const auto* field = std::get_if<Field>(&refused)) {
+    return columns.figures[static_cast<std::size_t>(*field)];
+  }
+  if (const auto* list = std::get_if<sizing::UnitList>(&refused)) {
+    return columns.units[static_cast<std::size_t>(*list)];
+  }
+  return std::nullopt;
+}
+
+// A calculated row's status: kSizedStatus when the calculation completed, the fault's message,
+// or the refusal's status.
+template <typename Outcome, std::size_t FieldCount>
+std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns,
+                      const Record& row) {
+  if (outcome.Complete()) return std::string(kSizedStatus);
+  if (outcome.stop == sizing::Stop::Fault) return outcome.stopMessage;
+  return RefusalStatus(outcome.stopMessage, RefusedColumn(outcome.refused, columns), columns.names,
+                       row);
+}
 
 // The failed checks' texts in one cell.
 std::string JoinedWarnings(const std::vector<std::string>& warnings);
