@@ -1,8 +1,10 @@
-// The batch program on generated tables of substations, against the same job scripted in Python
-// with the csv module and openpyxl's write-only mode (bench/batch_peer.py), and its peak memory on
-// a small and a very large table.
+// The batch program on generated tables of substations, against its floors in the same run
+// (bench/batch_floor.cpp: the same rows read, sized and formatted on all cores with no output; the
+// same cells written by libxlsxwriter with no input or sizing), against the same job scripted in
+// Python with the csv module and openpyxl's write-only mode (bench/batch_peer.py), and its peak
+// memory on a small and a very large table.
 //
-// Usage: batch-bench PROGRAM [PYTHON]   (default /usr/bin/python3, which must have openpyxl)
+// Usage: batch-bench PROGRAM FLOOR [PYTHON]   (default /usr/bin/python3, which must have openpyxl)
 // The tables are written into a scratch folder under /tmp, ';'-separated with decimal commas, as a
 // Russian spreadsheet saves them: mixed units, and a few rows in every hundred that the sizing
 // refuses. Rounds alternate between ours and the peer; ours is timed as a whole process, the peer
@@ -146,8 +148,24 @@ Run Spawn(const std::vector<std::string>& command) {
 
 class Jobs {
  public:
-  Jobs(std::string program, std::string python, std::filesystem::path folder)
-      : program_(std::move(program)), python_(std::move(python)), folder_(std::move(folder)) {}
+  Jobs(std::string program, std::string floor, std::string python, std::filesystem::path folder)
+      : program_(std::move(program)),
+        floor_(std::move(floor)),
+        python_(std::move(python)),
+        folder_(std::move(folder)) {}
+
+  // Timed as a whole process, as ours is.
+  Run SizingFloor(const std::filesystem::path& table) const {
+    return Spawn({floor_, "size", table.string()});
+  }
+
+  // Only the writing is timed: the cells are made before the clock starts.
+  Run WorkbookFloor(const std::filesystem::path& table) const {
+    std::filesystem::remove(folder_ / "floor.xlsx");
+    Run run = Spawn({floor_, "xlsx", table.string(), (folder_ / "floor.xlsx").string()});
+    run.seconds = std::stod(run.output);
+    return run;
+  }
 
   Run Ours(const std::filesystem::path& table, const std::string& output) const {
     std::filesystem::remove(folder_ / output);
@@ -166,6 +184,7 @@ class Jobs {
 
  private:
   std::string program_;
+  std::string floor_;
   std::string python_;
   std::filesystem::path folder_;
 };
@@ -180,7 +199,9 @@ std::vector<std::string> Verdicts(const std::filesystem::path& csv) {
     std::stringstream fieldsOfLine(line);
     for (std::string field; std::getline(fieldsOfLine, field, ';');) fields.push_back(field);
     if (fields.size() < kSizeColumn) Die("short line in " + csv.string() + ": " + line);
-    verdicts.push_back(fields[kStatusColumn - 1] + ' ' + fields[kSizeColumn - 1]);
+    // Ours names the column and text a refusal is about after the window's message.
+    const std::string& status = fields[kStatusColumn - 1];
+    verdicts.push_back(status.substr(0, status.find(" (")) + ' ' + fields[kSizeColumn - 1]);
   }
   return verdicts;
 }
@@ -206,11 +227,11 @@ std::vector<double> ThousandRowsPerSecond(const std::vector<Run>& runs) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 2) Die("usage: batch-bench PROGRAM [PYTHON]");
+  if (argc < 3) Die("usage: batch-bench PROGRAM FLOOR [PYTHON]");
   char pattern[] = "/tmp/batch-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) Die("no scratch folder");
   const std::filesystem::path folder(pattern);
-  const Jobs jobs(argv[1], argc > 2 ? argv[2] : "/usr/bin/python3", folder);
+  const Jobs jobs(argv[1], argv[2], argc > 3 ? argv[3] : "/usr/bin/python3", folder);
 
   const std::filesystem::path timed = folder / "timed.csv";
   const std::filesystem::path few = folder / "few.csv";
@@ -219,14 +240,24 @@ int main(int argc, char* argv[]) {
   WriteTable(few, kFewRows);
   WriteTable(many, kManyRows);
 
-  std::vector<Run> ourXlsx, peerXlsx, ourCsv, peerCsv;
+  std::vector<Run> ourXlsx, peerXlsx, ourCsv, peerCsv, sizingFloor, workbookFloor;
   for (int round = 0; round < kRounds; ++round) {
     ourXlsx.push_back(jobs.Ours(timed, "ours.xlsx"));
-    peerXlsx.push_back(jobs.Peer(timed, "peer.xlsx"));
+    workbookFloor.push_back(jobs.WorkbookFloor(timed));
     ourCsv.push_back(jobs.Ours(timed, "ours.csv"));
+    sizingFloor.push_back(jobs.SizingFloor(timed));
+    peerXlsx.push_back(jobs.Peer(timed, "peer.xlsx"));
     peerCsv.push_back(jobs.Peer(timed, "peer.csv"));
     if (round == 0) CheckSameJob(jobs);
   }
+
+  bench::PrintRow("Batch: 100,000 rows CSV to CSV (thousand rows/s)",
+                  "floor: read, size, format on all cores, no output",
+                  ThousandRowsPerSecond(ourCsv), ThousandRowsPerSecond(sizingFloor),
+                  {bench::Limit::RatioAtLeast, 0.8});
+  bench::PrintRow("Batch: 100,000 rows CSV to xlsx (thousand rows/s)",
+                  "floor: libxlsxwriter writing the same cells", ThousandRowsPerSecond(ourXlsx),
+                  ThousandRowsPerSecond(workbookFloor), {bench::Limit::RatioAtLeast, 0.8});
 
   const std::string peer = "Python csv + openpyxl write_only";
   bench::PrintRow("Batch: 100,000 rows CSV to xlsx (thousand rows/s)", peer,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <string_view>
 
@@ -15,7 +16,8 @@ namespace {
 
 enum LongOnly { kForce = 256, kDecimal, kEncoding, kCheck, kVersion };
 
-constexpr std::array<option, 10> kOptions{{
+constexpr std::array<option, 11> kOptions{{
+    {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"decimal", required_argument, nullptr, kDecimal},
@@ -54,6 +56,18 @@ std::optional<char> DelimiterOf(std::string_view text) {
   return std::nullopt;
 }
 
+constexpr unsigned kMostWorkers = 256;
+
+std::optional<unsigned> WorkersOf(std::string_view text) {
+  unsigned workers = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), workers);
+  if (error != std::errc() || end != text.data() + text.size() || workers < 1 ||
+      workers > kMostWorkers) {
+    return std::nullopt;
+  }
+  return workers;
+}
+
 Command UsageError(std::string error) {
   Command command;
   command.action = Command::Action::UsageError;
@@ -76,7 +90,7 @@ Command ParseCommandLine(int argc, char* argv[]) {
   optind = 0;  // from the start, also when parsed a second time
   for (;;) {
     // A leading ':' makes a missing value its own case.
-    const int option = getopt_long(argc, argv, ":o:d:qh", kOptions.data(), nullptr);
+    const int option = getopt_long(argc, argv, ":o:d:j:qh", kOptions.data(), nullptr);
     if (option == -1) break;
     switch (option) {
       case 'o':
@@ -95,6 +109,10 @@ Command ParseCommandLine(int argc, char* argv[]) {
       case 'd':
         options.delimiter = DelimiterOf(optarg);
         if (!options.delimiter) return UsageError("--delimiter takes ; or , or tab");
+        break;
+      case 'j':
+        options.workers = WorkersOf(optarg);
+        if (!options.workers) return UsageError("--jobs takes a number from 1 to 256");
         break;
       case kEncoding:
         options.encoding = EncodingNamed(optarg);
@@ -156,6 +174,7 @@ Options:
       --encoding utf-8 | cp1251  the input's encoding (default: UTF-8 when it reads
                       as UTF-8, Windows-1251 otherwise); CSV is written in the same
       --check         check installed elevators instead of sizing them
+  -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error
   -h, --help          show this help
       --version       show the version

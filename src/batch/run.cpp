@@ -16,10 +16,10 @@
 #include "batch/errors.h"
 #include "batch/output_file.h"
 #include "batch/progress.h"
+#include "batch/row_pipeline.h"
 #include "batch/sized_rows.h"
 #include "batch/text.h"
 #include "batch/workbook_writer.h"
-#include "batch/writing_thread.h"
 
 namespace batch {
 namespace {
@@ -88,21 +88,15 @@ class Output {
   std::unique_ptr<std::FILE, CloseFile> file_;
 };
 
-struct Tally {
-  std::uint64_t rows = 0;
-  std::uint64_t sized = 0;
-};
-
-Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, Progress& progress) {
-  Tally tally;
-  WritingThread writing(writer);
-  while (rows.Next(writing.Slot())) {
-    ++tally.rows;
-    if (writing.Slot().result.sized) ++tally.sized;
-    writing.Keep();
-    progress.Update(tally.rows, input.BytesRead());
+Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, Progress& progress,
+              unsigned workers) {
+  const std::unique_ptr<RowPipeline> pipeline = Pipeline(rows, writer, workers);
+  std::uint64_t read = 0;
+  while (rows.Read(pipeline->Slot())) {
+    pipeline->Keep();
+    progress.Update(++read, input.BytesRead());
   }
-  writing.Finish();
+  const Tally tally = pipeline->Finish();
   progress.Erase();
   return tally;
 }
@@ -152,7 +146,8 @@ int RunBatch(const Options& options) {
                    options.check ? Calculation::Check : Calculation::Sizing);
     const std::unique_ptr<RowWriter> writer = output->Writer(rows, decoded.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
-    const Tally tally = SizeAll(rows, *writer, input, *progress);
+    const Tally tally =
+        SizeAll(rows, *writer, input, *progress, options.workers.value_or(WorkersForThisMachine()));
     writer->Finish();
     output->Complete();
     if (!options.quiet)

@@ -43,14 +43,20 @@ std::span<const ResultColumnFormat> SizedRows::ResultColumns() const {
 }
 
 bool SizedRows::Next(SizedRecord& row) {
-  if (!reader_.Next(row.input)) return false;
+  if (!Read(row)) return false;
+  Size(row);
+  return true;
+}
+
+bool SizedRows::Read(SizedRecord& row) { return reader_.Next(row.input); }
+
+void SizedRows::Size(SizedRecord& row) const {
   std::visit(
       [&](const auto& columns) {
         row.result = Calculated(columns, row.input, decimal_);
         row.input.fields.resize(columns.count);
       },
       columns_);
-  return true;
 }
 
 }  // namespace batch

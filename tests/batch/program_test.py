@@ -63,6 +63,12 @@ class Folder(unittest.TestCase):
     def listing(self):
         return sorted(os.listdir(self.folder))
 
+    def wait_for_the_output_to_start(self):
+        """A run that has begun its output shows a temporary file beside the input."""
+        deadline = time.monotonic() + 20
+        while len(self.listing()) < 2 and time.monotonic() < deadline:
+            time.sleep(0.01)
+
 
 class ExitStatus(Folder):
     def test_every_row_sized_is_0_with_the_summary(self):
@@ -117,6 +123,9 @@ class ExitStatus(Folder):
             (["--colour", input_path], "unknown option --colour"),
             (["-x", input_path], "unknown option -x"),
             ([input_path, "-o"], "-o needs a value"),
+            (["-j", "0", input_path], "--jobs takes a number from 1 to 256"),
+            (["--encoding", "koi8-r", input_path], "--encoding takes utf-8 or cp1251"),
+            (["-d", ":", input_path], "--delimiter takes ; or , or tab"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -229,9 +238,7 @@ class NothingLeftBehind(Folder):
                 with open(fifo, "w", encoding="utf-8") as pipe:
                     pipe.write(HEADER + "\n" + SIZED + "\n")
                     pipe.flush()
-                    deadline = time.monotonic() + 20
-                    while len(self.listing()) < 2 and time.monotonic() < deadline:
-                        time.sleep(0.01)
+                    self.wait_for_the_output_to_start()
                     temporary = [entry for entry in self.listing() if entry != "in.csv"]
                     self.assertEqual(len(temporary), 1)
                     self.assertTrue(temporary[0].startswith("." + name + "."), temporary)
@@ -262,6 +269,26 @@ class StandardStreams(Folder):
         self.assertEqual((result.returncode, result.stdout), (0, b""))
         sheet = openpyxl.load_workbook(self.path("out.xlsx")).active
         self.assertEqual([cell.value for cell in sheet["A"]], ["name", "Дом 2", "Дом 1"])
+
+    def test_any_number_of_threads_gives_the_rows_in_input_order(self):
+        rows = [[SIZED, REFUSED, WARNED][number % 3].replace("Дом", f"Дом {number}")
+                for number in range(3000)]
+        table = "\n".join([HEADER] + rows) + "\n"
+        outputs = [run("-j", jobs, "-", stdin=table.encode()) for jobs in ["1", "3"]]
+        self.assertEqual([result.returncode for result in outputs], [3, 3])
+        self.assertEqual(outputs[0].stdout, outputs[1].stdout)
+        lines = outputs[0].stdout.decode().splitlines()
+        self.assertEqual([line.split(";")[0] for line in lines[1:]],
+                         [row.split(";")[0] for row in rows])
+        self.assertEqual(outputs[0].stderr.decode(), "3000 rows: 2000 sized, 1000 refused\n")
+
+    def test_delimiter_given_overrides_the_header(self):
+        header = "note;x,p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance"
+        table = header + "\nугол,4,bar,3.8,bar,115,70,0.08,Gcal/h,1\n"
+        self.assertEqual(run("-", stdin=table.encode()).returncode, 1)
+        result = run("-d", ",", "-", stdin=table.encode())
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout.decode().splitlines()[1].split(",")[10:12], ["ok", "1.78"])
 
     def test_standard_input_with_an_error_is_named(self):
         result = run("-", stdin=b"")
@@ -442,7 +469,6 @@ class Encodings(Folder):
         self.assertEqual(refused.stderr.decode(),
                          f"elevator-sizer-batch: {input_path}:1: столбец 1: текст не в UTF-8 "
                          "(для таблицы в Windows-1251 укажите --encoding cp1251)\n")
-        self.assertEqual(run("--encoding", "koi8-r", input_path).returncode, 2)
 
     def test_workbook_of_windows1251_is_unicode(self):
         result = run(self.write_windows1251(), "-o", self.path("out.xlsx"))
@@ -464,9 +490,7 @@ class Signals(Folder):
         with open(fifo, "w", encoding="utf-8") as pipe:
             pipe.write(HEADER + "\n" + SIZED + "\n")
             pipe.flush()
-            deadline = time.monotonic() + 20
-            while len(self.listing()) < 2 and time.monotonic() < deadline:
-                time.sleep(0.01)
+            self.wait_for_the_output_to_start()
             program.send_signal(signal.SIGHUP)
             time.sleep(0.2)
             pipe.write(WARNED + "\n")
@@ -483,9 +507,7 @@ class Signals(Folder):
         with open(fifo, "w", encoding="utf-8") as pipe:
             pipe.write(HEADER + "\n" + SIZED + "\n")
             pipe.flush()
-            deadline = time.monotonic() + 20
-            while len(self.listing()) < 2 and time.monotonic() < deadline:
-                time.sleep(0.01)
+            self.wait_for_the_output_to_start()
             program.send_signal(signal.SIGHUP)
             program.wait(timeout=20)
         program.stderr.close()
