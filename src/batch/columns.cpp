@@ -28,6 +28,8 @@ enum class Role {
   LoadUnit,
   Resistance,
   ResistanceUnit,
+  Size,
+  Nozzle,
   UnitOfFigureBefore,
 };
 
@@ -38,7 +40,7 @@ struct ColumnName {
   Role role;
 };
 
-constexpr std::array<ColumnName, 52> kColumnNames{{
+constexpr std::array<ColumnName, 57> kColumnNames{{
     {"name", Role::Name},
     {"наименование", Role::Name},
     {"объект", Role::Name},
@@ -86,6 +88,11 @@ constexpr std::array<ColumnName, 52> kColumnNames{{
     {"h", Role::Resistance},
     {"resistance_unit", Role::ResistanceUnit},
     {"единица сопротивления", Role::ResistanceUnit},
+    {"size", Role::Size},
+    {"типоразмер", Role::Size},
+    {"nozzle_mm", Role::Nozzle},
+    {"диаметр сопла, мм", Role::Nozzle},
+    {"диаметр сопла", Role::Nozzle},
     {"ед. изм.", Role::UnitOfFigureBefore},
     {"ед.изм.", Role::UnitOfFigureBefore},
     {"ед. изм", Role::UnitOfFigureBefore},
@@ -102,6 +109,17 @@ constexpr std::array<std::pair<Role, Edit>, sizing::kEditCount> kFigureRoles{{
     {Role::Resistance, Edit::PressureDrop},
 }};
 
+constexpr std::array<std::pair<Role, sizing::CheckField>, sizing::kCheckFieldCount>
+    kCheckFigureRoles{{
+        {Role::InPressure, sizing::CheckField::InPressure},
+        {Role::OutPressure, sizing::CheckField::OutPressure},
+        {Role::Supply, sizing::CheckField::TemprHigh},
+        {Role::Return, sizing::CheckField::TemprLow},
+        {Role::Resistance, sizing::CheckField::PressureDrop},
+        {Role::Size, sizing::CheckField::Size},
+        {Role::Nozzle, sizing::CheckField::Nozzle},
+    }};
+
 struct UnitRole {
   Role unit;
   Role figure;  // the figure whose column a «Ед. изм.» after it makes this unit's
@@ -115,6 +133,9 @@ constexpr std::array<UnitRole, sizing::kUnitListCount> kUnitRoles{{
     {Role::LoadUnit, Role::Load, UnitList::HeatLoad, true},
     {Role::ResistanceUnit, Role::Resistance, UnitList::PressureDrop, false},
 }};
+
+// A check reads no heat load.
+constexpr std::array<UnitRole, 3> kCheckUnitRoles{{kUnitRoles[0], kUnitRoles[1], kUnitRoles[3]}};
 
 std::optional<Role> RoleNamed(std::string_view folded) {
   for (const ColumnName& name : kColumnNames) {
@@ -187,27 +208,28 @@ bool IsRussianHeader(const std::vector<std::string>& names) {
                      [](const std::string& name) { return HasCyrillic(name); });
 }
 
-}  // namespace
-
-InputColumns FindInputColumns(const Record& header) {
+template <std::size_t FieldCount, typename Field, std::size_t UnitCount>
+Columns<FieldCount> FindColumns(const Record& header,
+                                const std::array<std::pair<Role, Field>, FieldCount>& figureRoles,
+                                const std::array<UnitRole, UnitCount>& unitRoles) {
   const HeaderRoles roles(header);
-  InputColumns columns;
+  Columns<FieldCount> columns;
   columns.count = roles.Count();
   columns.names.assign(header.fields.begin(), header.fields.begin() + columns.count);
   columns.russian = IsRussianHeader(columns.names);
   std::vector<std::string> missing;
   const auto miss = [&](Role role) { missing.emplace_back(FirstName(role, columns.russian)); };
 
-  for (const auto& [role, edit] : kFigureRoles) {
+  for (const auto& [role, field] : figureRoles) {
     if (const auto column = roles.Find(role, columns.names)) {
-      columns.figures[static_cast<std::size_t>(edit)] = *column;
+      columns.figures[static_cast<std::size_t>(field)] = *column;
     } else {
       miss(role);
     }
   }
 
   bool pressureUnitNamed = false;
-  for (const UnitRole& unit : kUnitRoles) {
+  for (const UnitRole& unit : unitRoles) {
     const std::optional<std::size_t> column = roles.Find(unit.unit, columns.names);
     columns.units[static_cast<std::size_t>(unit.list)] = column;
     if (column && sizing::IsPressureList(unit.list)) pressureUnitNamed = true;
@@ -215,7 +237,7 @@ InputColumns FindInputColumns(const Record& header) {
   // One column may give the unit of both pressures, but only in place of both their own.
   const std::optional<std::size_t> shared =
       pressureUnitNamed ? std::nullopt : roles.Find(Role::SharedPressureUnit, columns.names);
-  for (const UnitRole& unit : kUnitRoles) {
+  for (const UnitRole& unit : unitRoles) {
     std::optional<std::size_t>& column = columns.units[static_cast<std::size_t>(unit.list)];
     if (!column && sizing::IsPressureList(unit.list)) column = shared;
     if (!column && unit.required) miss(unit.unit);
@@ -230,6 +252,16 @@ InputColumns FindInputColumns(const Record& header) {
   reason += "; the header has: " + Joined(columns.names, ", ") +
             " (the names the program knows: elevator-sizer-batch --help)";
   throw InputError(reason, roles.Line());
+}
+
+}  // namespace
+
+InputColumns FindInputColumns(const Record& header) {
+  return FindColumns(header, kFigureRoles, kUnitRoles);
+}
+
+CheckColumns FindCheckColumns(const Record& header) {
+  return FindColumns(header, kCheckFigureRoles, kCheckUnitRoles);
 }
 
 std::string HeaderNamesHelp() {

@@ -31,17 +31,22 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
 }  // namespace
 
 CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
-                     const std::vector<std::string>& header, bool russian, Encoding encoding)
-    : out_(out), dialect_(dialect), separators_{decimal, U' '}, encoding_(encoding) {
+                     const std::vector<std::string>& header, bool russian, Encoding encoding,
+                     std::span<const ResultColumnFormat> results)
+    : out_(out),
+      dialect_(dialect),
+      separators_{decimal, U' '},
+      results_(results),
+      encoding_(encoding) {
   if (dialect_.byteOrderMark && encoding_ == Encoding::Utf8) buffer_ += "\xEF\xBB\xBF";
   for (const std::string& name : header) Field(name);
-  for (const ResultColumnFormat& column : kResultColumns) Field(column.Title(russian));
+  for (const ResultColumnFormat& column : results_) Field(column.Title(russian));
   EndLine();
 }
 
 void CsvWriter::Write(const Record& input, const SizedRow& result) {
   for (const std::string& field : input.fields) Field(field);
-  for (const ResultCell& cell : result.cells) {
+  for (const ResultCell& cell : std::span(result.cells).first(results_.size())) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Field(*text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {

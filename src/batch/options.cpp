@@ -14,15 +14,16 @@
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kEncoding, kVersion };
+enum LongOnly { kForce = 256, kDecimal, kEncoding, kCheck, kVersion };
 
-constexpr std::array<option, 10> kOptions{{
+constexpr std::array<option, 11> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"decimal", required_argument, nullptr, kDecimal},
     {"delimiter", required_argument, nullptr, 'd'},
     {"encoding", required_argument, nullptr, kEncoding},
+    {"check", no_argument, nullptr, kCheck},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
@@ -117,6 +118,9 @@ Command ParseCommandLine(int argc, char* argv[]) {
         options.encoding = EncodingNamed(optarg);
         if (!options.encoding) return UsageError("--encoding takes utf-8 or cp1251");
         break;
+      case kCheck:
+        options.check = true;
+        break;
       case 'h':
         return Only(Command::Action::Help);
       case kVersion:
@@ -154,6 +158,11 @@ both pressure units), in any letter case, or by the Russian names below. Every r
 written back with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm,
 size, required_head_m and warnings added; under a Russian header with Russian titles.
 
+With --check, every row is an elevator already installed: the columns size (ЭН-00 ...
+ЭН-06, or EN-00 ... EN-06) and nozzle_mm stand in place of load and load_unit, and the
+columns added are status, head_m, flow_t_h, mixing, t_mixed, heat_gcal_h,
+required_head_m and warnings.
+
 Options:
   -o, --output FILE   write FILE, a workbook (.xlsx) or CSV (.csv) by its extension;
                       without it, CSV goes to standard output
@@ -164,6 +173,7 @@ Options:
                       line holds one outside quotes, , otherwise)
       --encoding utf-8 | cp1251  the input's encoding (default: UTF-8 when it reads
                       as UTF-8, Windows-1251 otherwise); CSV is written in the same
+      --check         check installed elevators instead of sizing them
   -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error
   -h, --help          show this help
@@ -177,7 +187,7 @@ Column names, compared in any letter case, with ё as е and blanks collapsed; a
 unit column named «Ед. изм.» right after a figure's column gives that figure's unit:
 )" + HeaderNamesHelp() +
          R"(
-Exit status: 0 every row sized, 3 output written but some rows refused,
+Exit status: 0 every row sized (or checked), 3 output written but some rows refused,
 1 input or output error (nothing written), 2 usage error.
 )";
 }

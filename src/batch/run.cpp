@@ -65,13 +65,16 @@ class Output {
 
   std::unique_ptr<RowWriter> Writer(const SizedRows& rows, Encoding encoding) {
     if (options_.format == OutputFormat::Xlsx) {
-      return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), rows.Columns(),
-                                              rows.Decimal());
+      return rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
+        return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), columns, rows.Decimal(),
+                                                WorkbookWriter::kMostRowsPerSheet,
+                                                rows.ResultColumns());
+      });
     }
     file_.reset(pending_ ? std::fopen(pending_->TemporaryPath().c_str(), "wb") : std::tmpfile());
     if (!file_) throw OutputError(SystemReason());
     return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
-                                       rows.Russian(), encoding);
+                                       rows.Russian(), encoding, rows.ResultColumns());
   }
 
   // After a failure: "" when nothing stays, else what does.
@@ -108,15 +111,26 @@ Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, Progr
 
 constexpr WordForms kRussianRows{"строка", "строки", "строк"};
 
+// What became of the rows, by calculation.
+struct Outcomes {
+  std::string_view done;
+  std::string_view russianDone;
+  std::string_view russianNotDone;
+};
+
+constexpr Outcomes kSizingOutcomes{"sized", "подобрано", "не подобрано"};
+constexpr Outcomes kCheckOutcomes{"checked", "проверено", "не проверено"};
+
 // In the header's language, as the result columns are.
-std::string Summary(const Tally& tally, bool russian) {
+std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) {
   const std::string sized = std::to_string(tally.sized);
   const std::string refused = std::to_string(tally.rows - tally.sized);
   if (russian) {
-    return Counted(tally.rows, kRussianRows) + ": подобрано " + sized + ", не подобрано " + refused;
+    return Counted(tally.rows, kRussianRows) + ": " + std::string(outcomes.russianDone) + " " +
+           sized + ", " + std::string(outcomes.russianNotDone) + " " + refused;
   }
-  return std::to_string(tally.rows) + (tally.rows == 1 ? " row: " : " rows: ") + sized +
-         " sized, " + refused + " refused";
+  return std::to_string(tally.rows) + (tally.rows == 1 ? " row: " : " rows: ") + sized + " " +
+         std::string(outcomes.done) + ", " + refused + " refused";
 }
 
 void NoteGuessedEncoding(const std::string& inputName) {
@@ -137,14 +151,18 @@ int RunBatch(const Options& options) {
     FileSource input(options.input);
     DecodingSource decoded(input, options.encoding);
     if (decoded.Guessed()) NoteGuessedEncoding(inputName);
-    SizedRows rows(decoded, options.decimal, options.delimiter);
+    SizedRows rows(decoded, options.decimal, options.delimiter,
+                   options.check ? Calculation::Check : Calculation::Sizing);
     const std::unique_ptr<RowWriter> writer = output->Writer(rows, decoded.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
     const Tally tally =
         SizeAll(rows, *writer, input, *progress, options.workers.value_or(WorkersForThisMachine()));
     writer->Finish();
     output->Complete();
-    if (!options.quiet) std::fprintf(stderr, "%s\n", Summary(tally, rows.Russian()).c_str());
+    if (!options.quiet)
+      std::fprintf(
+          stderr, "%s\n",
+          Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
     return tally.sized == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {
     if (progress) progress->Erase();

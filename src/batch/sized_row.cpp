@@ -61,34 +61,16 @@ std::string WithoutGroupBlanks(std::string_view text, char32_t decimal) {
   return figure;
 }
 
-sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
-
 sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char32_t decimal) {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    inputs.texts[edit] = WithoutGroupBlanks(row.fields[columns.figures[edit]], decimal);
+    inputs.texts[edit] = FigureText(row.fields[columns.figures[edit]], decimal);
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-    const std::optional<std::size_t> column = columns.units[list];
-    inputs.units[list] = column
-                             ? UnitNamed(static_cast<sizing::UnitList>(list), row.fields[*column])
-                             : kOnlyResistanceUnit;
+    inputs.units[list] = UnitInRow(columns.units[list], static_cast<sizing::UnitList>(list), row);
   }
   inputs.separators = SeparatorsOf(decimal);
   return inputs;
-}
-
-// The column and text a refusal is about, after the window's message.
-std::string RefusalStatus(const sizing::SizingOutcome& outcome, const InputColumns& columns,
-                          const Record& row) {
-  std::optional<std::size_t> column;
-  if (const auto* edit = std::get_if<sizing::Edit>(&outcome.refused)) {
-    column = columns.figures[static_cast<std::size_t>(*edit)];
-  } else if (const auto* list = std::get_if<sizing::UnitList>(&outcome.refused)) {
-    column = columns.units[static_cast<std::size_t>(*list)];
-  }
-  if (!column) return outcome.stopMessage;
-  return outcome.stopMessage + " (" + columns.names[*column] + ": «" + row.fields[*column] + "»)";
 }
 
 constexpr WordForms kFields{"поле", "поля", "полей"};
@@ -106,11 +88,12 @@ std::string SizeName(std::int32_t sizeIndex) {
   return std::string(sizing::SizeCatalogue[static_cast<std::size_t>(sizeIndex - 1)].Name);
 }
 
-// Every cell empty, of its column's kind, and the status.
-SizedRow EmptyRow(std::string status) {
+}  // namespace
+
+SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string status) {
   SizedRow row;
-  for (std::size_t column = 0; column < kResultColumnCount; ++column) {
-    if (kResultColumns[column].kind == CellKind::Figure) {
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    if (columns[column].kind == CellKind::Figure) {
       row.cells[column] = std::optional<sizing::Number>();
     }
   }
@@ -118,29 +101,48 @@ SizedRow EmptyRow(std::string status) {
   return row;
 }
 
-}  // namespace
+std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row) {
+  if (FitsHeader(row, count)) return std::nullopt;
+  return "строка " + std::to_string(row.line) + ": " + Counted(row.fields.size(), kFields) +
+         ", а в заголовке " + Counted(count, kColumns);
+}
+
+std::string FigureText(std::string_view text, char32_t decimal) {
+  return WithoutGroupBlanks(text, decimal);
+}
+
+sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
+
+sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitList list,
+                       const Record& row) {
+  return column ? UnitNamed(list, row.fields[*column]) : kOnlyResistanceUnit;
+}
+
+std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
+                          const std::vector<std::string>& names, const Record& row) {
+  if (!column) return message;
+  return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
+}
+
+std::string JoinedWarnings(const std::vector<std::string>& warnings) {
+  return Joined(warnings, kWarningSeparator);
+}
 
 namespace {
 
 SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
-  if (!FitsHeader(row, columns.count)) {
-    return EmptyRow("строка " + std::to_string(row.line) + ": " +
-                    Counted(row.fields.size(), kFields) + ", а в заголовке " +
-                    Counted(columns.count, kColumns));
+  if (auto status = WrongFieldCount(columns.count, row)) {
+    return EmptyRow(kResultColumns, std::move(*status));
   }
   sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
-  SizedRow sized =
-      EmptyRow(outcome.Complete()                    ? std::string(kSizedStatus)
-               : outcome.stop == sizing::Stop::Fault ? outcome.stopMessage
-                                                     : RefusalStatus(outcome, columns, row));
+  SizedRow sized = EmptyRow(kResultColumns, RowStatus(outcome, columns, row));
   sized.sized = outcome.Complete();
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
   }
   sized.cells[static_cast<std::size_t>(ResultColumn::Size)] = SizeName(outcome.sizeIndex);
   sized.cells[static_cast<std::size_t>(ResultColumn::RequiredHead)] = outcome.requiredHead;
-  sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] =
-      Joined(outcome.warnings, kWarningSeparator);
+  sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] = JoinedWarnings(outcome.warnings);
   return sized;
 }
 
@@ -152,11 +154,7 @@ std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal
 
 SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
   SizedRow sized = SizedCells(columns, row, decimal);
-  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    const std::size_t column = columns.figures[edit];
-    if (column < row.fields.size())
-      sized.inputFigures[edit] = ReadFigure(row.fields[column], decimal);
-  }
+  ReadInputFigures(columns, row, decimal, sized);
   return sized;
 }
 

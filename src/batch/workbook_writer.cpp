@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace batch {
 namespace {
@@ -52,19 +53,19 @@ std::string SheetName(int number) {
 
 }  // namespace
 
-WorkbookWriter::WorkbookWriter(const std::string& path, const InputColumns& columns,
-                               char32_t decimal, lxw_row_t rowsPerSheet)
+WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::string>& header,
+                               bool russian, std::vector<std::optional<std::size_t>> figureColumns,
+                               char32_t decimal, lxw_row_t rowsPerSheet,
+                               std::span<const ResultColumnFormat> results)
     // The library prints the widths and numbers of the sheet with the C library's printf; this
     // program never sets a locale, so they are written with a point whatever the user's settings.
     : file_(saving::LinkedXlsxCalls(), path, path, ConstantMemory()),
-      header_(columns.names),
-      russian_(columns.russian),
-      figureColumns_(columns.names.size()),
+      header_(header),
+      russian_(russian),
+      results_(results),
+      figureColumns_(std::move(figureColumns)),
       separators_{decimal, U' '},
       rowsPerSheet_(rowsPerSheet) {
-  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    figureColumns_[columns.figures[edit]] = static_cast<sizing::Edit>(edit);
-  }
   bold_ = workbook_add_format(file_.Book());
   twoDecimals_ = workbook_add_format(file_.Book());
   if (bold_ == nullptr || twoDecimals_ == nullptr) file_.Fail("cannot add a cell format");
@@ -84,7 +85,7 @@ void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
   inputLine_ = input.line;
   lxw_col_t column = 0;
   for (const std::string& field : input.fields) InputField(column++, field, result);
-  for (const ResultCell& cell : result.cells) {
+  for (const ResultCell& cell : std::span(result.cells).first(results_.size())) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Text(column, *text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
@@ -105,10 +106,10 @@ void WorkbookWriter::StartSheet() {
   if (sheet_ == nullptr) file_.Fail("cannot add a worksheet");
   row_ = 0;
   inputLine_ = 0;
-  widths_.assign(header_.size() + kResultColumnCount, 0);
+  widths_.assign(header_.size() + results_.size(), 0);
   lxw_col_t column = 0;
   for (const std::string& name : header_) Text(column++, name, bold_);
-  for (const ResultColumnFormat& result : kResultColumns) {
+  for (const ResultColumnFormat& result : results_) {
     Text(column++, std::string(result.Title(russian_)), bold_);
   }
   for (std::size_t& width : widths_) width += kFilterButton;
@@ -144,9 +145,8 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
 // user's settings show numbers; anything else, a refused text among them, stays as written.
 void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
                                 const SizedRow& result) {
-  if (const std::optional<sizing::Edit> edit = figureColumns_[column]) {
-    const std::optional<sizing::Number>& figure =
-        result.inputFigures[static_cast<std::size_t>(*edit)];
+  if (const std::optional<std::size_t> field = figureColumns_[column]) {
+    const std::optional<sizing::Number>& figure = result.inputFigures[*field];
     if (figure && std::fabs(*figure) <= std::numeric_limits<double>::max()) {
       const auto number = static_cast<double>(*figure);
       Check(worksheet_write_number(sheet_, row_, column, number, nullptr));

@@ -18,11 +18,13 @@ int main(int argc, char* argv[]) {
   try {
     batch::FileSource input(argv[1]);
     batch::SizedRows rows(input, std::nullopt);
-    batch::WorkbookWriter writer(argv[2], rows.Columns(), rows.Decimal(),
-                                 static_cast<lxw_row_t>(std::stoul(argv[3])));
-    batch::SizedRecord row;
-    while (rows.Next(row)) writer.Write(row.input, row.result);
-    writer.Finish();
+    const auto rowsPerSheet = static_cast<lxw_row_t>(std::stoul(argv[3]));
+    rows.VisitColumns([&](const auto& columns) {
+      batch::WorkbookWriter writer(argv[2], columns, rows.Decimal(), rowsPerSheet);
+      batch::SizedRecord row;
+      while (rows.Next(row)) writer.Write(row.input, row.result);
+      writer.Finish();
+    });
   } catch (const std::exception& error) {
     std::fprintf(stderr, "batch-workbook-sample: %s\n", error.what());
     return 1;

@@ -7,21 +7,30 @@
 #include <vector>
 
 #include "batch/csv_reader.h"
+#include "sizing/check_installed.h"
 #include "sizing/sizing.h"
 
 namespace batch {
 
-// Where the sizing's inputs stand in the rows of a table, as its header names them.
-struct InputColumns {
+// Where a calculation's inputs stand in the rows of a table, as its header names them.
+template <std::size_t FieldCount>
+struct Columns {
   // Fields a row must have: the header's columns up to its last named one. Empty cells after it,
   // as spreadsheets leave them, are no columns.
   std::size_t count = 0;
-  std::array<std::size_t, sizing::kEditCount> figures{};  // in the order of sizing::Edit
-  // In the order of sizing::UnitList; empty only for the resistance unit, which then is metres.
+  std::array<std::size_t, FieldCount> figures{};  // the texts, in the calculation's order
+  // In the order of sizing::UnitList; empty for the resistance unit, which then is metres, and
+  // for a unit the calculation does not read.
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> units{};
   std::vector<std::string> names;  // the header's cells as written, for the rows' statuses
   bool russian = false;            // the header names its columns in Russian
 };
+
+// The sizing's, with its texts in the order of sizing::Edit.
+using InputColumns = Columns<sizing::kEditCount>;
+
+// The check calculation's, with its texts in the order of sizing::CheckField.
+using CheckColumns = Columns<sizing::kCheckFieldCount>;
 
 // Finds the columns by name, in any letter case and order: the English names p_in, p_in_unit,
 // p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance and, optionally,
@@ -30,6 +39,10 @@ struct InputColumns {
 // Throws InputError, with the header's line, naming every missing column and the columns found,
 // or a sizing column named twice.
 InputColumns FindInputColumns(const Record& header);
+
+// As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм») in place of
+// load and load_unit.
+CheckColumns FindCheckColumns(const Record& header);
 
 // The names a header may give each column, for --help and the README.
 std::string HeaderNamesHelp();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class CsvWriter final : public RowWriter {
  public:
   CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
             const std::vector<std::string>& header, bool russian = false,
-            Encoding encoding = Encoding::Utf8);
+            Encoding encoding = Encoding::Utf8,
+            std::span<const ResultColumnFormat> results = kResultColumns);
 
   void Write(const Record& input, const SizedRow& result) override;
   void Finish() override;
@@ -33,6 +35,7 @@ class CsvWriter final : public RowWriter {
   std::FILE* out_;
   CsvDialect dialect_;
   sizing::Separators separators_;
+  std::span<const ResultColumnFormat> results_;
   Encoding encoding_;
   std::string buffer_;
   bool lineStarted_ = false;

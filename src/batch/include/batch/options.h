@@ -21,6 +21,7 @@ struct Options {
   std::optional<Encoding> encoding;  // none: judged on the input
   std::optional<unsigned> workers;   // threads that size rows; none: one per core
   bool quiet = false;
+  bool check = false;  // check installed elevators instead of sizing
 };
 
 // What the command line asks for: a run, the help or the version, or nothing it understands.

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
@@ -55,21 +58,75 @@ inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColum
 // The status of a row that reached its verdict.
 inline constexpr std::string_view kSizedStatus = "ok";
 
+// The most input texts a row's calculation reads: the check's seven or the sizing's six.
+inline constexpr std::size_t kMostInputFigures =
+    std::max(sizing::kEditCount, sizing::kCheckFieldCount);
+
 // A text, or a figure that is empty when the run did not reach it.
 using ResultCell = std::variant<std::string, std::optional<sizing::Number>>;
 
 struct SizedRow {
   bool sized = false;  // the row reached its verdict; otherwise the status says why not
   std::array<ResultCell, kResultColumnCount> cells;
-  // The six input figures as numbers, where their texts read as numbers, in the order of
-  // sizing::Edit: read while sizing, so that a workbook's writer, the one stage that runs row
-  // after row, need not.
-  std::array<std::optional<sizing::Number>, sizing::kEditCount> inputFigures;
+  // The input figures as numbers, where their texts read as numbers, in the order of the
+  // calculation's texts (sizing::Edit or sizing::CheckField): read while calculating, so that a
+  // workbook's writer, the one stage that runs row after row, need not.
+  std::array<std::optional<sizing::Number>, kMostInputFigures> inputFigures;
 
   const ResultCell& Cell(ResultColumn column) const {
     return cells[static_cast<std::size_t>(column)];
   }
 };
+
+// The pieces of a result row that the sizing's and the check's rows share.
+
+// Every cell of the given columns empty, of its column's kind, and the status.
+SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string status);
+
+// The status of a row that does not fit a header of `count` columns, which is not calculated.
+std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row);
+
+// A figure's text as the core reads it: without the blanks between its groups of three digits.
+std::string FigureText(std::string_view text, char32_t decimal);
+
+// The separators the core reads and writes a row's figures with.
+sizing::Separators SeparatorsOf(char32_t decimal);
+
+// The unit a row gives in the column, if the table has one; otherwise the only resistance unit.
+sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitList list,
+                       const Record& row);
+
+// A refusal's status: the window's message, then the column and text it is about, if any.
+std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
+                          const std::vector<std::string>& names, const Record& row);
+
+// The column of the input a refusal is about, if any: a text, of Field's order, or a unit list.
+template <typename Field, std::size_t FieldCount>
+std::optional<std::size_t> RefusedColumn(
+    const std::variant<std::monostate, Field, sizing::UnitList>& refused,
+    const Columns<FieldCount>& columns) {
+  if (const auto* field = std::get_if<Field>(&refused)) {
+    return columns.figures[static_cast<std::size_t>(*field)];
+  }
+  if (const auto* list = std::get_if<sizing::UnitList>(&refused)) {
+    return columns.units[static_cast<std::size_t>(*list)];
+  }
+  return std::nullopt;
+}
+
+// A calculated row's status: kSizedStatus when the calculation completed, the fault's message,
+// or the refusal's status.
+template <typename Outcome, std::size_t FieldCount>
+std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns,
+                      const Record& row) {
+  if (outcome.Complete()) return std::string(kSizedStatus);
+  if (outcome.stop == sizing::Stop::Fault) return outcome.stopMessage;
+  return RefusalStatus(outcome.stopMessage, RefusedColumn(outcome.refused, columns), columns.names,
+                       row);
+}
+
+// The failed checks' texts in one cell.
+std::string JoinedWarnings(const std::vector<std::string>& warnings);
 
 // Sizes one row of the table with the core, as the window would size the same texts and units.
 // Numbers are read with `decimal`; a blank (space, no-break or narrow no-break space) between
@@ -81,5 +138,18 @@ SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decima
 
 // A figure as SizeRow reads it; nothing for a text that is no number.
 std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal);
+
+// Keeps in `calculated` each input text of `columns` that reads as a number, as a number.
+template <std::size_t FieldCount>
+void ReadInputFigures(const Columns<FieldCount>& columns, const Record& row, char32_t decimal,
+                      SizedRow& calculated) {
+  static_assert(FieldCount <= kMostInputFigures);
+  for (std::size_t field = 0; field < FieldCount; ++field) {
+    const std::size_t column = columns.figures[field];
+    if (column < row.fields.size()) {
+      calculated.inputFigures[field] = ReadFigure(row.fields[column], decimal);
+    }
+  }
+}
 
 }  // namespace batch

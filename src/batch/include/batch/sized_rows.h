@@ -1,7 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "batch/byte_source.h"
@@ -10,6 +13,9 @@
 #include "batch/sized_row.h"
 
 namespace batch {
+
+// What each row is given to: the sizing, or the check of an installed elevator.
+enum class Calculation { Sizing, Check };
 
 struct SizedRecord {
   Record input;
@@ -24,15 +30,27 @@ class SizedRows {
   // separated by ';' and '.' for one separated by ','; `delimiter` the fields', by default as the
   // header shows it. Throws InputError when the input has no header or the header lacks a column.
   SizedRows(ByteSource& source, std::optional<char32_t> decimal,
-            std::optional<char> delimiter = std::nullopt);
+            std::optional<char> delimiter = std::nullopt,
+            Calculation calculation = Calculation::Sizing);
 
   const CsvDialect& Dialect() const { return reader_.Dialect(); }
   char32_t Decimal() const { return decimal_; }
   // The header's columns up to its last named one.
-  const std::vector<std::string>& Header() const { return columns_.names; }
-  const InputColumns& Columns() const { return columns_; }
+  const std::vector<std::string>& Header() const {
+    return std::visit(
+        [](const auto& columns) -> const auto& { return columns.names; }, columns_);
+  }
+  // Calls `visitor` with the calculation's columns, InputColumns or CheckColumns.
+  template <typename Visitor>
+  decltype(auto) VisitColumns(Visitor&& visitor) const {
+    return std::visit(std::forward<Visitor>(visitor), columns_);
+  }
   // The header names its columns in Russian, so the result columns get Russian titles.
-  bool Russian() const { return columns_.russian; }
+  bool Russian() const {
+    return std::visit([](const auto& columns) { return columns.russian; }, columns_);
+  }
+  // The columns each row's result fills, after the input's own.
+  std::span<const ResultColumnFormat> ResultColumns() const;
 
   // Reads and sizes the next row into `row`; false at the end of the input. Throws InputError for
   // malformed CSV. The input's fields are then cut or padded to the header's count, so that every
@@ -48,7 +66,7 @@ class SizedRows {
  private:
   CsvReader reader_;
   Record header_;
-  InputColumns columns_;
+  std::variant<InputColumns, CheckColumns> columns_;
   char32_t decimal_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <xlsxwriter.h>
 
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,16 +31,33 @@ class WorkbookWriter final : public RowWriter {
  public:
   static constexpr lxw_row_t kMostRowsPerSheet = LXW_ROW_MAX - 1;
 
+  // The header and the figures' columns as `columns` finds them, then the result columns.
   // Throws saving::SaveError when the workbook cannot be started, and so do Write() and Finish():
   // Finish() writes the file and reads it back, and fails when it did not come out whole.
-  WorkbookWriter(const std::string& path, const InputColumns& columns, char32_t decimal,
-                 lxw_row_t rowsPerSheet = kMostRowsPerSheet);
+  template <std::size_t FieldCount>
+  WorkbookWriter(const std::string& path, const Columns<FieldCount>& columns, char32_t decimal,
+                 lxw_row_t rowsPerSheet = kMostRowsPerSheet,
+                 std::span<const ResultColumnFormat> results = kResultColumns)
+      : WorkbookWriter(path, columns.names, columns.russian, FigureColumns(columns), decimal,
+                       rowsPerSheet, results) {}
   ~WorkbookWriter() override;
 
   void Write(const Record& input, const SizedRow& result) override;
   void Finish() override;
 
  private:
+  WorkbookWriter(const std::string& path, const std::vector<std::string>& header, bool russian,
+                 std::vector<std::optional<std::size_t>> figureColumns, char32_t decimal,
+                 lxw_row_t rowsPerSheet, std::span<const ResultColumnFormat> results);
+
+  template <std::size_t FieldCount>
+  static std::vector<std::optional<std::size_t>> FigureColumns(const Columns<FieldCount>& columns) {
+    std::vector<std::optional<std::size_t>> figures(columns.names.size());
+    for (std::size_t field = 0; field < FieldCount; ++field)
+      figures[columns.figures[field]] = field;
+    return figures;
+  }
+
   void StartSheet();
   void EndSheet();
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
@@ -48,8 +68,10 @@ class WorkbookWriter final : public RowWriter {
   saving::WorkbookFile file_;
   std::vector<std::string> header_;
   bool russian_;
-  // For each of the input's columns, the sizing's figure it holds, if it holds one.
-  std::vector<std::optional<sizing::Edit>> figureColumns_;
+  std::span<const ResultColumnFormat> results_;
+  // For each of the input's columns, the place of its figure among a row's input figures, if it
+  // holds one of the calculation's texts.
+  std::vector<std::optional<std::size_t>> figureColumns_;
   sizing::Separators separators_;
   lxw_row_t rowsPerSheet_;
   lxw_format* bold_ = nullptr;
