@@ -145,8 +145,8 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
 // user's settings show numbers; anything else, a refused text among them, stays as written.
 void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
                                 const SizedRow& result) {
-  if (const std::optional<std::size_t> field = figureColumns_[column]) {
-    const std::optional<sizing::Number>& figure = result.inputFigures[*field];
+  if (const std::optional<std::size_t> figureAt = figureColumns_[column]) {
+    const std::optional<sizing::Number>& figure = result.inputFigures[*figureAt];
     if (figure && std::fabs(*figure) <= std::numeric_limits<double>::max()) {
       const auto number = static_cast<double>(*figure);
       Check(worksheet_write_number(sheet_, row_, column, number, nullptr));
