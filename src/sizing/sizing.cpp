@@ -1,7 +1,6 @@
 #include "sizing/sizing.h"
 
 #include <array>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -80,7 +79,7 @@ struct Figures {
 std::optional<Edit> ReadFigures(const SizingInputs& inputs, SizingFigures& reached) {
   for (const auto& [edit, field] : kInputFields) {
     const std::optional<Number> value = ParseNumber(inputs.Text(edit), inputs.separators);
-    if (!value || !std::isfinite(*value)) return edit;
+    if (!value || !IsFinite(*value)) return edit;
     reached.*field = *value;
   }
   return std::nullopt;

@@ -11,12 +11,14 @@
 #include "row_name.h"
 #include "sizing/design_checks.h"
 #include "sizing/sizing.h"
+#include "x87.h"
 
 namespace {
 
 using sizing::DesignFigures;
 using sizing::Number;
 using sizing::Separators;
+using namespace sizing::literals;
 using sizing_test::kCommaSpace;
 using sizing_test::RowName;
 
@@ -24,8 +26,13 @@ constexpr std::size_t kBar = 1;
 constexpr std::size_t kMegapascal = 2;
 constexpr std::size_t kKgfPerCm2 = 3;
 
-Number JustAbove(Number value) { return std::nextafter(value, std::numeric_limits<Number>::max()); }
-Number JustBelow(Number value) { return std::nextafter(value, Number{0}); }
+Number JustAbove(Number value) {
+  return x87::ToNumber(
+      std::nextafter(x87::FromNumber(value), std::numeric_limits<long double>::max()));
+}
+Number JustBelow(Number value) {
+  return x87::ToNumber(std::nextafter(x87::FromNumber(value), 0.0L));
+}
 
 // A design that passes every check: with no mixing and a resistance of 1 m the required head is
 // exactly the factor 1,4, so a row can put the head on either side of it to the last bit.
@@ -88,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CheckRow{"SoundDesign", Sound(), {}},
         CheckRow{"HeadJustBelowRequired",
-                 WithHead(JustBelow(1.4L)),
+                 WithHead(JustBelow(1.4_ext)),
                  {"Располагаемого перепада недостаточно: 1,40 м при необходимых 1,40 м"}},
-        CheckRow{"HeadEqualToRequired", WithHead(1.4L), {}},
-        CheckRow{"HeadJustAboveRequired", WithHead(JustAbove(1.4L)), {}},
+        CheckRow{"HeadEqualToRequired", WithHead(1.4_ext), {}},
+        CheckRow{"HeadJustAboveRequired", WithHead(JustAbove(1.4_ext)), {}},
         CheckRow{"Throat59", WithDiameters(59, 10), {}},
         CheckRow{"ThroatJustAbove59",
                  WithDiameters(JustAbove(59), 10),
@@ -107,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"InletJustAbove16Bar",
                  WithInlet(JustAbove(16), kBar),
                  {"Давление на входе 16,00 Бар выше допустимого для элеватора 16,00 Бар"}},
-        CheckRow{"Inlet1_6Megapascal", WithInlet(1.6L, kMegapascal), {}},
+        CheckRow{"Inlet1_6Megapascal", WithInlet(1.6_ext, kMegapascal), {}},
         CheckRow{"InletJustAbove1_6Megapascal",
-                 WithInlet(JustAbove(1.6L), kMegapascal),
+                 WithInlet(JustAbove(1.6_ext), kMegapascal),
                  {"Давление на входе 1,60 МПа выше допустимого для элеватора 1,60 МПа"}},
         CheckRow{"Inlet16Kgf", WithInlet(16, kKgfPerCm2), {}},
         CheckRow{"InletJustAbove16Kgf",
@@ -121,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Температура сетевой воды 150,00 °C выше допустимой для элеватора 150,00 °C"}},
         CheckRow{"RequiredHeadOverflowsToInfinity",
                  DesignFigures{.availableHead = 20,
-                               .pressureDrop = 1e4932L,
+                               .pressureDrop = 1e4932_ext,
                                .mixingCoefficient = 1,
                                .throatDiameter = 30,
                                .nozzleDiameter = 10,
@@ -152,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RequiredHead, IsOnePointFourTimesTheResistanceTimesTheSquaredMixedFlow) {
   DesignFigures figures = kSound;
   figures.pressureDrop = 2;
-  figures.mixingCoefficient = 0.5L;
-  EXPECT_EQ(sizing::CheckDesign(figures, kCommaSpace).requiredHead, 1.4L * 2 * 2.25L);
+  figures.mixingCoefficient = 0.5_ext;
+  EXPECT_EQ(sizing::CheckDesign(figures, kCommaSpace).requiredHead, 1.4_ext * 2 * 2.25_ext);
 }
 
 // The checks as a whole run gives them: only after the verdict, on the unrounded figures.

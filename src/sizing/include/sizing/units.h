@@ -24,10 +24,10 @@ struct PressureUnit {
 };
 
 inline constexpr std::array<PressureUnit, 4> PressureFactors{{
-    {kNoUnitChosen, kNoUnitChosen, 0.0L, 0.0L},
-    {"Бар", "Бар", 10.197448L, 16.0L},
-    {"МПа", "МПа", 101.974477L, 1.6L},
-    {"кг/см2", "кгс/см2", 10.00028L, 16.0L},
+    {kNoUnitChosen, kNoUnitChosen, 0.0_ext, 0.0_ext},
+    {"Бар", "Бар", 10.197448_ext, 16.0_ext},
+    {"МПа", "МПа", 101.974477_ext, 1.6_ext},
+    {"кг/см2", "кгс/см2", 10.00028_ext, 16.0_ext},
 }};
 
 struct HeatLoadUnit {
@@ -36,9 +36,9 @@ struct HeatLoadUnit {
 };
 
 inline constexpr std::array<HeatLoadUnit, 3> HeatLoadFactors{{
-    {kNoUnitChosen, 0.0L},
-    {"МВт", 0.859845L},
-    {"Гкал/час", 1.0L},
+    {kNoUnitChosen, 0.0_ext},
+    {"МВт", 0.859845_ext},
+    {"Гкал/час", 1.0_ext},
 }};
 
 // The resistance is typed in metres of water column and used as typed, so its list has no factors.
@@ -51,13 +51,13 @@ struct TElevator {
 
 // Strictly ascending by throat: the choice of a size depends on that order.
 inline constexpr std::array<TElevator, 7> SizeCatalogue{{
-    {"ЭН-00", 15.0L},
-    {"ЭН-01", 20.0L},
-    {"ЭН-02", 25.0L},
-    {"ЭН-03", 30.0L},
-    {"ЭН-04", 35.0L},
-    {"ЭН-05", 47.0L},
-    {"ЭН-06", 59.0L},
+    {"ЭН-00", 15.0_ext},
+    {"ЭН-01", 20.0_ext},
+    {"ЭН-02", 25.0_ext},
+    {"ЭН-03", 30.0_ext},
+    {"ЭН-04", 35.0_ext},
+    {"ЭН-05", 47.0_ext},
+    {"ЭН-06", 59.0_ext},
 }};
 
 enum class UnitList { InPressure, OutPressure, HeatLoad, PressureDrop };
