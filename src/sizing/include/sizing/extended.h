@@ -218,10 +218,10 @@ constexpr std::partial_ordering Compare(Bits a, Bits b) {
   const auto sign = [](Bits x) { return IsZero(x) ? 0 : IsNegative(x) ? -1 : 1; };
   if (sign(a) != sign(b)) return sign(a) <=> sign(b);
   // Subnormals share the smallest normal exponent, with the integer bit clear.
-  const auto magnitude = [](Bits x) {
-    return std::pair(std::max(ExponentField(x), 1), x.significand);
-  };
-  const std::strong_ordering order = magnitude(a) <=> magnitude(b);
+  const int fieldA = std::max(ExponentField(a), 1);
+  const int fieldB = std::max(ExponentField(b), 1);
+  const std::strong_ordering order =
+      fieldA != fieldB ? fieldA <=> fieldB : a.significand <=> b.significand;
   return sign(a) < 0 ? 0 <=> order : order;
 }
 
