@@ -18,7 +18,11 @@ class Random {
  public:
   explicit Random(std::uint64_t seed) : engine_(seed) {}
 
-  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+  // Not a standard distribution, whose results differ between standard libraries: the cases must
+  // be the same wherever the program is built.
+  int Between(int low, int high) {
+    return low + static_cast<int>(engine_() % static_cast<std::uint64_t>(high - low + 1));
+  }
   bool OneIn(int n) { return Between(1, n) == 1; }
 
   std::string Digits(int count) {
@@ -39,14 +43,17 @@ std::string Typed(Random& random, int low, int high) {
 }
 
 // Texts that reach the edges of the format: huge and tiny exponents, long digit strings, words.
+// Each draw is a statement of its own, so that every compiler draws in the same order.
 std::string Extreme(Random& random) {
+  std::string text;
   switch (random.Between(0, 5)) {
     case 0:
-      return random.Digits(random.Between(1, 25)) + "e" +
-             std::to_string(random.Between(4890, 4960));
+      text = random.Digits(random.Between(1, 25));
+      return text + "e" + std::to_string(random.Between(4890, 4960));
     case 1:
-      return "1" + std::string(random.OneIn(2) ? "," : "") + random.Digits(random.Between(0, 30)) +
-             "e-" + std::to_string(random.Between(4900, 4970));
+      text = random.OneIn(2) ? "1," : "1";
+      text += random.Digits(random.Between(0, 30));
+      return text + "e-" + std::to_string(random.Between(4900, 4970));
     case 2:
       return random.OneIn(2) ? "Inf" : "Nan";
     case 3:
@@ -54,7 +61,8 @@ std::string Extreme(Random& random) {
     case 4:
       return "0";
     default:
-      return random.Digits(random.Between(1, 40)) + "," + random.Digits(random.Between(1, 40));
+      text = random.Digits(random.Between(1, 40));
+      return text + "," + random.Digits(random.Between(1, 40));
   }
 }
 
@@ -74,7 +82,8 @@ sizing::SizingInputs RandomInputs(Random& random) {
   set(Edit::PressureDrop, Figure(random, 0, 3));
   if (random.OneIn(4)) {
     // Decimal ties of the mixing coefficient, such as (107,53 − 95)/(95 − 93) = 6,265.
-    set(Edit::TemprHigh, std::to_string(random.Between(95, 150)) + "," + random.Digits(2));
+    const std::string degrees = std::to_string(random.Between(95, 150));
+    set(Edit::TemprHigh, degrees + "," + random.Digits(2));
     set(Edit::TemprLow, std::to_string(random.Between(85, 94)));
   } else {
     set(Edit::TemprHigh, Figure(random, 90, 160));
