@@ -51,6 +51,12 @@ std::string SheetName(int number) {
   return name;
 }
 
+// The spreadsheet's numbers are doubles: a figure beyond their range, or no number at all, is not
+// one.
+bool FitsADouble(sizing::Number figure) {
+  return Abs(figure) <= sizing::Number::FromDouble(std::numeric_limits<double>::max());
+}
+
 }  // namespace
 
 WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::string>& header,
@@ -133,7 +139,7 @@ void WorkbookWriter::Text(lxw_col_t column, const std::string& text, lxw_format*
 
 // A figure too large for the spreadsheet's numbers, which are doubles, stays readable as text.
 void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
-  if (!(std::fabs(figure) <= std::numeric_limits<double>::max())) {
+  if (!FitsADouble(figure)) {
     return Text(column, sizing::FormatFixed2(figure, separators_));
   }
   const auto number = static_cast<double>(figure);
@@ -147,7 +153,7 @@ void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
                                 const SizedRow& result) {
   if (const std::optional<std::size_t> figureAt = figureColumns_[column]) {
     const std::optional<sizing::Number>& figure = result.inputFigures[*figureAt];
-    if (figure && std::fabs(*figure) <= std::numeric_limits<double>::max()) {
+    if (figure && FitsADouble(*figure)) {
       const auto number = static_cast<double>(*figure);
       Check(worksheet_write_number(sheet_, row_, column, number, nullptr));
       widths_[column] = std::max(widths_[column], ShownLength(field));

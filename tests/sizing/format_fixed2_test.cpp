@@ -67,3 +67,20 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 }  // namespace
+
+namespace {
+
+using namespace sizing::literals;
+
+// (107,53 − 95)/(95 − 93) is a hair below 6,265 in extended precision: 6,26, where a wider format
+// would print 6,27. Either implementation of Number must give the x87's figure.
+TEST(FormatFixed2OfComputedFigures, JudgesTheExtendedQuotientNotItsDecimal) {
+  const sizing::Number mixing = (107.53_ext - 95) / (95 - 93);
+  EXPECT_EQ(FormatFixed2(mixing, kCommaSpace), "6,26");
+}
+
+// Decimal texts are read at compile time, as the constants are made.
+static_assert(sizing::extended::FromDecimal("0.1", false) ==
+              sizing::extended::Bits{0xCCCCCCCCCCCCCCCD, 0x3FFB});
+
+}  // namespace
