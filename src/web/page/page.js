@@ -1,0 +1,223 @@
+'use strict';
+
+// The page's behaviour: it reads the form, hands it to the core compiled from the program's own
+// C++, and shows what the core answers. It decides nothing about the sizing itself.
+
+// The edits in the core's order of its inputs, and the unit lists in the core's order of its lists;
+// the names are the batch table's column names.
+const EDITS = ['p_in', 'p_out', 't_supply', 't_return', 'load', 'resistance'];
+const UNIT_LISTS = ['p_in_unit', 'p_out_unit', 'load_unit', 'resistance_unit'];
+// The window's default figures, written with the browser's decimal separator.
+const DEFAULT_FIGURES = { p_in: 4, p_out: 3.8, t_supply: 115, t_return: 70, load: 0.08, resistance: 1 };
+const REPORT_STEM = 'Подбор ЭН';
+const MIME_XLSX = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+const MIME_CSV = 'text/csv';
+
+// The browser's language, as its user has set it; the default of Intl can differ from it (a
+// headless browser keeps its own).
+const LANGUAGES = navigator.languages;
+
+const byId = (id) => document.getElementById(id);
+const field = (name) => document.querySelector(`[name="${name}"]`);
+
+// The browser's separators, as the window takes LC_NUMERIC's: ru gives a comma and a no-break
+// space, en a point and a comma.
+function browserSeparators() {
+  const parts = new Intl.NumberFormat(LANGUAGES).formatToParts(12345.6);
+  const part = (type, fallback) => (parts.find((p) => p.type === type) || { value: fallback }).value;
+  return { decimal: part('decimal', '.').codePointAt(0), thousands: part('group', ' ').codePointAt(0) };
+}
+
+function defaultText(figure) {
+  return new Intl.NumberFormat(LANGUAGES, { useGrouping: false, maximumFractionDigits: 20 }).format(figure);
+}
+
+function pageInputs(separators) {
+  return {
+    texts: EDITS.map((name) => field(name).value),
+    units: UNIT_LISTS.map((name) => field(name).selectedIndex),
+    decimal: separators.decimal,
+    thousands: separators.thousands,
+  };
+}
+
+function clearError() {
+  const error = byId('error');
+  error.textContent = '';
+  for (const control of document.querySelectorAll('[aria-invalid]')) {
+    control.removeAttribute('aria-invalid');
+    control.removeAttribute('aria-describedby');
+  }
+}
+
+// A refusal stands right under the input it is about, which takes the focus with its text
+// selected, ready to be typed over; a fault stands above the buttons.
+function showError(outcome) {
+  const error = byId('error');
+  let control = null;
+  if (outcome.refused) {
+    control = field((outcome.refused.kind === 'edit' ? EDITS : UNIT_LISTS)[outcome.refused.index]);
+    control.closest('.field').after(error);
+    control.setAttribute('aria-invalid', 'true');
+    control.setAttribute('aria-describedby', 'error');
+  } else {
+    document.querySelector('.commands').before(error);
+  }
+  error.textContent = outcome.message;
+  if (control) {
+    control.focus();
+    if (control.select) control.select();
+  }
+}
+
+function showOutcome(outcome) {
+  clearError();
+  const result = byId('result');
+  result.classList.remove('stale');
+  result.replaceChildren(...outcome.lines.map((text) => {
+    const line = document.createElement('div');
+    line.className = 'line';
+    line.textContent = text;
+    return line;
+  }));
+  const warnings = byId('warnings');
+  warnings.replaceChildren(...outcome.warnings.map((text) => {
+    const item = document.createElement('li');
+    item.textContent = text;
+    return item;
+  }));
+  byId('warnings-panel').hidden = outcome.warnings.length === 0;
+  if (outcome.stop !== 'none') showError(outcome);
+}
+
+function download(bytes, name, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+const pad = (n) => String(n).padStart(2, '0');
+
+// As the desktop names it: the sheet's name and the local time to the second.
+function reportName(now) {
+  return `${REPORT_STEM} ${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())} ` +
+    `${pad(now.getHours())}-${pad(now.getMinutes())}-${pad(now.getSeconds())}.xlsx`;
+}
+
+// The desktop's date line, with the browser's short date and its time with seconds.
+function dateLine(now) {
+  const date = new Intl.DateTimeFormat(LANGUAGES, { dateStyle: 'short' }).format(now);
+  const time = new Intl.DateTimeFormat(LANGUAGES, { timeStyle: 'medium' }).format(now);
+  return `Дата подбора ${date} время подбора${time}`;
+}
+
+function fillUnitLists(core) {
+  UNIT_LISTS.forEach((name, list) => {
+    const select = field(name);
+    select.replaceChildren(...core.unitEntries(list).map((entry) => new Option(entry)));
+    select.selectedIndex = 0;
+  });
+}
+
+function setUpSizing(core) {
+  const separators = browserSeparators();
+  fillUnitLists(core);
+  for (const name of EDITS) field(name).value = defaultText(DEFAULT_FIGURES[name]);
+
+  byId('form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    showOutcome(core.size(pageInputs(separators)));
+  });
+  byId('report').addEventListener('click', () => {
+    const now = new Date();
+    const written = core.report(pageInputs(separators), dateLine(now), Math.floor(now.getTime() / 1000));
+    showOutcome(written.outcome);
+    if (written.workbook) {
+      download(written.workbook, reportName(now), MIME_XLSX);
+    } else {
+      showError({ refused: null, message: written.error });
+    }
+  });
+  // Figures shown for other inputs than those now in the form are greyed until the next run.
+  byId('form').addEventListener('input', () => byId('result').classList.add('stale'));
+  byId('form').addEventListener('change', () => byId('result').classList.add('stale'));
+}
+
+function batchSummary(result) {
+  if (result.error !== undefined) {
+    return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
+      `Ошибка в таблице: ${result.error}`;
+  }
+  return `Строк: ${result.rows}, подобрано: ${result.sized}, отказов: ${result.rows - result.sized}`;
+}
+
+function offerBatchFile(id, bytes, name, type) {
+  const link = byId(id);
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
+  link.hidden = false;
+}
+
+// The batch runs in a worker made from the core's own script and the worker's, both inlined in
+// the page: a page opened from a disk may not load a worker's script from a file.
+function setUpBatch() {
+  const source = [byId('core').textContent, byId('batch-worker').textContent];
+  const workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
+  const progress = byId('batch-progress');
+  const summary = byId('batch-summary');
+  let worker = null;
+
+  const run = async (file) => {
+    if (worker) worker.terminate();
+    worker = new Worker(workerUrl);
+    for (const id of ['batch-xlsx', 'batch-csv']) byId(id).hidden = true;
+    summary.classList.remove('failed');
+    summary.textContent = `Подбор: ${file.name}…`;
+    progress.value = 0;
+    progress.hidden = false;
+    const table = new Uint8Array(await file.arrayBuffer());
+    worker.onmessage = ({ data }) => {
+      if (data.progress !== undefined) {
+        progress.value = data.progress;
+        return;
+      }
+      const result = data.result;
+      progress.value = 1;
+      summary.textContent = batchSummary(result);
+      summary.classList.toggle('failed', result.error !== undefined);
+      if (result.error === undefined) {
+        const stem = file.name.replace(/\.[^.]*$/, '');
+        offerBatchFile('batch-xlsx', result.workbook, `${stem}.xlsx`, MIME_XLSX);
+        offerBatchFile('batch-csv', result.csv, `${stem} подбор.csv`, MIME_CSV);
+      }
+      worker.terminate();
+      worker = null;
+    };
+    worker.postMessage({ table }, [table.buffer]);
+  };
+
+  byId('batch-file').addEventListener('change', (event) => {
+    if (event.target.files.length > 0) run(event.target.files[0]);
+  });
+  const zone = byId('drop-zone');
+  zone.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    zone.classList.add('over');
+  });
+  zone.addEventListener('dragleave', () => zone.classList.remove('over'));
+  zone.addEventListener('drop', (event) => {
+    event.preventDefault();
+    zone.classList.remove('over');
+    if (event.dataTransfer.files.length > 0) run(event.dataTransfer.files[0]);
+  });
+}
+
+createCore().then((core) => {
+  setUpSizing(core);
+  setUpBatch();
+  document.body.dataset.ready = 'true';
+});
