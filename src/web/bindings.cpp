@@ -85,6 +85,7 @@ val OutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separator
   result.set("stop", StopName(outcome.stop));
   result.set("message", outcome.stopMessage);
   result.set("refused", RefusedOf(outcome.refused));
+  result.set("sizeIndex", outcome.sizeIndex);
   result.set("warnings", Strings(outcome.warnings));
   result.set("requiredHead", outcome.requiredHead
                                  ? val(sizing::FormatFixed2(*outcome.requiredHead, separators))
