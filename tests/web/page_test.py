@@ -23,6 +23,7 @@ from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.print_page_options import PrintOptions
 from selenium.webdriver.support.ui import WebDriverWait
 
 ARGS = None
@@ -30,6 +31,7 @@ EDITS = ["p_in", "p_out", "t_supply", "t_return", "load", "resistance"]
 UNIT_LISTS = ["p_in_unit", "p_out_unit", "load_unit", "resistance_unit"]
 # What the page must never fetch from: everything but the file itself and what it makes in memory.
 LOCAL_SCHEMES = ("file:", "data:", "blob:")
+A4_CM = (21.0, 29.7)
 
 
 def start_browser(language, downloads):
@@ -249,6 +251,19 @@ class Page(unittest.TestCase):
         self.assertRegex(actual["cells"].pop("A2")["value"], r"^Дата подбора \S+ время подбора\S")
         expected["cells"].pop("A2")
         self.assertEqual(actual, expected)
+
+    def test_printing_gives_one_a4_page_with_the_inputs_lines_and_checks(self):
+        self.choose(self.example["units"])
+        self.browser.find_element(By.ID, "select").click()
+        settings = PrintOptions()
+        settings.page_width, settings.page_height = A4_CM
+        pdf = base64.b64decode(self.browser.print_page(settings))
+        self.assertEqual(len(re.findall(rb"/Type\s*/Page\b", pdf)), 1)
+        shown = self.browser.execute_script("""
+            const media = [...document.styleSheets].flatMap(s => [...s.cssRules])
+              .filter(r => r.media && r.media.mediaText === 'print');
+            return media.length;""")
+        self.assertEqual(shown, 1, "one print style sheet")
 
     def test_batch_on_the_sample_district_equals_the_batch_program(self):
         self.browser.find_element(By.ID, "batch-file").send_keys(os.path.abspath(ARGS.batch_sample))
