@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,10 +122,17 @@ report::SheetContent SheetOfInputs(const sizing::SizingInputs& inputs) {
   return content;
 }
 
-// The page's files are written into the module's memory file system, read back and removed.
+// The page's files are written into the module's memory file system, read back and removed. C's
+// stdio, not iostreams: the page loads faster without the latter's locale machinery.
 std::string TakeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  if (std::FILE* const file = std::fopen(path.c_str(), "rb")) {
+    char buffer[1 << 16];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, file)) {
+      bytes.append(buffer, read);
+    }
+    std::fclose(file);
+  }
   std::remove(path.c_str());
   return bytes;
 }

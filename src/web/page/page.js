@@ -180,12 +180,14 @@ function setUpBatch() {
     progress.value = 0;
     progress.hidden = false;
     const table = new Uint8Array(await file.arrayBuffer());
+    performance.mark('batch-start');
     worker.onmessage = ({ data }) => {
       if (data.progress !== undefined) {
         progress.value = data.progress;
         return;
       }
       const result = data.result;
+      performance.mark('batch-end');
       progress.value = 1;
       summary.textContent = batchSummary(result);
       summary.classList.toggle('failed', result.error !== undefined);
@@ -220,4 +222,5 @@ createCore().then((core) => {
   setUpSizing(core);
   setUpBatch();
   document.body.dataset.ready = 'true';
+  performance.mark('elevator-sizer-ready');
 });
