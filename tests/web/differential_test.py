@@ -67,12 +67,14 @@ def case(rng):
     return texts, units, decimal, thousands
 
 
+# The page names the stops; the native side gives sizing::Stop's numbers.
 PAGE_SIDE = """
 const [cases, done] = arguments;
+const stops = {none: 0, refusal: 1, fault: 2};
 const core = window.differentialCore || (window.differentialCore = await createCore());
 const out = cases.map(([texts, units, decimal, thousands]) => {
   const o = core.size({texts, units, decimal, thousands});
-  return [o.stop, o.message, String(o.sizeIndex), o.lines.join('\\x1e'),
+  return [stops[o.stop], o.message, String(o.sizeIndex), o.lines.join('\\x1e'),
           o.requiredHead === null ? '-' : o.requiredHead, o.warnings.join('\\x1e')].join('\\x1f');
 });
 done(out);
@@ -108,7 +110,8 @@ def main():
     differences = [i for i in range(count) if native[i] != in_page[i]]
     stops = {}
     for answer in native:
-        stops[answer.split("\x1f")[0]] = stops.get(answer.split("\x1f")[0], 0) + 1
+        stop = ["none", "refusal", "fault"][int(answer.split("\x1f")[0])]
+        stops[stop] = stops.get(stop, 0) + 1
     print(f"{count} cases, seed {seed}: {stops}; {len(differences)} differences")
     for i in differences[:10]:
         print("case", cases[i], "\n native:", native[i].split("\x1f"), "\n page:  ",

@@ -8,9 +8,9 @@
 // The native core's answers for the page's differential test. Each line of standard input is one
 // case: the six texts in the order of sizing::Edit, the four unit positions in the order of
 // sizing::UnitList, then the decimal and the thousands separator as code points, all separated by
-// tabs. Each line of output is the outcome, written as the test's page side writes it: the stop,
-// the message, the size index, the lines, the required head and the warnings, separated by the
-// unit separator, with lists joined by the record separator.
+// tabs. Each line of output is the outcome, written as the test's page side writes it: the stop
+// (the number of its sizing::Stop), the message, the size index, the lines, the required head and
+// the warnings, separated by the unit separator, with lists joined by the record separator.
 namespace {
 
 constexpr char kField = '\x1f';
@@ -33,18 +33,6 @@ std::string Joined(const std::vector<std::string>& items) {
   return joined;
 }
 
-constexpr const char* StopName(sizing::Stop stop) {
-  switch (stop) {
-    case sizing::Stop::None:
-      return "none";
-    case sizing::Stop::Refusal:
-      return "refusal";
-    case sizing::Stop::Fault:
-      return "fault";
-  }
-  return "?";
-}
-
 }  // namespace
 
 int main() {
@@ -62,7 +50,7 @@ int main() {
     inputs.separators.decimal = static_cast<char32_t>(std::stoul(fields[10]));
     inputs.separators.thousands = static_cast<char32_t>(std::stoul(fields[11]));
     const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
-    std::cout << StopName(outcome.stop) << kField << outcome.stopMessage << kField
+    std::cout << static_cast<int>(outcome.stop) << kField << outcome.stopMessage << kField
               << outcome.sizeIndex << kField << Joined(outcome.lines) << kField
               << (outcome.requiredHead
                       ? sizing::FormatFixed2(*outcome.requiredHead, inputs.separators)
