@@ -232,6 +232,28 @@ class Page(unittest.TestCase):
               !e.textContent.trim()).map(e => e.id);""")
         self.assertEqual(unlabelled, [])
 
+    def test_a_phone_width_and_200_percent_zoom_need_no_sideways_scrolling(self):
+        # 200 % zoom of the 1280 px window lays the page out in 640 CSS pixels.
+        try:
+            for width in (360, 640):
+                with self.subTest(width=width):
+                    self.browser.set_window_size(width, 900)
+                    self.choose(self.example["units"])
+                    self.browser.find_element(By.ID, "select").click()
+                    overflow = self.browser.execute_script(
+                        "return document.documentElement.scrollWidth - "
+                        "document.documentElement.clientWidth")
+                    self.assertLessEqual(overflow, 0)
+                    hidden = self.browser.execute_script("""
+                        return [...document.querySelectorAll('#form input, #form select, button')]
+                          .filter(e => {
+                            const box = e.getBoundingClientRect();
+                            return box.width < 20 || box.right > document.documentElement.clientWidth;
+                          }).map(e => e.id);""")
+                    self.assertEqual(hidden, [])
+        finally:
+            self.browser.set_window_size(1280, 1024)
+
     def test_downloaded_report_equals_the_desktop_report_but_for_its_date(self):
         self.choose(self.example["units"])
         self.browser.find_element(By.ID, "report").click()
