@@ -26,7 +26,7 @@ BATCH_RUNS = 3
 EXAMPLE_UNITS = {"p_in_unit": 1, "p_out_unit": 1, "load_unit": 2, "resistance_unit": 1}
 
 
-def row(figure, against, ours, theirs, unit, target=None, lower_is_better=True):
+def row(figure, against, ours, theirs, unit, target=None):
     ratio = ours / theirs if theirs else float("nan")
     if target is None:
         verdict = "-"
@@ -34,8 +34,8 @@ def row(figure, against, ours, theirs, unit, target=None, lower_is_better=True):
     else:
         limit, on = target
         value = ratio if on == "ratio" else ours
-        verdict = "met" if (value < limit if lower_is_better else value > limit) else "missed"
-        target_text = f"< {limit}×" if on == "ratio" else f"< {limit} {unit}"
+        verdict = "met" if value < limit else "MISSED"
+        target_text = f"ratio < {limit}" if on == "ratio" else f"ours < {limit}"
     print(f"{figure} ({unit})\t{against}\t{ours:.3f}\t{theirs:.3f}\t{ratio:.2f}\t{target_text}\t"
           f"{verdict}")
 
