@@ -76,7 +76,7 @@ def select_times(browser, page):
         return times[times.length >> 1];""")
     core = browser.execute_async_script(f"""
         const done = arguments[arguments.length - 1];
-        createCore().then(core => {{
+        compileCore().then(instantiateCore).then(core => {{
           const inputs = {{texts: ['4', '3,8', '115', '70', '0,08', '1'], units: [1, 1, 2, 1],
                            decimal: 44, thousands: 160}};
           const rounds = [];

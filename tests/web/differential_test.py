@@ -71,7 +71,7 @@ def case(rng):
 PAGE_SIDE = """
 const [cases, done] = arguments;
 const stops = {none: 0, refusal: 1, fault: 2};
-const core = window.differentialCore || (window.differentialCore = await createCore());
+const core = window.differentialCore || (window.differentialCore = await instantiateCore(await compileCore()));
 const out = cases.map(([texts, units, decimal, thousands]) => {
   const o = core.size({texts, units, decimal, thousands});
   return [stops[o.stop], o.message, String(o.sizeIndex), o.lines.join('\\x1e'),

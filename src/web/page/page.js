@@ -164,15 +164,18 @@ function offerBatchFile(id, bytes, name, type) {
 
 // The batch runs in a worker made from the core's own script and the worker's, both inlined in
 // the page: a page opened from a disk may not load a worker's script from a file.
-function setUpBatch() {
-  const source = [byId('core').textContent, byId('batch-worker').textContent];
-  const workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
+function setUpBatch(module) {
+  let workerUrl = null;  // made at the first table, so the page is ready sooner
   const progress = byId('batch-progress');
   const summary = byId('batch-summary');
   let worker = null;
 
   const run = async (file) => {
     if (worker) worker.terminate();
+    if (!workerUrl) {
+      const source = [byId('core').textContent, byId('batch-worker').textContent];
+      workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
+    }
     worker = new Worker(workerUrl);
     for (const id of ['batch-xlsx', 'batch-csv']) byId(id).hidden = true;
     summary.classList.remove('failed');
@@ -199,7 +202,7 @@ function setUpBatch() {
       worker.terminate();
       worker = null;
     };
-    worker.postMessage({ table }, [table.buffer]);
+    worker.postMessage({ module, table }, [table.buffer]);
   };
 
   byId('batch-file').addEventListener('change', (event) => {
@@ -218,9 +221,17 @@ function setUpBatch() {
   });
 }
 
-createCore().then((core) => {
+// The core's WebAssembly stands in the page gzipped in base64, which the browser decodes, unpacks
+// and compiles off the page's thread; the batch worker gets the compiled module.
+async function compileCore() {
+  const packed = await fetch(`data:application/gzip;base64,${byId('core-wasm').textContent.trim()}`);
+  const wasm = packed.body.pipeThrough(new DecompressionStream('gzip'));
+  return WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }));
+}
+
+compileCore().then((module) => instantiateCore(module).then((core) => {
   setUpSizing(core);
-  setUpBatch();
+  setUpBatch(module);
   document.body.dataset.ready = 'true';
   performance.mark('elevator-sizer-ready');
-});
+}));
