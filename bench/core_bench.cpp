@@ -14,25 +14,32 @@
 
 namespace {
 
+constexpr sizing::Unit kBar = sizing::Unit::Bar;
+constexpr sizing::Unit kMegapascal = sizing::Unit::Megapascal;
+constexpr sizing::Unit kKgf = sizing::Unit::KgfPerSquareCentimetre;
+constexpr sizing::Unit kMegawatt = sizing::Unit::Megawatt;
+constexpr sizing::Unit kGcal = sizing::Unit::GigacaloriePerHour;
+constexpr sizing::Unit kMetre = sizing::Unit::MetreOfWater;
+
 struct Case {
   std::string_view name;
   std::array<std::string_view, 6> texts;  // in the order of Edit
-  std::array<int, 4> positions;           // in the order of UnitList
+  std::array<sizing::Unit, 4> units;      // in the order of UnitList
 };
 
 // The worked examples of the sizing, under a comma/space locale.
 constexpr std::array<Case, 4> kCases{{
-    {"defaults", {"4", "3,8", "115", "70", "0,08", "1"}, {1, 1, 2, 1}},
-    {"defaults-MW", {"4", "3,8", "115", "70", "0,08", "1"}, {1, 1, 1, 1}},
-    {"MPa", {"0,4", "0,38", "150", "70", "0,5", "1"}, {2, 2, 2, 1}},
-    {"kgf-cm2", {"6", "4", "130", "70", "1", "1,5"}, {3, 3, 2, 1}},
+    {"defaults", {"4", "3,8", "115", "70", "0,08", "1"}, {kBar, kBar, kGcal, kMetre}},
+    {"defaults-MW", {"4", "3,8", "115", "70", "0,08", "1"}, {kBar, kBar, kMegawatt, kMetre}},
+    {"MPa", {"0,4", "0,38", "150", "70", "0,5", "1"}, {kMegapascal, kMegapascal, kGcal, kMetre}},
+    {"kgf-cm2", {"6", "4", "130", "70", "1", "1,5"}, {kKgf, kKgf, kGcal, kMetre}},
 }};
 
 sizing::SizingInputs InputsOf(const Case& example) {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < example.texts.size(); ++edit)
     inputs.texts[edit] = example.texts[edit];
-  inputs.unitPositions = example.positions;
+  inputs.units = example.units;
   return inputs;
 }
 

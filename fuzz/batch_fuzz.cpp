@@ -237,7 +237,7 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const Header& header, char
                   field("t_return"), field("load"),  field("resistance")};
   const bool sharedPressureUnit = !header.Find("p_in_unit");
   const auto unit = [&](UnitList list, std::string_view name) {
-    inputs.unitPositions[static_cast<std::size_t>(list)] = batch::UnitPosition(list, field(name));
+    inputs.units[static_cast<std::size_t>(list)] = batch::UnitNamed(list, field(name));
   };
   unit(UnitList::InPressure, sharedPressureUnit ? "p_unit" : "p_in_unit");
   unit(UnitList::OutPressure, sharedPressureUnit ? "p_unit" : "p_out_unit");
@@ -245,8 +245,7 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const Header& header, char
   if (header.Find("resistance_unit")) {
     unit(UnitList::PressureDrop, "resistance_unit");
   } else {
-    inputs.unitPositions[static_cast<std::size_t>(UnitList::PressureDrop)] =
-        batch::OnlyResistanceUnit();
+    inputs.units[static_cast<std::size_t>(UnitList::PressureDrop)] = batch::kOnlyResistanceUnit;
   }
   inputs.separators = {decimal, U' '};
   return inputs;

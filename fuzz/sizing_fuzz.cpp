@@ -1,8 +1,9 @@
-// The sizing run through the window's interface, with random texts, separators and list positions.
+// The sizing run through the window's interface, with random texts, separators and units.
 //
 // Input: decimal and thousands separator selectors (see ReadSeparator), four bytes for the
-// positions of the inlet, outlet, heat-load and resistance unit lists (byte minus '0', so '1' is
-// position 1 and most other bytes are outside the lists), then the six texts in the order inlet,
+// units of the inlet, outlet, heat-load and resistance (byte minus '0' picks a unit of the input's
+// own quantity as a list position would, '0' none, and most other bytes no unit or one of another
+// quantity; see UnitOfByte), then the six texts in the order inlet,
 // outlet, supply, return, heat load, resistance, each ended by '|'.
 //
 // Properties: a run ends in exactly one of three ways. Nine well-formed lines, no message and a
@@ -31,6 +32,7 @@ namespace {
 
 using sizing::Edit;
 using sizing::Number;
+using sizing::Unit;
 using sizing::UnitList;
 
 constexpr char kTextEnd = '|';
@@ -40,17 +42,19 @@ constexpr std::size_t kListCount = 4;
 class FakeWindow final : public sizing::SizingHost {
  public:
   std::array<std::string, kEditCount> texts;  // in the order of Edit
-  std::array<int, kListCount> positions{};    // in the order of UnitList
+  std::array<Unit, kListCount> units{};       // in the order of UnitList
   sizing::Separators separators;
 
   std::vector<std::string> lines;
   std::vector<std::string> messages;
 
-  std::string EditText(Edit edit) const override { return texts[static_cast<std::size_t>(edit)]; }
-  int UnitPosition(UnitList list) const override {
-    return positions[static_cast<std::size_t>(list)];
+  sizing::SizingInputs Inputs() const override {
+    sizing::SizingInputs inputs;
+    std::copy(texts.begin(), texts.end(), inputs.texts.begin());
+    inputs.units = units;
+    inputs.separators = separators;
+    return inputs;
   }
-  sizing::Separators NumberSeparators() const override { return separators; }
   void ClearResult() override { lines.clear(); }
   void AppendResultLine(std::string_view line) override { lines.emplace_back(line); }
   void ShowError(std::string_view message) override { messages.emplace_back(message); }
@@ -85,20 +89,68 @@ constexpr std::string_view kNoSizeFits =
 constexpr std::size_t kLinesBeforePressureCheck = 3;
 constexpr Number kMixedWaterTemperature = 95;
 
+// The units of each quantity, written out here rather than taken from the core's tables.
+constexpr std::array kPressureUnits{Unit::None, Unit::Bar, Unit::Megapascal,
+                                    Unit::KgfPerSquareCentimetre, Unit::Kilopascal};
+constexpr std::array kHeatLoadUnits{Unit::None, Unit::Megawatt, Unit::GigacaloriePerHour,
+                                    Unit::Kilowatt};
+constexpr std::array kResistanceUnits{Unit::None, Unit::MetreOfWater};
+constexpr Unit kLastUnit = Unit::MetreOfWater;
+
+template <std::size_t Size>
+bool IsOneOf(const std::array<Unit, Size>& units, Unit unit) {
+  return unit != Unit::None && std::find(units.begin(), units.end(), unit) != units.end();
+}
+
+bool IsOwnUnit(UnitList list, Unit unit) {
+  switch (list) {
+    case UnitList::InPressure:
+    case UnitList::OutPressure:
+      return IsOneOf(kPressureUnits, unit);
+    case UnitList::HeatLoad:
+      return IsOneOf(kHeatLoadUnits, unit);
+    case UnitList::PressureDrop:
+      return IsOneOf(kResistanceUnits, unit);
+  }
+  return false;
+}
+
+// A small index picks among the input's own units; a larger one any unit by its number, which is
+// mostly one of another quantity; the rest give none.
+template <std::size_t Size>
+Unit UnitOfByte(const std::array<Unit, Size>& own, int index) {
+  if (index >= 0 && static_cast<std::size_t>(index) < own.size()) return own[index];
+  const int number = index - static_cast<int>(own.size());
+  if (number >= 0 && number <= static_cast<int>(kLastUnit)) return static_cast<Unit>(number);
+  return Unit::None;
+}
+
+Unit UnitOfByte(UnitList list, int index) {
+  switch (list) {
+    case UnitList::InPressure:
+    case UnitList::OutPressure:
+      return UnitOfByte(kPressureUnits, index);
+    case UnitList::HeatLoad:
+      return UnitOfByte(kHeatLoadUnits, index);
+    case UnitList::PressureDrop:
+      return UnitOfByte(kResistanceUnits, index);
+  }
+  return Unit::None;
+}
+
 FakeWindow ReadWindow(fuzz::InputReader& input) {
   FakeWindow window;
   window.separators = fuzz::ReadSeparators(input);
-  for (int& position : window.positions) position = static_cast<std::int8_t>(input.Byte()) - '0';
+  for (std::size_t list = 0; list < kListCount; ++list) {
+    window.units[list] =
+        UnitOfByte(static_cast<UnitList>(list), static_cast<std::int8_t>(input.Byte()) - '0');
+  }
   for (std::string& text : window.texts) text = input.TextUntil(kTextEnd);
   return window;
 }
 
-int Position(const FakeWindow& window, UnitList list) {
-  return window.positions[static_cast<std::size_t>(list)];
-}
-
-bool InTable(int position, std::size_t tableSize) {
-  return position >= 1 && position < static_cast<int>(tableSize);
+bool HasOwnUnit(const FakeWindow& window, UnitList list) {
+  return IsOwnUnit(list, window.units[static_cast<std::size_t>(list)]);
 }
 
 std::optional<Number> FiniteValue(const FakeWindow& window, Edit edit) {
@@ -110,14 +162,11 @@ std::optional<Number> FiniteValue(const FakeWindow& window, Edit edit) {
 
 // The refusal the inputs call for before any figure is computed, judged with plain comparisons.
 std::optional<std::string> ExpectedEarlyRefusal(const FakeWindow& window) {
-  if (!InTable(Position(window, UnitList::PressureDrop), sizing::PressureDropUnits.size())) {
-    return std::string(message::kResistanceUnit);
-  }
-  if (!InTable(Position(window, UnitList::InPressure), sizing::PressureFactors.size()) ||
-      !InTable(Position(window, UnitList::OutPressure), sizing::PressureFactors.size())) {
+  if (!HasOwnUnit(window, UnitList::PressureDrop)) return std::string(message::kResistanceUnit);
+  if (!HasOwnUnit(window, UnitList::InPressure) || !HasOwnUnit(window, UnitList::OutPressure)) {
     return std::string(message::kPressureUnit);
   }
-  if (!InTable(Position(window, UnitList::HeatLoad), sizing::HeatLoadFactors.size())) {
+  if (!HasOwnUnit(window, UnitList::HeatLoad)) {
     return std::string(message::kHeatLoadUnit);
   }
   std::array<Number, kEditCount> value{};
@@ -140,8 +189,8 @@ std::optional<std::string> ExpectedEarlyRefusal(const FakeWindow& window) {
 
 bool OutletBelowInlet(const FakeWindow& window) {
   const auto metres = [&window](Edit edit, UnitList list) {
-    const auto factor = sizing::PressureFactors[static_cast<std::size_t>(Position(window, list))];
-    return *FiniteValue(window, edit) * factor.metresOfWaterPerUnit;
+    const auto factor = sizing::FindPressureUnit(window.units[static_cast<std::size_t>(list)]);
+    return *FiniteValue(window, edit) * factor->metresOfWaterPerUnit;
   };
   return metres(Edit::OutPressure, UnitList::OutPressure) <
          metres(Edit::InPressure, UnitList::InPressure);
@@ -260,7 +309,7 @@ Outcome RunAndCheck(FakeWindow window, sizing::SizingState& state) {
 // The pure sizing tells the same story as the procedure that shows it, and its design checks come
 // with a verdict and never without one.
 void CheckPureOutcome(const FakeWindow& window, const Outcome& shown) {
-  const sizing::SizingOutcome outcome = sizing::SizeElevator(sizing::ReadInputs(window));
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(window.Inputs());
   fuzz::Require(outcome.lines == shown.lines, "the pure sizing's lines differ from the window's");
   const std::string shownStop = !shown.error.empty()     ? shown.error
                                 : shown.messages.empty() ? ""

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "batch/ascii.h"
 #include "batch/errors.h"
+#include "batch/joined.h"
+#include "sizing/ascii.h"
 
 namespace batch {
 namespace {
@@ -37,15 +38,11 @@ constexpr std::array<UnitColumn, sizing::kUnitListCount> kUnitColumns{{
 
 constexpr std::string_view kSharedPressureUnit = "p_unit";
 
-bool IsPressureList(UnitList list) {
-  return list == UnitList::InPressure || list == UnitList::OutPressure;
-}
-
 class HeaderNames {
  public:
   explicit HeaderNames(const Record& header) : line_(header.line) {
     names_.reserve(header.fields.size());
-    for (const std::string& name : header.fields) names_.push_back(ascii::Lowered(name));
+    for (const std::string& name : header.fields) names_.push_back(sizing::ascii::Lowered(name));
   }
 
   std::optional<std::size_t> Find(std::string_view name) const {
@@ -64,15 +61,6 @@ class HeaderNames {
   std::vector<std::string> names_;
   std::uint64_t line_;
 };
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) {
-    if (!text.empty()) text += ", ";
-    text += name;
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -94,19 +82,19 @@ InputColumns FindInputColumns(const Record& header) {
   for (const UnitColumn& unit : kUnitColumns) {
     const std::optional<std::size_t> column = names.Find(unit.name);
     columns.units[static_cast<std::size_t>(unit.list)] = column;
-    if (column && IsPressureList(unit.list)) pressureUnitNamed = true;
+    if (column && sizing::IsPressureList(unit.list)) pressureUnitNamed = true;
   }
   // One column may give the unit of both pressures, but only in place of both their own.
   const std::optional<std::size_t> shared =
       pressureUnitNamed ? std::nullopt : names.Find(kSharedPressureUnit);
   for (const UnitColumn& unit : kUnitColumns) {
     std::optional<std::size_t>& column = columns.units[static_cast<std::size_t>(unit.list)];
-    if (!column && IsPressureList(unit.list)) column = shared;
+    if (!column && sizing::IsPressureList(unit.list)) column = shared;
     if (!column && unit.required) missing.emplace_back(unit.name);
   }
   if (missing.empty()) return columns;
 
-  std::string reason = "missing columns: " + Joined(missing);
+  std::string reason = "missing columns: " + Joined(missing, ", ");
   if (!pressureUnitNamed && !shared) {
     reason += " (" + std::string(kSharedPressureUnit) + " may stand for both pressure units)";
   }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "batch/ascii.h"
+#include "sizing/ascii.h"
 
 namespace batch {
 namespace {
@@ -30,10 +30,8 @@ constexpr std::array<std::pair<std::string_view, OutputFormat>, 2> kExtensions{{
 }};
 
 std::optional<OutputFormat> FormatOf(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  const std::string extension =
+      sizing::ascii::Lowered(std::filesystem::path(path).extension().string());
   for (const auto& [known, format] : kExtensions) {
     if (extension == known) return format;
   }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "batch/joined.h"
 #include "batch/unit_names.h"
 #include "sizing/sizing.h"
 
@@ -29,21 +30,12 @@ sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     const std::optional<std::size_t> column = columns.units[list];
-    inputs.unitPositions[list] =
-        column ? UnitPosition(static_cast<sizing::UnitList>(list), row.fields[*column])
-               : OnlyResistanceUnit();
+    inputs.units[list] = column
+                             ? UnitNamed(static_cast<sizing::UnitList>(list), row.fields[*column])
+                             : kOnlyResistanceUnit;
   }
   inputs.separators = {decimal, U' '};
   return inputs;
-}
-
-std::string Joined(const std::vector<std::string>& warnings) {
-  std::string text;
-  for (const std::string& warning : warnings) {
-    if (!text.empty()) text += kWarningSeparator;
-    text += warning;
-  }
-  return text;
 }
 
 std::string SizeName(std::int32_t sizeIndex) {
@@ -78,7 +70,8 @@ SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decima
   }
   sized.cells[static_cast<std::size_t>(ResultColumn::Size)] = SizeName(outcome.sizeIndex);
   sized.cells[static_cast<std::size_t>(ResultColumn::RequiredHead)] = outcome.requiredHead;
-  sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] = Joined(outcome.warnings);
+  sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] =
+      Joined(outcome.warnings, kWarningSeparator);
   return sized;
 }
 

@@ -1,65 +1,61 @@
 #include "batch/unit_names.h"
 
-#include <algorithm>
 #include <array>
 
-#include "batch/ascii.h"
+#include "sizing/ascii.h"
 
 namespace batch {
 namespace {
 
+using sizing::Unit;
 using sizing::UnitList;
 
-// ASCII names for the units, for tables written where Cyrillic is awkward to type. Each stands for
-// the list position of the window's entry in the comment.
+// ASCII names for the units, for tables written where Cyrillic is awkward to type.
 struct AsciiName {
-  UnitList list;
   std::string_view name;
-  int position;
+  Unit unit;
 };
 
-constexpr std::array<AsciiName, 9> kAsciiNames{{
-    {UnitList::InPressure, "bar", 1},       // Бар
-    {UnitList::InPressure, "MPa", 2},       // МПа
-    {UnitList::InPressure, "kgf/cm2", 3},   // кг/см2
-    {UnitList::OutPressure, "bar", 1},      // Бар
-    {UnitList::OutPressure, "MPa", 2},      // МПа
-    {UnitList::OutPressure, "kgf/cm2", 3},  // кгс/см2
-    {UnitList::HeatLoad, "MW", 1},          // МВт
-    {UnitList::HeatLoad, "Gcal/h", 2},      // Гкал/час
-    {UnitList::PressureDrop, "m", 1},       // м в.стб.
+constexpr std::array<AsciiName, 8> kAsciiNames{{
+    {"bar", Unit::Bar},
+    {"MPa", Unit::Megapascal},
+    {"kgf/cm2", Unit::KgfPerSquareCentimetre},
+    {"kPa", Unit::Kilopascal},
+    {"MW", Unit::Megawatt},
+    {"Gcal/h", Unit::GigacaloriePerHour},
+    {"kW", Unit::Kilowatt},
+    {"m", Unit::MetreOfWater},
 }};
 
-bool IsPressureList(UnitList list) {
-  return list == UnitList::InPressure || list == UnitList::OutPressure;
+constexpr std::array kEveryUnit{Unit::Bar,        Unit::Megapascal,  Unit::KgfPerSquareCentimetre,
+                                Unit::Kilopascal, Unit::Megawatt,    Unit::GigacaloriePerHour,
+                                Unit::Kilowatt,   Unit::MetreOfWater};
+
+// The two pressure lists spell kgf/cm² differently; a table may use either spelling in either
+// column, since they name the same unit.
+bool IsWindowName(UnitList list, Unit unit, std::string_view text) {
+  if (sizing::IsPressureList(list)) {
+    return text == sizing::UnitName(UnitList::InPressure, unit) ||
+           text == sizing::UnitName(UnitList::OutPressure, unit);
+  }
+  return text == sizing::UnitName(list, unit);
 }
 
-// The window's own texts. The two pressure lists spell the third unit differently; a table may
-// use either spelling in either column, since they select the same unit.
-int WindowEntryPosition(UnitList list, std::string_view text) {
-  if (IsPressureList(list)) {
-    for (std::size_t position = 1; position < sizing::PressureFactors.size(); ++position) {
-      const sizing::PressureUnit& unit = sizing::PressureFactors[position];
-      if (text == unit.inletName || text == unit.outletName) return static_cast<int>(position);
-    }
-    return 0;
+Unit Named(std::string_view text, UnitList list) {
+  for (const Unit unit : kEveryUnit) {
+    if (sizing::Measures(list, unit) && IsWindowName(list, unit, text)) return unit;
   }
-  const std::vector<std::string_view> entries = sizing::UnitEntries(list);
-  const auto found = std::find(entries.begin() + 1, entries.end(), text);
-  return found == entries.end() ? 0 : static_cast<int>(found - entries.begin());
+  for (const AsciiName& name : kAsciiNames) {
+    if (sizing::ascii::EqualIgnoringCase(text, name.name)) return name.unit;
+  }
+  return Unit::None;
 }
 
 }  // namespace
 
-int UnitPosition(UnitList list, std::string_view text) {
-  if (text.empty()) return 0;
-  if (const int position = WindowEntryPosition(list, text); position != 0) return position;
-  for (const AsciiName& name : kAsciiNames) {
-    if (name.list == list && ascii::EqualIgnoringCase(text, name.name)) return name.position;
-  }
-  return 0;
+Unit UnitNamed(UnitList list, std::string_view text) {
+  const Unit unit = Named(text, list);
+  return sizing::Measures(list, unit) ? unit : Unit::None;
 }
-
-int OnlyResistanceUnit() { return static_cast<int>(sizing::PressureDropUnits.size()) - 1; }
 
 }  // namespace batch

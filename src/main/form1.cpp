@@ -23,6 +23,7 @@
 
 #include "main/application.h"
 #include "main/messageboxes.h"
+#include "main/unit_lists.h"
 #include "ui_form1.h"
 
 namespace mainwindow {
@@ -163,8 +164,7 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
   for (const auto& [member, list] : kUnitLists) {
     QComboBox* const comboBox = ui.get()->*member;
-    for (const std::string_view entry : sizing::UnitEntries(list))
-      comboBox->addItem(FromUtf8(entry));
+    for (const std::string_view entry : UnitEntries(list)) comboBox->addItem(FromUtf8(entry));
     comboBox->setCurrentIndex(0);
     comboBox->setItemDelegate(new FixedItemHeightDelegate(kUnitItemHeight, comboBox));
   }
@@ -247,11 +247,17 @@ QComboBox* TForm1::UnitListFor(sizing::UnitList list) const {
   return ui.get()->*kUnitLists[static_cast<std::size_t>(list)].first;
 }
 
-std::string TForm1::EditText(sizing::Edit edit) const {
-  return EditFor(edit)->text().toStdString();
+// The window's list positions become units here, at its edge: the sizing knows no lists.
+sizing::SizingInputs TForm1::Inputs() const {
+  sizing::SizingInputs inputs;
+  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit)
+    inputs.texts[edit] = (ui.get()->*kEdits[edit])->text().toStdString();
+  for (const auto& [member, list] : kUnitLists)
+    inputs.units[static_cast<std::size_t>(list)] =
+        UnitAt(list, (ui.get()->*member)->currentIndex());
+  inputs.separators = NumberSeparators();
+  return inputs;
 }
-
-int TForm1::UnitPosition(sizing::UnitList list) const { return UnitListFor(list)->currentIndex(); }
 
 // The user's settings as Qt read them from the environment at start-up: on this platform they hold
 // for the program's life, so there is no change to watch. Asked here rather than stored, so the

@@ -18,12 +18,13 @@ using sizing::UnitList;
 
 // Inputs are read before the sizing runs, as the user typed them.
 SheetContent SheetOfInputs(const ReportHost& host) {
+  const sizing::SizingInputs inputs = host.Inputs();
   SheetContent content;
-  content.inPressure = {host.EditText(Edit::InPressure), host.UnitText(UnitList::InPressure)};
-  content.outPressure = {host.EditText(Edit::OutPressure), host.UnitText(UnitList::OutPressure)};
-  content.temperatures = {host.EditText(Edit::TemprHigh) + "/" + host.EditText(Edit::TemprLow), {}};
-  content.heatLoad = {host.EditText(Edit::HeatLoad), host.UnitText(UnitList::HeatLoad)};
-  content.pressureDrop = {host.EditText(Edit::PressureDrop), host.UnitText(UnitList::PressureDrop)};
+  content.inPressure = {inputs.Text(Edit::InPressure), host.UnitText(UnitList::InPressure)};
+  content.outPressure = {inputs.Text(Edit::OutPressure), host.UnitText(UnitList::OutPressure)};
+  content.temperatures = {inputs.Text(Edit::TemprHigh) + "/" + inputs.Text(Edit::TemprLow), {}};
+  content.heatLoad = {inputs.Text(Edit::HeatLoad), host.UnitText(UnitList::HeatLoad)};
+  content.pressureDrop = {inputs.Text(Edit::PressureDrop), host.UnitText(UnitList::PressureDrop)};
   return content;
 }
 
@@ -69,7 +70,7 @@ QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surround
   host.ShowSizingOutcome(outcome);
   if (outcome.Complete()) {
     content.resultLines = CompleteResult(outcome.lines);
-    content.designCheck = DesignCheckOf(outcome, host.NumberSeparators());
+    content.designCheck = DesignCheckOf(outcome, host.Inputs().separators);
   }
 
   const QString folder = QDir(surroundings.documentsFolder()).absolutePath();

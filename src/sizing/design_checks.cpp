@@ -66,11 +66,11 @@ DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
     warnings.push_back(Fill(warning::kNozzleNotBelowThroat,
                             {text(figures.nozzleDiameter), text(figures.throatDiameter)}));
   }
-  const PressureUnit& inletUnit = PressureFactors.at(figures.inletUnit);
-  if (figures.inletPressureAsTyped > inletUnit.workingPressureLimit) {
+  const PressureUnit* inletUnit = FindPressureUnit(figures.inletUnit);
+  if (inletUnit != nullptr && figures.inletPressureAsTyped > inletUnit->workingPressureLimit) {
     warnings.push_back(Fill(warning::kInletPressureAboveLimit,
-                            {text(figures.inletPressureAsTyped), inletUnit.inletName,
-                             text(inletUnit.workingPressureLimit), inletUnit.inletName}));
+                            {text(figures.inletPressureAsTyped), inletUnit->inletName,
+                             text(inletUnit->workingPressureLimit), inletUnit->inletName}));
   }
   if (figures.supplyTemperature > constant::kHighestSupplyTemperature) {
     warnings.push_back(

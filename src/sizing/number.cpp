@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "sizing/ascii.h"
+
 namespace sizing {
 namespace {
 
@@ -68,15 +70,6 @@ std::string_view TrimControlAndBlank(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// ASCII only: std::tolower follows the C locale, and a Turkish one has no plain lower case of 'I'.
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
-  return text.size() == word.size() &&
-         std::equal(text.begin(), text.end(), word.begin(),
-                    [](char a, char b) { return AsciiLower(a) == b; });
-}
-
 std::size_t SkipDigits(std::string_view text, std::size_t at) {
   while (at < text.size() && IsDigit(text[at])) ++at;
   return at;
@@ -116,8 +109,9 @@ Number ConvertOutOfRange(const std::string& numeral) {
 }
 
 std::optional<Number> ConvertNumeral(std::string_view unsignedText) {
-  if (EqualsIgnoringCase(unsignedText, "inf")) return std::numeric_limits<Number>::infinity();
-  if (EqualsIgnoringCase(unsignedText, "nan")) return std::numeric_limits<Number>::quiet_NaN();
+  if (ascii::EqualIgnoringCase(unsignedText, "inf")) return std::numeric_limits<Number>::infinity();
+  if (ascii::EqualIgnoringCase(unsignedText, "nan"))
+    return std::numeric_limits<Number>::quiet_NaN();
   if (!IsDecimalNumeral(unsignedText)) return std::nullopt;
 
   Number value = 0;

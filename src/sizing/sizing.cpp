@@ -47,7 +47,7 @@ constexpr std::array<std::pair<UnitList, std::string_view>, 4> kUnitChecks{{
 
 std::optional<Refusal> MissingUnit(const SizingInputs& inputs) {
   for (const auto& [list, refusal] : kUnitChecks) {
-    if (!IsChosenUnit(list, inputs.Position(list))) return Refusal{refusal, list};
+    if (!Measures(list, inputs.UnitOf(list))) return Refusal{refusal, list};
   }
   return std::nullopt;
 }
@@ -184,8 +184,8 @@ class Sizing {
     if (const auto refusal = InputRefusal(typed)) return Refuse(*refusal);
 
     // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
-    const Number heatLoad =
-        Multiply(typed.heatLoad, HeatLoadFactors[Position(UnitList::HeatLoad)].gcalPerHourPerUnit);
+    const Number heatLoad = Multiply(
+        typed.heatLoad, FindHeatLoadUnit(inputs_.UnitOf(UnitList::HeatLoad))->gcalPerHourPerUnit);
     outcome_.figures.HeatLoad = heatLoad;
     const Number waterFlow = Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed));
     Figure(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
@@ -215,18 +215,15 @@ class Sizing {
 
     DesignVerdict design =
         CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
-                     Position(UnitList::InPressure), typed.temprHigh},
+                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh},
                     inputs_.separators);
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
   }
 
-  std::size_t Position(UnitList list) const {
-    return static_cast<std::size_t>(inputs_.Position(list));
-  }
-
+  // Only for a unit the checks have found to be a pressure unit.
   Number Converted(Number typed, UnitList list) const {
-    return Multiply(typed, PressureFactors[Position(list)].metresOfWaterPerUnit);
+    return Multiply(typed, FindPressureUnit(inputs_.UnitOf(list))->metresOfWaterPerUnit);
   }
 
   Number Keep(std::optional<Number> SizingFigures::*field, Number value) {
@@ -287,20 +284,10 @@ std::string message::NotANumber(Separators separators) {
 
 SizingOutcome SizeElevator(const SizingInputs& inputs) { return Sizing(inputs).Run(); }
 
-SizingInputs ReadInputs(const SizingHost& host) {
-  SizingInputs inputs;
-  for (std::size_t edit = 0; edit < kEditCount; ++edit)
-    inputs.texts[edit] = host.EditText(static_cast<Edit>(edit));
-  for (std::size_t list = 0; list < kUnitListCount; ++list)
-    inputs.unitPositions[list] = host.UnitPosition(static_cast<UnitList>(list));
-  inputs.separators = host.NumberSeparators();
-  return inputs;
-}
-
 SizingOutcome RunSizing(SizingHost& host, SizingState& state) {
   host.ClearResult();
   state.SizeIndex = -1;
-  SizingOutcome outcome = SizeElevator(ReadInputs(host));
+  SizingOutcome outcome = SizeElevator(host.Inputs());
   Remember(outcome.figures, state);
   for (const std::string& line : outcome.lines) host.AppendResultLine(line);
   state.SizeIndex = outcome.sizeIndex;

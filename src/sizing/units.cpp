@@ -1,28 +1,48 @@
 #include "sizing/units.h"
 
-namespace sizing {
+#include <algorithm>
 
-std::vector<std::string_view> UnitEntries(UnitList list) {
-  std::vector<std::string_view> entries;
-  switch (list) {
-    case UnitList::InPressure:
-      for (const PressureUnit& unit : PressureFactors) entries.push_back(unit.inletName);
-      break;
-    case UnitList::OutPressure:
-      for (const PressureUnit& unit : PressureFactors) entries.push_back(unit.outletName);
-      break;
-    case UnitList::HeatLoad:
-      for (const HeatLoadUnit& unit : HeatLoadFactors) entries.push_back(unit.name);
-      break;
-    case UnitList::PressureDrop:
-      entries.assign(PressureDropUnits.begin(), PressureDropUnits.end());
-      break;
-  }
-  return entries;
+namespace sizing {
+namespace {
+
+template <typename Row, std::size_t Size>
+const Row* FindRow(const std::array<Row, Size>& table, Unit unit) {
+  const auto found =
+      std::find_if(table.begin(), table.end(), [unit](const Row& row) { return row.unit == unit; });
+  return found == table.end() ? nullptr : &*found;
 }
 
-bool IsChosenUnit(UnitList list, int position) {
-  return position > 0 && static_cast<std::size_t>(position) < UnitEntries(list).size();
+}  // namespace
+
+bool IsPressureList(UnitList list) {
+  return list == UnitList::InPressure || list == UnitList::OutPressure;
+}
+
+const PressureUnit* FindPressureUnit(Unit unit) { return FindRow(PressureFactors, unit); }
+
+const HeatLoadUnit* FindHeatLoadUnit(Unit unit) { return FindRow(HeatLoadFactors, unit); }
+
+bool Measures(UnitList list, Unit unit) {
+  return unit != Unit::None && !UnitName(list, unit).empty();
+}
+
+std::string_view UnitName(UnitList list, Unit unit) {
+  if (unit == Unit::None) return kNoUnitChosen;
+  switch (list) {
+    case UnitList::InPressure:
+    case UnitList::OutPressure:
+      if (const PressureUnit* row = FindPressureUnit(unit)) {
+        return list == UnitList::InPressure ? row->inletName : row->outletName;
+      }
+      return {};
+    case UnitList::HeatLoad:
+      if (const HeatLoadUnit* row = FindHeatLoadUnit(unit)) return row->name;
+      return {};
+    case UnitList::PressureDrop:
+      if (const PressureDropUnit* row = FindRow(PressureDropUnits, unit)) return row->name;
+      return {};
+  }
+  return {};
 }
 
 }  // namespace sizing

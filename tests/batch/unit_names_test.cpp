@@ -8,61 +8,63 @@
 
 namespace {
 
+using sizing::Unit;
 using sizing::UnitList;
 
-constexpr UnitList kLists[] = {UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad,
-                               UnitList::PressureDrop};
-
-// A table picks the same unit as the window's list would with the same text.
-TEST(UnitNames, WindowTextsPickTheirOwnPositions) {
-  for (const UnitList list : kLists) {
-    const auto entries = sizing::UnitEntries(list);
-    for (std::size_t position = 1; position < entries.size(); ++position) {
-      EXPECT_EQ(batch::UnitPosition(list, entries[position]), static_cast<int>(position))
-          << entries[position];
-    }
-  }
-}
-
-TEST(UnitNames, EitherSpellingOfKgfPerSquareCentimetreInEitherPressureColumn) {
-  for (const UnitList list : {UnitList::InPressure, UnitList::OutPressure}) {
-    EXPECT_EQ(batch::UnitPosition(list, "кг/см2"), 3);
-    EXPECT_EQ(batch::UnitPosition(list, "кгс/см2"), 3);
-  }
-}
-
-struct AsciiCase {
+struct NameCase {
   UnitList list;
-  std::string_view ascii;
-  std::string_view windowText;
+  std::string_view text;
+  Unit unit;
 };
 
-TEST(UnitNames, AsciiNamesInAnyCasePickTheWindowsUnit) {
-  const AsciiCase cases[] = {
-      {UnitList::InPressure, "bar", "Бар"},        {UnitList::OutPressure, "BAR", "Бар"},
-      {UnitList::InPressure, "MPa", "МПа"},        {UnitList::OutPressure, "mpa", "МПа"},
-      {UnitList::InPressure, "kgf/cm2", "кг/см2"}, {UnitList::OutPressure, "KGF/CM2", "кгс/см2"},
-      {UnitList::HeatLoad, "MW", "МВт"},           {UnitList::HeatLoad, "gcal/H", "Гкал/час"},
-      {UnitList::PressureDrop, "M", "м в.стб."},
+TEST(UnitNames, NameTheirUnit) {
+  const NameCase cases[] = {
+      // The window's own texts, either spelling of kgf/cm² in either pressure column.
+      {UnitList::InPressure, "Бар", Unit::Bar},
+      {UnitList::OutPressure, "МПа", Unit::Megapascal},
+      {UnitList::InPressure, "кг/см2", Unit::KgfPerSquareCentimetre},
+      {UnitList::InPressure, "кгс/см2", Unit::KgfPerSquareCentimetre},
+      {UnitList::OutPressure, "кг/см2", Unit::KgfPerSquareCentimetre},
+      {UnitList::OutPressure, "кгс/см2", Unit::KgfPerSquareCentimetre},
+      {UnitList::HeatLoad, "МВт", Unit::Megawatt},
+      {UnitList::HeatLoad, "Гкал/час", Unit::GigacaloriePerHour},
+      {UnitList::PressureDrop, "м в.стб.", Unit::MetreOfWater},
+      // ASCII names in any letter case.
+      {UnitList::InPressure, "bar", Unit::Bar},
+      {UnitList::OutPressure, "BAR", Unit::Bar},
+      {UnitList::InPressure, "MPa", Unit::Megapascal},
+      {UnitList::OutPressure, "mpa", Unit::Megapascal},
+      {UnitList::InPressure, "kgf/cm2", Unit::KgfPerSquareCentimetre},
+      {UnitList::OutPressure, "KGF/CM2", Unit::KgfPerSquareCentimetre},
+      {UnitList::HeatLoad, "MW", Unit::Megawatt},
+      {UnitList::HeatLoad, "gcal/H", Unit::GigacaloriePerHour},
+      {UnitList::PressureDrop, "M", Unit::MetreOfWater},
+      // The kilo units of tables and the page.
+      {UnitList::InPressure, "кПа", Unit::Kilopascal},
+      {UnitList::OutPressure, "KPA", Unit::Kilopascal},
+      {UnitList::HeatLoad, "кВт", Unit::Kilowatt},
+      {UnitList::HeatLoad, "kw", Unit::Kilowatt},
   };
-  for (const AsciiCase& unit : cases) {
-    EXPECT_EQ(batch::UnitPosition(unit.list, unit.ascii),
-              batch::UnitPosition(unit.list, unit.windowText))
-        << unit.ascii;
-    EXPECT_NE(batch::UnitPosition(unit.list, unit.ascii), 0) << unit.ascii;
+  for (const NameCase& name : cases) {
+    EXPECT_EQ(batch::UnitNamed(name.list, name.text), name.unit) << name.text;
   }
 }
 
-// The window's "no unit chosen": the row gets the window's own refusal.
-TEST(UnitNames, EmptyUnknownOrOtherListsUnitsChooseNothing) {
-  EXPECT_EQ(batch::UnitPosition(UnitList::InPressure, ""), 0);
-  EXPECT_EQ(batch::UnitPosition(UnitList::InPressure, "psi"), 0);
-  EXPECT_EQ(batch::UnitPosition(UnitList::InPressure, "Выберите величину"), 0);
-  EXPECT_EQ(batch::UnitPosition(UnitList::InPressure, "MW"), 0);
-  EXPECT_EQ(batch::UnitPosition(UnitList::HeatLoad, "bar"), 0);
-  EXPECT_EQ(batch::UnitPosition(UnitList::HeatLoad, "мвт"), 0);  // Cyrillic is matched exactly
-  EXPECT_EQ(batch::UnitPosition(UnitList::PressureDrop, "m в.стб."), 0);
-  EXPECT_EQ(batch::UnitPosition(UnitList::PressureDrop, " m"), 0);
+// No unit: the row gets the window's own refusal of a unit not chosen.
+TEST(UnitNames, EmptyUnknownOrOtherQuantitiesUnitsNameNone) {
+  const NameCase cases[] = {
+      {UnitList::InPressure, "", Unit::None},
+      {UnitList::InPressure, "psi", Unit::None},
+      {UnitList::InPressure, "Выберите величину", Unit::None},
+      {UnitList::InPressure, "MW", Unit::None},
+      {UnitList::HeatLoad, "bar", Unit::None},
+      {UnitList::HeatLoad, "кПа", Unit::None},
+      {UnitList::PressureDrop, "m в.стб.", Unit::None},
+      {UnitList::PressureDrop, " m", Unit::None},
+  };
+  for (const NameCase& name : cases) {
+    EXPECT_EQ(batch::UnitNamed(name.list, name.text), name.unit) << name.text;
+  }
 }
 
 }  // namespace

@@ -13,8 +13,12 @@ namespace first_example {
 
 inline constexpr std::array<std::string_view, sizing::kEditCount> kTexts{
     "4", "3,8", "115", "70", "0,08", "1"};  // in the order of sizing::Edit
-inline constexpr std::array<int, sizing::kUnitListCount> kUnitPositions{
-    1, 1, 2, 1};  // in the order of sizing::UnitList
+// The window's list positions of the units, and the units themselves, in the order of
+// sizing::UnitList.
+inline constexpr std::array<int, sizing::kUnitListCount> kUnitPositions{1, 1, 2, 1};
+inline constexpr std::array<sizing::Unit, sizing::kUnitListCount> kUnits{
+    sizing::Unit::Bar, sizing::Unit::Bar, sizing::Unit::GigacaloriePerHour,
+    sizing::Unit::MetreOfWater};
 inline constexpr std::array<std::string_view, sizing::kUnitListCount> kUnitTexts{
     "Бар", "Бар", "Гкал/час", "м в.стб."};
 
@@ -39,7 +43,7 @@ inline constexpr std::string_view kWarning =
 inline sizing::SizingInputs Inputs() {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < kTexts.size(); ++edit) inputs.texts[edit] = kTexts[edit];
-  inputs.unitPositions = kUnitPositions;
+  inputs.units = kUnits;
   return inputs;
 }
 

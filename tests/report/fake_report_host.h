@@ -10,7 +10,7 @@
 
 namespace report_test {
 
-// The window as the report sees it: edits and unit positions as a test sets them, the result box as
+// The window as the report sees it: edits and units as a test sets them, the result box as
 // the sizing fills it, and every message box the sizing shows.
 class FakeReportHost : public report::ReportHost {
  public:
@@ -19,11 +19,11 @@ class FakeReportHost : public report::ReportHost {
       {sizing::Edit::TemprHigh, "115"}, {sizing::Edit::TemprLow, "70"},
       {sizing::Edit::HeatLoad, "0,08"}, {sizing::Edit::PressureDrop, "1"},
   };
-  std::map<sizing::UnitList, int> positions{
-      {sizing::UnitList::InPressure, 0},
-      {sizing::UnitList::OutPressure, 0},
-      {sizing::UnitList::HeatLoad, 0},
-      {sizing::UnitList::PressureDrop, 0},
+  std::map<sizing::UnitList, sizing::Unit> units{
+      {sizing::UnitList::InPressure, sizing::Unit::None},
+      {sizing::UnitList::OutPressure, sizing::Unit::None},
+      {sizing::UnitList::HeatLoad, sizing::Unit::None},
+      {sizing::UnitList::PressureDrop, sizing::Unit::None},
   };
   std::vector<std::string> lines;
   std::vector<std::string> shownErrors;
@@ -31,9 +31,13 @@ class FakeReportHost : public report::ReportHost {
   // Runs while a message box is open, to look at the world at that moment.
   std::function<void()> whileBoxIsOpen;
 
-  std::string EditText(sizing::Edit edit) const override { return edits.at(edit); }
-  int UnitPosition(sizing::UnitList list) const override { return positions.at(list); }
-  sizing::Separators NumberSeparators() const override { return {U',', U' '}; }
+  sizing::SizingInputs Inputs() const override {
+    sizing::SizingInputs inputs;
+    for (const auto& [edit, text] : edits) inputs.texts[static_cast<std::size_t>(edit)] = text;
+    for (const auto& [list, unit] : units) inputs.units[static_cast<std::size_t>(list)] = unit;
+    inputs.separators = {U',', U' '};
+    return inputs;
+  }
   void ClearResult() override { lines.clear(); }
   void AppendResultLine(std::string_view line) override { lines.emplace_back(line); }
   void ShowError(std::string_view message) override {
@@ -44,7 +48,7 @@ class FakeReportHost : public report::ReportHost {
     shownOutcomes.push_back(outcome);
   }
   std::string UnitText(sizing::UnitList list) const override {
-    return std::string(sizing::UnitEntries(list).at(static_cast<std::size_t>(positions.at(list))));
+    return std::string(sizing::UnitName(list, units.at(list)));
   }
 };
 

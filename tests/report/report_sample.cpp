@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   report_test::FakeReportHost host;
-  host.positions = {{sizing::UnitList::InPressure, 1},
-                    {sizing::UnitList::OutPressure, 1},
-                    {sizing::UnitList::HeatLoad, 2},
-                    {sizing::UnitList::PressureDrop, 1}};
+  host.units = {{sizing::UnitList::InPressure, sizing::Unit::Bar},
+                {sizing::UnitList::OutPressure, sizing::Unit::Bar},
+                {sizing::UnitList::HeatLoad, sizing::Unit::GigacaloriePerHour},
+                {sizing::UnitList::PressureDrop, sizing::Unit::MetreOfWater}};
   sizing::SizingState state;
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const report::Surroundings fixed{

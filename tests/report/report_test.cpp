@@ -22,6 +22,7 @@ namespace report_test {
 namespace {
 
 using sizing::Edit;
+using sizing::Unit;
 using sizing::UnitList;
 
 const QDateTime kNow(QDate(2026, 12, 15), QTime(10, 30, 0));
@@ -39,7 +40,7 @@ ResultLines FirstExampleLines() {
 // What the user typed and picked, in the order of the window's rows.
 struct Inputs {
   std::string in = "4", out = "3,8", high = "115", low = "70", load = "0,08", drop = "1";
-  int inUnit = 0, outUnit = 0, loadUnit = 0, dropUnit = 0;
+  Unit inUnit = Unit::None, outUnit = Unit::None, loadUnit = Unit::None, dropUnit = Unit::None;
 };
 
 struct ReportCase {
@@ -161,10 +162,10 @@ class ReportTest : public testing::Test {
     host.edits = {{Edit::InPressure, inputs.in},  {Edit::OutPressure, inputs.out},
                   {Edit::TemprHigh, inputs.high}, {Edit::TemprLow, inputs.low},
                   {Edit::HeatLoad, inputs.load},  {Edit::PressureDrop, inputs.drop}};
-    host.positions = {{UnitList::InPressure, inputs.inUnit},
-                      {UnitList::OutPressure, inputs.outUnit},
-                      {UnitList::HeatLoad, inputs.loadUnit},
-                      {UnitList::PressureDrop, inputs.dropUnit}};
+    host.units = {{UnitList::InPressure, inputs.inUnit},
+                  {UnitList::OutPressure, inputs.outUnit},
+                  {UnitList::HeatLoad, inputs.loadUnit},
+                  {UnitList::PressureDrop, inputs.dropUnit}};
   }
 };
 
@@ -187,7 +188,10 @@ TEST_P(ReportSheetTest, WorkbookShowsInputsAndCompleteResults) {
   ExpectSheet(ReadWorkbook(path), ExpectedSheet(row));
 }
 
-const Inputs kFirstExample{.inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1};
+const Inputs kFirstExample{.inUnit = Unit::Bar,
+                           .outUnit = Unit::Bar,
+                           .loadUnit = Unit::GigacaloriePerHour,
+                           .dropUnit = Unit::MetreOfWater};
 const std::array<std::string, 4> kFirstExampleUnits{
     std::string(first_example::kUnitTexts[0]), std::string(first_example::kUnitTexts[1]),
     std::string(first_example::kUnitTexts[2]), std::string(first_example::kUnitTexts[3])};
@@ -214,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string(first_example::kRequiredHead) + " м",
                     std::string(first_example::kWarning)}},
         ReportCase{"NoSizeFitsYetLinesAreCopied",
-                   {.inUnit = 1, .outUnit = 1, .loadUnit = 1, .dropUnit = 1},
+                   {.inUnit = Unit::Bar,
+                    .outUnit = Unit::Bar,
+                    .loadUnit = Unit::Megawatt,
+                    .dropUnit = Unit::MetreOfWater},
                    {},
                    kDefaultValues,
                    {"Бар", "Бар", "МВт", "м в.стб."},
@@ -233,10 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                     .low = "70",
                     .load = "1",
                     .drop = "1,5",
-                    .inUnit = 3,
-                    .outUnit = 3,
-                    .loadUnit = 2,
-                    .dropUnit = 1},
+                    .inUnit = Unit::KgfPerSquareCentimetre,
+                    .outUnit = Unit::KgfPerSquareCentimetre,
+                    .loadUnit = Unit::GigacaloriePerHour,
+                    .dropUnit = Unit::MetreOfWater},
                    {},
                    {"6", "4", "130/70", "1", "1,5"},
                    {"кг/см2", "кгс/см2", "Гкал/час", "м в.стб."},
@@ -248,7 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-05"},
                    {"Необходимый перепад для работы элеватора = 12,10 м", "Замечаний нет"}},
         ReportCase{"EachFailedCheckInItsOwnRow",
-                   {.high = "160", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
+                   {.high = "160",
+                    .inUnit = Unit::Bar,
+                    .outUnit = Unit::Bar,
+                    .loadUnit = Unit::GigacaloriePerHour,
+                    .dropUnit = Unit::MetreOfWater},
                    {},
                    {"4", "3,8", "160/70", "0,08", "1"},
                    kFirstExampleUnits,
@@ -261,23 +272,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Необходимый перепад для работы элеватора = 18,14 м",
                     "Располагаемого перепада недостаточно: 2,04 м при необходимых 18,14 м",
                     "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"}},
-        ReportCase{
-            "PressureRefusedCopiesNoLines",
-            {.in = "3,8", .out = "4", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
-            {"Неправильное давление"},
-            {"3,8", "4", "115/70", "0,08", "1"},
-            kFirstExampleUnits,
-            std::nullopt,
-            {}},
+        ReportCase{"PressureRefusedCopiesNoLines",
+                   {.in = "3,8",
+                    .out = "4",
+                    .inUnit = Unit::Bar,
+                    .outUnit = Unit::Bar,
+                    .loadUnit = Unit::GigacaloriePerHour,
+                    .dropUnit = Unit::MetreOfWater},
+                   {"Неправильное давление"},
+                   {"3,8", "4", "115/70", "0,08", "1"},
+                   kFirstExampleUnits,
+                   std::nullopt,
+                   {}},
         ReportCase{"EmptyTemperaturesGiveSlashAlone",
-                   {.high = "", .low = "", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
+                   {.high = "",
+                    .low = "",
+                    .inUnit = Unit::Bar,
+                    .outUnit = Unit::Bar,
+                    .loadUnit = Unit::GigacaloriePerHour,
+                    .dropUnit = Unit::MetreOfWater},
                    {kBadNumber},
                    {"4", "3,8", "/", "0,08", "1"},
                    kFirstExampleUnits,
                    std::nullopt,
                    {}},
         ReportCase{"FormulaKeptAsText",
-                   {.load = "=1+2", .inUnit = 1, .outUnit = 1, .loadUnit = 2, .dropUnit = 1},
+                   {.load = "=1+2",
+                    .inUnit = Unit::Bar,
+                    .outUnit = Unit::Bar,
+                    .loadUnit = Unit::GigacaloriePerHour,
+                    .dropUnit = Unit::MetreOfWater},
                    {kBadNumber},
                    {"4", "3,8", "115/70", "=1+2", "1"},
                    kFirstExampleUnits,
@@ -427,10 +451,10 @@ TEST_F(ReportTest, FullDiskFailsWithTheSystemsReasonAndLeavesNoFile) {
 
 TEST_F(ReportTest, ArithmeticFaultOfTheSizingEndsThePrintWithoutFile) {
   host.edits[Edit::HeatLoad] = "1e4932";
-  host.positions = {{UnitList::InPressure, 1},
-                    {UnitList::OutPressure, 1},
-                    {UnitList::HeatLoad, 2},
-                    {UnitList::PressureDrop, 1}};
+  host.units = {{UnitList::InPressure, Unit::Bar},
+                {UnitList::OutPressure, Unit::Bar},
+                {UnitList::HeatLoad, Unit::GigacaloriePerHour},
+                {UnitList::PressureDrop, Unit::MetreOfWater}};
   EXPECT_THROW(Print(), sizing::FloatingPointError);
   EXPECT_FALSE(QDir(documents).exists());
   EXPECT_TRUE(opened.empty());

@@ -20,9 +20,10 @@ using sizing::Separators;
 using sizing_test::kCommaSpace;
 using sizing_test::RowName;
 
-constexpr std::size_t kBar = 1;
-constexpr std::size_t kMegapascal = 2;
-constexpr std::size_t kKgfPerCm2 = 3;
+constexpr sizing::Unit kBar = sizing::Unit::Bar;
+constexpr sizing::Unit kMegapascal = sizing::Unit::Megapascal;
+constexpr sizing::Unit kKgfPerCm2 = sizing::Unit::KgfPerSquareCentimetre;
+constexpr sizing::Unit kKilopascal = sizing::Unit::Kilopascal;
 
 Number JustAbove(Number value) { return std::nextafter(value, std::numeric_limits<Number>::max()); }
 Number JustBelow(Number value) { return std::nextafter(value, Number{0}); }
@@ -62,7 +63,7 @@ DesignFigures WithDiameters(Number throat, Number nozzle) {
   return figures;
 }
 
-DesignFigures WithInlet(Number pressure, std::size_t unit) {
+DesignFigures WithInlet(Number pressure, sizing::Unit unit) {
   DesignFigures figures = kSound;
   figures.inletPressureAsTyped = pressure;
   figures.inletUnit = unit;
@@ -115,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"InletJustAbove16Kgf",
                  WithInlet(JustAbove(16), kKgfPerCm2),
                  {"Давление на входе 16,00 кг/см2 выше допустимого для элеватора 16,00 кг/см2"}},
+        CheckRow{"Inlet1600Kilopascal", WithInlet(1600, kKilopascal), {}},
+        CheckRow{"InletJustAbove1600Kilopascal",
+                 WithInlet(JustAbove(1600), kKilopascal),
+                 {"Давление на входе 1600,00 кПа выше допустимого для элеватора 1600,00 кПа"}},
         CheckRow{"Supply150", WithSupply(150), {}},
         CheckRow{"SupplyJustAbove150",
                  WithSupply(JustAbove(150)),

@@ -2,17 +2,20 @@
 
 #include <string_view>
 
-// The sizing's refusals and the unit lists' positions as the tests expect them, written out here
-// rather than taken from the core, so a changed text in the core fails a test.
+#include "sizing/units.h"
+
+// The sizing's refusals as the tests expect them, written out here rather than taken from the core,
+// so a changed text in the core fails a test; and short names for the units.
 namespace sizing_test {
 
-// Positions in the unit lists.
-inline constexpr int kNoUnit = 0;
-inline constexpr int kBar = 1;
-inline constexpr int kMegapascal = 2;
-inline constexpr int kKgfPerCm2 = 3;
-inline constexpr int kMegawatt = 1;
-inline constexpr int kGcalPerHour = 2;
+inline constexpr sizing::Unit kNoUnit = sizing::Unit::None;
+inline constexpr sizing::Unit kBar = sizing::Unit::Bar;
+inline constexpr sizing::Unit kMegapascal = sizing::Unit::Megapascal;
+inline constexpr sizing::Unit kKgfPerCm2 = sizing::Unit::KgfPerSquareCentimetre;
+inline constexpr sizing::Unit kKilopascal = sizing::Unit::Kilopascal;
+inline constexpr sizing::Unit kMegawatt = sizing::Unit::Megawatt;
+inline constexpr sizing::Unit kGcalPerHour = sizing::Unit::GigacaloriePerHour;
+inline constexpr sizing::Unit kKilowatt = sizing::Unit::Kilowatt;
 
 namespace message {
 inline constexpr std::string_view kResistanceUnit = "Выберите величну сопротивления системы";

@@ -23,14 +23,14 @@ using sizing::Stop;
 using sizing::UnitList;
 using sizing_test::RowName;
 
-constexpr int kNoUnit = 0;
+constexpr sizing::Unit kNoUnit = sizing::Unit::None;
 
 using first_example::Inputs;
 
 struct RefusedRow {
   std::string_view name;
   std::vector<std::pair<Edit, std::string_view>> texts;
-  std::vector<std::pair<UnitList, int>> units;
+  std::vector<std::pair<UnitList, sizing::Unit>> units;
   Stop stop;
   RefusedInput refused;
 };
@@ -43,8 +43,7 @@ TEST_P(RefusalNamesItsInput, NamingTheInputAtFault) {
   const RefusedRow& row = GetParam();
   SizingInputs inputs = Inputs();
   for (const auto& [edit, text] : row.texts) inputs.texts[static_cast<std::size_t>(edit)] = text;
-  for (const auto& [list, position] : row.units)
-    inputs.unitPositions[static_cast<std::size_t>(list)] = position;
+  for (const auto& [list, unit] : row.units) inputs.units[static_cast<std::size_t>(list)] = unit;
 
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   EXPECT_EQ(outcome.stop, row.stop) << outcome.stopMessage;
@@ -68,11 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                    UnitList::InPressure},
         RefusedRow{"OutletUnit",
                    {},
-                   {{UnitList::OutPressure, 7}, {UnitList::HeatLoad, kNoUnit}},
+                   {{UnitList::OutPressure, sizing::Unit::Megawatt}, {UnitList::HeatLoad, kNoUnit}},
                    Stop::Refusal,
                    UnitList::OutPressure},
-        RefusedRow{
-            "HeatLoadUnit", {}, {{UnitList::HeatLoad, -1}}, Stop::Refusal, UnitList::HeatLoad},
+        RefusedRow{"HeatLoadUnit",
+                   {},
+                   {{UnitList::HeatLoad, sizing::Unit::MetreOfWater}},
+                   Stop::Refusal,
+                   UnitList::HeatLoad},
         RefusedRow{"FirstTextInParsingOrder",
                    {{Edit::InPressure, "x"}, {Edit::TemprLow, "3.8"}, {Edit::TemprHigh, "90"}},
                    {},

@@ -20,7 +20,7 @@ using sizing::UnitList;
 using sizing_test::kCommaSpace;
 using sizing_test::kPointComma;
 
-using namespace sizing_test;  // positions and expected texts
+using namespace sizing_test;  // units and expected texts
 
 // A window reduced to what the sizing touches, starting with the window's default inputs.
 class FakeHost final : public sizing::SizingHost {
@@ -29,9 +29,7 @@ class FakeHost final : public sizing::SizingHost {
   std::vector<std::string> lines;
   std::vector<std::string> errors;
 
-  std::string EditText(Edit edit) const override { return inputs.Text(edit); }
-  int UnitPosition(UnitList list) const override { return inputs.Position(list); }
-  Separators NumberSeparators() const override { return inputs.separators; }
+  sizing::SizingInputs Inputs() const override { return inputs; }
   void ClearResult() override { lines.clear(); }
   void AppendResultLine(std::string_view line) override { lines.emplace_back(line); }
   void ShowError(std::string_view message) override { errors.emplace_back(message); }
@@ -40,15 +38,15 @@ class FakeHost final : public sizing::SizingHost {
 // What a row changes in the default inputs.
 struct Inputs {
   std::vector<std::pair<Edit, std::string_view>> texts = {};
-  std::vector<std::pair<UnitList, int>> units = {};
+  std::vector<std::pair<UnitList, sizing::Unit>> units = {};
   Separators separators = kCommaSpace;
 };
 
 void Apply(const Inputs& inputs, FakeHost& host) {
   for (const auto& [edit, text] : inputs.texts)
     host.inputs.texts[static_cast<std::size_t>(edit)] = text;
-  for (const auto& [list, position] : inputs.units)
-    host.inputs.unitPositions[static_cast<std::size_t>(list)] = position;
+  for (const auto& [list, unit] : inputs.units)
+    host.inputs.units[static_cast<std::size_t>(list)] = unit;
   host.inputs.separators = inputs.separators;
 }
 
@@ -76,9 +74,7 @@ class RecordingHost final : public sizing::SizingHost {
 
   std::vector<std::string> events;
 
-  std::string EditText(Edit edit) const override { return inputs.EditText(edit); }
-  int UnitPosition(UnitList list) const override { return inputs.UnitPosition(list); }
-  Separators NumberSeparators() const override { return inputs.NumberSeparators(); }
+  sizing::SizingInputs Inputs() const override { return inputs.Inputs(); }
   void ClearResult() override { events.emplace_back("clear"); }
   void AppendResultLine(std::string_view line) override {
     events.push_back("line " + std::string(line));

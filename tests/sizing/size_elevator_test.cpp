@@ -25,13 +25,13 @@ using sizing_test::kCommaSpace;
 using sizing_test::kPointComma;
 using sizing_test::RowName;
 
-using namespace sizing_test;  // positions and expected texts
+using namespace sizing_test;  // units and expected texts
 
 // What a row changes in the window's default inputs (4; 3,8; 115/70; 0,08; 1 with the units of
 // the first worked example).
 struct Inputs {
   std::vector<std::pair<Edit, std::string_view>> texts = {};
-  std::vector<std::pair<UnitList, int>> units = {};
+  std::vector<std::pair<UnitList, sizing::Unit>> units = {};
   Separators separators = kCommaSpace;
 };
 
@@ -39,8 +39,8 @@ SizingOutcome SizeWith(const Inputs& changes) {
   sizing::SizingInputs inputs = first_example::Inputs();
   for (const auto& [edit, text] : changes.texts)
     inputs.texts[static_cast<std::size_t>(edit)] = text;
-  for (const auto& [list, position] : changes.units)
-    inputs.unitPositions[static_cast<std::size_t>(list)] = position;
+  for (const auto& [list, unit] : changes.units)
+    inputs.units[static_cast<std::size_t>(list)] = unit;
   inputs.separators = changes.separators;
   return sizing::SizeElevator(inputs);
 }
@@ -249,45 +249,50 @@ TEST_P(SizeElevatorRefuses, WithTheFirstFailingCheckOnly) {
   EXPECT_EQ(outcome.sizeIndex, -1);
 }
 
-// Each row also breaks what is checked after its own fault, to show the order of the checks.
+// Each row also breaks what is checked after its own fault, to show the order of the checks. A
+// unit of another quantity is refused like no unit.
 INSTANTIATE_TEST_SUITE_P(
     UnitChecks, SizeElevatorRefuses,
-    testing::Values(
-        Refusal{"ResistanceUnitFirst",
-                {{{Edit::InPressure, "x"}},
-                 {{UnitList::PressureDrop, kNoUnit},
-                  {UnitList::InPressure, kNoUnit},
-                  {UnitList::HeatLoad, kNoUnit}}},
-                message::kResistanceUnit,
-                {}},
-        Refusal{"ResistanceUnitBelowList",
-                {{}, {{UnitList::PressureDrop, -1}}},
-                message::kResistanceUnit,
-                {}},
-        Refusal{"ResistanceUnitPastList",
-                {{}, {{UnitList::PressureDrop, 2}}},
-                message::kResistanceUnit,
-                {}},
-        Refusal{"InletPressureUnitBeforeLoadUnit",
-                {{{Edit::InPressure, "x"}},
-                 {{UnitList::InPressure, kNoUnit}, {UnitList::HeatLoad, kNoUnit}}},
-                message::kPressureUnit,
-                {}},
-        Refusal{"OutletPressureUnit",
-                {{}, {{UnitList::OutPressure, kNoUnit}}},
-                message::kPressureUnit,
-                {}},
-        Refusal{
-            "PressureUnitPastList", {{}, {{UnitList::InPressure, 4}}}, message::kPressureUnit, {}},
-        Refusal{"PressureUnitBelowList",
-                {{}, {{UnitList::OutPressure, -1}}},
-                message::kPressureUnit,
-                {}},
-        Refusal{"LoadUnitBeforeParsing",
-                {{{Edit::PressureDrop, "x"}}, {{UnitList::HeatLoad, kNoUnit}}},
-                message::kHeatLoadUnit,
-                {}},
-        Refusal{"LoadUnitPastList", {{}, {{UnitList::HeatLoad, 9}}}, message::kHeatLoadUnit, {}}),
+    testing::Values(Refusal{"ResistanceUnitFirst",
+                            {{{Edit::InPressure, "x"}},
+                             {{UnitList::PressureDrop, kNoUnit},
+                              {UnitList::InPressure, kNoUnit},
+                              {UnitList::HeatLoad, kNoUnit}}},
+                            message::kResistanceUnit,
+                            {}},
+                    Refusal{"ResistanceInBar",
+                            {{}, {{UnitList::PressureDrop, kBar}}},
+                            message::kResistanceUnit,
+                            {}},
+                    Refusal{"ResistanceInKilowatts",
+                            {{}, {{UnitList::PressureDrop, kKilowatt}}},
+                            message::kResistanceUnit,
+                            {}},
+                    Refusal{"InletPressureUnitBeforeLoadUnit",
+                            {{{Edit::InPressure, "x"}},
+                             {{UnitList::InPressure, kNoUnit}, {UnitList::HeatLoad, kNoUnit}}},
+                            message::kPressureUnit,
+                            {}},
+                    Refusal{"OutletPressureUnit",
+                            {{}, {{UnitList::OutPressure, kNoUnit}}},
+                            message::kPressureUnit,
+                            {}},
+                    Refusal{"InletPressureInMegawatts",
+                            {{}, {{UnitList::InPressure, kMegawatt}}},
+                            message::kPressureUnit,
+                            {}},
+                    Refusal{"OutletPressureInMetres",
+                            {{}, {{UnitList::OutPressure, sizing::Unit::MetreOfWater}}},
+                            message::kPressureUnit,
+                            {}},
+                    Refusal{"LoadUnitBeforeParsing",
+                            {{{Edit::PressureDrop, "x"}}, {{UnitList::HeatLoad, kNoUnit}}},
+                            message::kHeatLoadUnit,
+                            {}},
+                    Refusal{"LoadInKilopascals",
+                            {{}, {{UnitList::HeatLoad, kKilopascal}}},
+                            message::kHeatLoadUnit,
+                            {}}),
     RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
@@ -409,9 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Conversion {
   std::string_view name;
-  int inletUnit;
-  int outletUnit;
-  int heatLoadUnit;
+  sizing::Unit inletUnit;
+  sizing::Unit outletUnit;
+  sizing::Unit heatLoadUnit;
   std::string_view inletFactor;
   std::string_view outletFactor;
   std::string_view heatLoadFactor;
@@ -431,16 +436,17 @@ TEST_P(SizeElevatorConverts, WithTheFactorOfEachChosenUnit) {
   EXPECT_EQ(outcome.figures.HeatLoad, 5 * sizing_test::NearestExtended(row.heatLoadFactor));
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, SizeElevatorConverts,
-                         testing::Values(Conversion{"BarAndGcal", kBar, kBar, kGcalPerHour,
-                                                    "10.197448", "10.197448", "1"},
-                                         Conversion{"MegapascalAndMegawatt", kMegapascal, kBar,
-                                                    kMegawatt, "101.974477", "10.197448",
-                                                    "0.859845"},
-                                         Conversion{"BarAndMegapascal", kBar, kMegapascal,
-                                                    kGcalPerHour, "10.197448", "101.974477", "1"},
-                                         Conversion{"BothKgfSpellings", kKgfPerCm2, kKgfPerCm2,
-                                                    kMegawatt, "10.00028", "10.00028", "0.859845"}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Units, SizeElevatorConverts,
+    testing::Values(
+        Conversion{"BarAndGcal", kBar, kBar, kGcalPerHour, "10.197448", "10.197448", "1"},
+        Conversion{"MegapascalAndMegawatt", kMegapascal, kBar, kMegawatt, "101.974477", "10.197448",
+                   "0.859845"},
+        Conversion{"BarAndMegapascal", kBar, kMegapascal, kGcalPerHour, "10.197448", "101.974477",
+                   "1"},
+        Conversion{"Kgf", kKgfPerCm2, kKgfPerCm2, kMegawatt, "10.00028", "10.00028", "0.859845"},
+        Conversion{"KilopascalAndKilowatt", kKilopascal, kKilopascal, kKilowatt, "0.101974477",
+                   "0.101974477", "0.000859845"}),
+    RowName{});
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -13,73 +11,71 @@
 namespace {
 
 using sizing::Number;
+using sizing::Unit;
 using sizing::UnitList;
 using sizing_test::RowName;
 
-struct ListRow {
-  std::string_view name;
-  UnitList list;
-  std::vector<std::string_view> entries;
-};
-
-class UnitListEntries : public testing::TestWithParam<ListRow> {};
-
-TEST_P(UnitListEntries, AreTheWindowsEntriesInTableOrder) {
-  EXPECT_EQ(sizing::UnitEntries(GetParam().list), GetParam().entries);
-}
-
-// Only the entries after "no unit chosen" name a unit; anything past either end names none.
-TEST_P(UnitListEntries, OnlyPositionsOfRealUnitsAreChosen) {
-  const UnitList list = GetParam().list;
-  const int size = static_cast<int>(GetParam().entries.size());
-  for (const int position :
-       {std::numeric_limits<int>::min(), -1, 0, size, size + 1, std::numeric_limits<int>::max()}) {
-    EXPECT_FALSE(sizing::IsChosenUnit(list, position)) << "position " << position;
-  }
-  for (int position = 1; position < size; ++position) {
-    EXPECT_TRUE(sizing::IsChosenUnit(list, position)) << "position " << position;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, UnitListEntries,
-    testing::Values(
-        ListRow{
-            "InletPressure", UnitList::InPressure, {"Выберите величину", "Бар", "МПа", "кг/см2"}},
-        ListRow{"OutletPressure",
-                UnitList::OutPressure,
-                {"Выберите величину", "Бар", "МПа", "кгс/см2"}},
-        ListRow{"HeatLoad", UnitList::HeatLoad, {"Выберите величину", "МВт", "Гкал/час"}},
-        ListRow{"Resistance", UnitList::PressureDrop, {"Выберите величину", "м в.стб."}}),
-    RowName{});
-
 struct FactorRow {
   std::string_view name;
-  UnitList list;
-  int position;
+  Unit unit;
   std::string_view decimal;  // the stored factor is the extended value nearest to it
 };
 
-Number FactorAt(UnitList list, int position) {
-  const auto index = static_cast<std::size_t>(position);
-  return list == UnitList::HeatLoad ? sizing::HeatLoadFactors.at(index).gcalPerHourPerUnit
-                                    : sizing::PressureFactors.at(index).metresOfWaterPerUnit;
+Number FactorOf(Unit unit) {
+  if (const sizing::HeatLoadUnit* row = sizing::FindHeatLoadUnit(unit))
+    return row->gcalPerHourPerUnit;
+  return sizing::FindPressureUnit(unit)->metresOfWaterPerUnit;
 }
 
 class UnitFactors : public testing::TestWithParam<FactorRow> {};
 
 TEST_P(UnitFactors, AreTheNearestExtendedValues) {
-  const FactorRow& row = GetParam();
-  EXPECT_EQ(FactorAt(row.list, row.position), sizing_test::NearestExtended(row.decimal));
+  EXPECT_EQ(FactorOf(GetParam().unit), sizing_test::NearestExtended(GetParam().decimal));
+}
+
+// The kilo units are a thousandth of the mega units exactly: their decimals are the mega units'
+// shifted by three places, not a rounded division of the stored values.
+INSTANTIATE_TEST_SUITE_P(Tables, UnitFactors,
+                         testing::Values(FactorRow{"Bar", Unit::Bar, "10.197448"},
+                                         FactorRow{"Megapascal", Unit::Megapascal, "101.974477"},
+                                         FactorRow{"KgfPerSquareCentimetre",
+                                                   Unit::KgfPerSquareCentimetre, "10.00028"},
+                                         FactorRow{"Kilopascal", Unit::Kilopascal, "0.101974477"},
+                                         FactorRow{"Megawatt", Unit::Megawatt, "0.859845"},
+                                         FactorRow{"Gigacalorie", Unit::GigacaloriePerHour, "1"},
+                                         FactorRow{"Kilowatt", Unit::Kilowatt, "0.000859845"}),
+                         RowName{});
+
+struct NameRow {
+  std::string_view name;
+  UnitList list;
+  Unit unit;
+  std::string_view text;  // empty: the input takes no such unit
+};
+
+class UnitNames : public testing::TestWithParam<NameRow> {};
+
+TEST_P(UnitNames, AreSpelledAsEachInputsListHasThem) {
+  const NameRow& row = GetParam();
+  EXPECT_EQ(sizing::UnitName(row.list, row.unit), row.text);
+  EXPECT_EQ(sizing::Measures(row.list, row.unit), row.unit != Unit::None && !row.text.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tables, UnitFactors,
-    testing::Values(FactorRow{"Bar", UnitList::InPressure, 1, "10.197448"},
-                    FactorRow{"Megapascal", UnitList::InPressure, 2, "101.974477"},
-                    FactorRow{"KgfPerSquareCentimetre", UnitList::InPressure, 3, "10.00028"},
-                    FactorRow{"Megawatt", UnitList::HeatLoad, 1, "0.859845"},
-                    FactorRow{"Gigacalorie", UnitList::HeatLoad, 2, "1"}),
+    Lists, UnitNames,
+    testing::Values(
+        NameRow{"NoUnit", UnitList::InPressure, Unit::None, "Выберите величину"},
+        NameRow{"InletBar", UnitList::InPressure, Unit::Bar, "Бар"},
+        NameRow{"InletKgf", UnitList::InPressure, Unit::KgfPerSquareCentimetre, "кг/см2"},
+        NameRow{"OutletKgf", UnitList::OutPressure, Unit::KgfPerSquareCentimetre, "кгс/см2"},
+        NameRow{"OutletKilopascal", UnitList::OutPressure, Unit::Kilopascal, "кПа"},
+        NameRow{"HeatLoadGcal", UnitList::HeatLoad, Unit::GigacaloriePerHour, "Гкал/час"},
+        NameRow{"HeatLoadKilowatt", UnitList::HeatLoad, Unit::Kilowatt, "кВт"},
+        NameRow{"Resistance", UnitList::PressureDrop, Unit::MetreOfWater, "м в.стб."},
+        NameRow{"MegawattIsNoPressure", UnitList::InPressure, Unit::Megawatt, ""},
+        NameRow{"BarIsNoHeatLoad", UnitList::HeatLoad, Unit::Bar, ""},
+        NameRow{"BarIsNoResistance", UnitList::PressureDrop, Unit::Bar, ""},
+        NameRow{"MetreIsNoPressure", UnitList::OutPressure, Unit::MetreOfWater, ""}),
     RowName{});
 
 struct ConstantRow {
@@ -97,6 +93,8 @@ TEST_P(SizingConstants, AreTheNearestExtendedValues) {
       sizing_test::SameNumber(GetParam().value, sizing_test::NearestExtended(GetParam().decimal)));
 }
 
+Number LimitOf(Unit unit) { return sizing::FindPressureUnit(unit)->workingPressureLimit; }
+
 INSTANTIATE_TEST_SUITE_P(
     Procedure, SizingConstants,
     testing::Values(
@@ -107,9 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConstantRow{"RequiredHeadFactor", sizing::constant::kRequiredHeadFactor, "1.4"},
         ConstantRow{"SmallestNozzle", sizing::constant::kSmallestNozzle, "3"},
         ConstantRow{"HighestSupplyTemperature", sizing::constant::kHighestSupplyTemperature, "150"},
-        ConstantRow{"BarLimit", sizing::PressureFactors[1].workingPressureLimit, "16"},
-        ConstantRow{"MegapascalLimit", sizing::PressureFactors[2].workingPressureLimit, "1.6"},
-        ConstantRow{"KgfLimit", sizing::PressureFactors[3].workingPressureLimit, "16"}),
+        ConstantRow{"BarLimit", LimitOf(Unit::Bar), "16"},
+        ConstantRow{"MegapascalLimit", LimitOf(Unit::Megapascal), "1.6"},
+        ConstantRow{"KgfLimit", LimitOf(Unit::KgfPerSquareCentimetre), "16"},
+        ConstantRow{"KilopascalLimit", LimitOf(Unit::Kilopascal), "1600"}),
     RowName{});
 
 TEST(SizeCatalogue, HoldsTheSevenSizesByAscendingThroat) {

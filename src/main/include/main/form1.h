@@ -29,9 +29,9 @@ class TForm1 : public QWidget, public report::ReportHost {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  std::string EditText(sizing::Edit edit) const override;
-  int UnitPosition(sizing::UnitList list) const override;
-  sizing::Separators NumberSeparators() const override;
+  sizing::SizingInputs Inputs() const override;
+  // The user's regional separators, with which the sizing reads and writes figures.
+  sizing::Separators NumberSeparators() const;
   void ClearResult() override;
   void AppendResultLine(std::string_view line) override;
   void ShowError(std::string_view message) override;

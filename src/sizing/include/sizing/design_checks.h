@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sizing/number.h"
+#include "sizing/units.h"
 
 // Whether an elevator of the computed geometry can work at all. The catalogue choice alone says
 // nothing of that: it picks the largest size not above the throat, whatever the head or the
@@ -19,7 +20,7 @@ struct DesignFigures {
   Number throatDiameter;  // mm
   Number nozzleDiameter;  // mm
   Number inletPressureAsTyped;
-  std::size_t inletUnit;     // position in the inlet pressure list, 1 to 3
+  Unit inletUnit;            // a pressure unit
   Number supplyTemperature;  // °C
 };
 

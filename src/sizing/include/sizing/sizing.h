@@ -19,15 +19,15 @@ enum class Edit { InPressure, OutPressure, TemprHigh, TemprLow, HeatLoad, Pressu
 inline constexpr std::size_t kEditCount = 6;
 inline constexpr std::size_t kUnitListCount = 4;
 
-// Everything a sizing reads: the six texts as typed, the four list positions (0 is "no unit
-// chosen"; any position without a table entry is refused like it) and the user's separators.
+// Everything a sizing reads: the six texts as typed, the four units (Unit::None, or a unit of
+// another quantity, is refused as a unit not chosen) and the user's separators.
 struct SizingInputs {
-  std::array<std::string, kEditCount> texts;        // in the order of Edit
-  std::array<int, kUnitListCount> unitPositions{};  // in the order of UnitList
+  std::array<std::string, kEditCount> texts;  // in the order of Edit
+  std::array<Unit, kUnitListCount> units{};   // in the order of UnitList
   Separators separators;
 
   const std::string& Text(Edit edit) const { return texts[static_cast<std::size_t>(edit)]; }
-  int Position(UnitList list) const { return unitPositions[static_cast<std::size_t>(list)]; }
+  Unit UnitOf(UnitList list) const { return units[static_cast<std::size_t>(list)]; }
 };
 
 // The figures a run reached, each empty when the run stopped before it. The raw inputs are kept
@@ -86,19 +86,15 @@ class SizingHost {
  public:
   virtual ~SizingHost() = default;
 
-  virtual std::string EditText(Edit edit) const = 0;
-  virtual int UnitPosition(UnitList list) const = 0;
-  // Read afresh for each run, so a change of the user's settings applies to the next Select.
-  virtual Separators NumberSeparators() const = 0;
+  // The texts, the chosen units and the user's separators as the window holds them now: read
+  // afresh for each run, so a change of the user's settings applies to the next Select.
+  virtual SizingInputs Inputs() const = 0;
 
   virtual void ClearResult() = 0;
   virtual void AppendResultLine(std::string_view line) = 0;
   // Shows a refusal in a modal box and returns once the user has closed it.
   virtual void ShowError(std::string_view message) = 0;
 };
-
-// The inputs as the host holds them now.
-SizingInputs ReadInputs(const SizingHost& host);
 
 // The figures of the last run. Each run overwrites the fields it reaches and leaves the rest as an
 // earlier run left them; only SizeIndex is read from outside.

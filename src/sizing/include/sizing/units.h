@@ -3,18 +3,31 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "sizing/number.h"
 
 namespace sizing {
 
-// The first entry of every unit list; choosing it means no unit was chosen yet.
+// Every unit a figure of the sizing can be given in. None stands for a unit not chosen: the
+// sizing refuses it, as it refuses a unit of another quantity.
+enum class Unit {
+  None,
+  Bar,
+  Megapascal,
+  KgfPerSquareCentimetre,
+  Kilopascal,
+  Megawatt,
+  GigacaloriePerHour,
+  Kilowatt,
+  MetreOfWater,
+};
+
+// The text a window's list shows for a unit not chosen yet.
 inline constexpr std::string_view kNoUnitChosen = "Выберите величину";
 
-// One row per entry of the two pressure lists, in list order. The lists differ only in how the
-// third unit is spelled, so both spellings live in the same row as the factor they select.
+// The inlet and the outlet list spell kgf/cm² differently; both spellings select the same row.
 struct PressureUnit {
+  Unit unit;
   std::string_view inletName;
   std::string_view outletName;
   Number metresOfWaterPerUnit;
@@ -23,26 +36,37 @@ struct PressureUnit {
   Number workingPressureLimit;
 };
 
+// The kilopascal is a thousandth of the megapascal, its factor that one's decimal shifted by three
+// places, so that it is as near to the exact value as the megapascal's.
 inline constexpr std::array<PressureUnit, 4> PressureFactors{{
-    {kNoUnitChosen, kNoUnitChosen, 0.0L, 0.0L},
-    {"Бар", "Бар", 10.197448L, 16.0L},
-    {"МПа", "МПа", 101.974477L, 1.6L},
-    {"кг/см2", "кгс/см2", 10.00028L, 16.0L},
+    {Unit::Bar, "Бар", "Бар", 10.197448L, 16.0L},
+    {Unit::Megapascal, "МПа", "МПа", 101.974477L, 1.6L},
+    {Unit::KgfPerSquareCentimetre, "кг/см2", "кгс/см2", 10.00028L, 16.0L},
+    {Unit::Kilopascal, "кПа", "кПа", 0.101974477L, 1600.0L},
 }};
 
 struct HeatLoadUnit {
+  Unit unit;
   std::string_view name;
   Number gcalPerHourPerUnit;
 };
 
+// The kilowatt's factor is the megawatt's decimal shifted by three places.
 inline constexpr std::array<HeatLoadUnit, 3> HeatLoadFactors{{
-    {kNoUnitChosen, 0.0L},
-    {"МВт", 0.859845L},
-    {"Гкал/час", 1.0L},
+    {Unit::Megawatt, "МВт", 0.859845L},
+    {Unit::GigacaloriePerHour, "Гкал/час", 1.0L},
+    {Unit::Kilowatt, "кВт", 0.000859845L},
 }};
 
-// The resistance is typed in metres of water column and used as typed, so its list has no factors.
-inline constexpr std::array<std::string_view, 2> PressureDropUnits{kNoUnitChosen, "м в.стб."};
+// The resistance is typed in metres of water column and used as typed, so it has no factor.
+struct PressureDropUnit {
+  Unit unit;
+  std::string_view name;
+};
+
+inline constexpr std::array<PressureDropUnit, 1> PressureDropUnits{{
+    {Unit::MetreOfWater, "м в.стб."},
+}};
 
 struct TElevator {
   std::string_view Name;
@@ -60,13 +84,20 @@ inline constexpr std::array<TElevator, 7> SizeCatalogue{{
     {"ЭН-06", 59.0L},
 }};
 
+// The four inputs that take a unit.
 enum class UnitList { InPressure, OutPressure, HeatLoad, PressureDrop };
 
-// The entries of a unit list in the order whose positions select the factors above.
-std::vector<std::string_view> UnitEntries(UnitList list);
+bool IsPressureList(UnitList list);
 
-// True for a position that names a unit with a table entry; false for "no unit chosen" (0) and for
-// any position outside the list.
-bool IsChosenUnit(UnitList list, int position);
+// The row of a pressure or heat-load unit; nothing for a unit of another quantity or None.
+const PressureUnit* FindPressureUnit(Unit unit);
+const HeatLoadUnit* FindHeatLoadUnit(Unit unit);
+
+// True when the unit measures what the input holds: a pressure unit for a pressure, and so on.
+bool Measures(UnitList list, Unit unit);
+
+// The unit's text as that input's list spells it; kNoUnitChosen for None, and empty for a unit of
+// another quantity.
+std::string_view UnitName(UnitList list, Unit unit);
 
 }  // namespace sizing

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
-// Letter case of the ASCII names in a table's header and units. Only ASCII: std::tolower follows
-// the C library's locale, and UTF-8 text must pass through byte for byte.
-namespace batch::ascii {
+// Letter case of ASCII words: the number words, and the names in a table's header and units. Only
+// ASCII: std::tolower follows the C library's locale, a Turkish one has no plain lower case of 'I',
+// and UTF-8 text must pass through byte for byte.
+namespace sizing::ascii {
 
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -21,4 +22,4 @@ inline bool EqualIgnoringCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-}  // namespace batch::ascii
+}  // namespace sizing::ascii
