@@ -18,6 +18,7 @@
 #include "batch/errors.h"
 #include "batch/sized_rows.h"
 #include "batch/workbook_writer.h"
+#include "main/unit_lists.h"
 #include "report/error.h"
 #include "report/workbook.h"
 #include "sizing/sizing.h"
@@ -35,7 +36,8 @@ val Strings(const std::vector<std::string>& texts) {
   return array;
 }
 
-// The page passes the separators as code points, read from the browser's number format.
+// The page passes the positions of its unit lists, which are the window's lists, and the
+// separators as code points, read from the browser's number format.
 sizing::SizingInputs InputsOf(const val& page) {
   sizing::SizingInputs inputs;
   const val texts = page["texts"];
@@ -44,7 +46,7 @@ sizing::SizingInputs InputsOf(const val& page) {
   }
   const val units = page["units"];
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-    inputs.unitPositions[list] = units[list].as<int>();
+    inputs.units[list] = mainwindow::UnitAt(static_cast<UnitList>(list), units[list].as<int>());
   }
   inputs.separators.decimal = static_cast<char32_t>(page["decimal"].as<int>());
   inputs.separators.thousands = static_cast<char32_t>(page["thousands"].as<int>());
@@ -93,7 +95,7 @@ val OutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separator
 
 val UnitEntries(int list) {
   val entries = val::array();
-  for (std::string_view entry : sizing::UnitEntries(static_cast<UnitList>(list))) {
+  for (std::string_view entry : mainwindow::UnitEntries(static_cast<UnitList>(list))) {
     entries.call<void>("push", std::string(entry));
   }
   return entries;
@@ -105,9 +107,7 @@ val Size(const val& page) {
 }
 
 std::string UnitText(const sizing::SizingInputs& inputs, UnitList list) {
-  const std::vector<std::string_view> entries = sizing::UnitEntries(list);
-  const auto position = static_cast<std::size_t>(inputs.Position(list));
-  return position < entries.size() ? std::string(entries[position]) : std::string();
+  return std::string(sizing::UnitName(list, inputs.UnitOf(list)));
 }
 
 // The inputs as typed, in the rows the desktop report gives them.

@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "main/unit_lists.h"
 #include "sizing/sizing.h"
 
 // The native core's answers for the page's differential test. Each line of standard input is one
 // case: the six texts in the order of sizing::Edit, the four unit positions in the order of
-// sizing::UnitList, then the decimal and the thousands separator as code points, all separated by
-// tabs. Each line of output is the outcome, written as the test's page side writes it: the stop
-// (the number of its sizing::Stop), the message, the size index, the lines, the required head and
-// the warnings, separated by the unit separator, with lists joined by the record separator.
+// sizing::UnitList as the window's lists number them, then the decimal and the thousands separator
+// as code points, all separated by tabs. Each line of output is the outcome, written as the test's
+// page side writes it: the stop (the number of its sizing::Stop), the message, the size index, the
+// lines, the required head and the warnings, separated by the unit separator, with lists joined by
+// the record separator.
 namespace {
 
 constexpr char kField = '\x1f';
@@ -45,7 +47,8 @@ int main() {
     sizing::SizingInputs inputs;
     for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) inputs.texts[edit] = fields[edit];
     for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-      inputs.unitPositions[list] = std::stoi(fields[sizing::kEditCount + list]);
+      inputs.units[list] = mainwindow::UnitAt(static_cast<sizing::UnitList>(list),
+                                              std::stoi(fields[sizing::kEditCount + list]));
     }
     inputs.separators.decimal = static_cast<char32_t>(std::stoul(fields[10]));
     inputs.separators.thousands = static_cast<char32_t>(std::stoul(fields[11]));
