@@ -1,15 +1,11 @@
 #include "batch/output_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -40,63 +36,54 @@ void WatchSignals(const std::string& path) {
 
 void ForgetPending() { pathPending.store(false); }
 
-[[noreturn]] void Fail(const std::string& what) {
-  throw OutputError(what + ": " + std::strerror(errno));
+// The path itself, once it is known that it may be written: unless `replace`, an existing file is
+// an error before anything is written.
+const std::string& Writable(const std::string& path, bool replace) {
+  struct stat status {};
+  if (!replace && lstat(path.c_str(), &status) == 0) {
+    throw OutputError("the file exists (--force replaces it)");
+  }
+  return path;
 }
 
-// mkstemp makes the file readable by its owner alone; a finished output gets the permissions any
-// new file of the user gets.
-void GiveUsualPermissions(int descriptor) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path target(path);
+  return target.has_parent_path() ? target.parent_path().string() : ".";
 }
 
-// Without replacing: the rename fails when the name is taken. File systems that cannot rename
-// that way can still link a second name, which fails alike.
-bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  unlink(from.c_str());
-  return true;
+std::string NameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
 }
 
 }  // namespace
 
-PendingFile::PendingFile(std::string path, bool replace)
-    : path_(std::move(path)), replace_(replace) {
-  struct stat status {};
-  if (!replace_ && lstat(path_.c_str(), &status) == 0) {
-    throw OutputError("the file exists (--force replaces it)");
-  }
-  const std::filesystem::path target(path_);
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) Fail("cannot create a file in " + folder.string());
-  temporary_ = std::move(pattern);
-  WatchSignals(temporary_);
-  GiveUsualPermissions(descriptor);
-  close(descriptor);
+PendingFile::PendingFile(std::string path, bool replace) try
+    : path_(std::move(path)),
+      replace_(replace),
+      file_(FolderOf(Writable(path_, replace_)), NameOf(path_)) {
+  WatchSignals(file_.TemporaryPath());
+} catch (const saving::SaveError& error) {
+  throw OutputError("cannot create a file in " + error.File() + ": " + error.Reason());
 }
 
-PendingFile::~PendingFile() {
-  if (committed_) return;
-  ForgetPending();
-  unlink(temporary_.c_str());
-}
+PendingFile::~PendingFile() { ForgetPending(); }
 
 void PendingFile::Commit() {
-  const bool renamed = replace_ ? std::rename(temporary_.c_str(), path_.c_str()) == 0
-                                : RenameWithoutReplacing(temporary_, path_);
-  if (!renamed) {
-    if (errno == EEXIST)
+  try {
+    if (replace_) {
+      file_.CommitReplacing(path_);
+    } else if (!file_.CommitIfFree(path_)) {
       throw OutputError("the file appeared while it was written; nothing replaced");
-    Fail("cannot put the file in place");
+    }
+  } catch (const saving::SaveError& error) {
+    throw OutputError("cannot put the file in place: " + error.Reason());
   }
   ForgetPending();
-  committed_ = true;
+}
+
+std::string PendingFile::Discard() {
+  ForgetPending();
+  return file_.Discard();
 }
 
 }  // namespace batch

@@ -18,6 +18,7 @@
 #include "batch/sized_rows.h"
 #include "batch/workbook_writer.h"
 #include "batch/writing_thread.h"
+#include "saving/safe_file.h"
 
 namespace batch {
 namespace {
@@ -70,6 +71,9 @@ class Output {
     return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header());
   }
 
+  // After a failure: "" when nothing stays, else what does.
+  std::string Discard() { return pending_ ? pending_->Discard() : std::string(); }
+
   void Complete() {
     if (file_ && !pending_) CopyToStandardOutput(file_.get());
     if (file_ && std::fclose(file_.release()) != 0) throw OutputError(SystemReason());
@@ -81,6 +85,10 @@ class Output {
   std::optional<PendingFile> pending_;
   std::unique_ptr<std::FILE, CloseFile> file_;
 };
+
+std::string Discard(std::optional<Output>& output) {
+  return output ? output->Discard() : std::string();
+}
 
 struct Tally {
   std::uint64_t rows = 0;
@@ -106,6 +114,7 @@ Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, bool 
 
 int RunBatch(const Options& options) {
   const std::string inputName = options.input == kStandardInput ? "standard input" : options.input;
+  const std::string outputName = options.output.value_or("standard output");
   std::optional<Output> output;
   try {
     output.emplace(options);
@@ -123,9 +132,11 @@ int RunBatch(const Options& options) {
     }
     return tally.sized == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {
-    Complain(inputName, error.Line(), error.what());
+    Complain(inputName, error.Line(), (error.what() + Discard(output)).c_str());
   } catch (const OutputError& error) {
-    Complain(options.output.value_or("standard output"), std::nullopt, error.what());
+    Complain(outputName, std::nullopt, (error.what() + Discard(output)).c_str());
+  } catch (const saving::SaveError& error) {
+    Complain(outputName, std::nullopt, (error.Reason() + Discard(output)).c_str());
   }
   return kInputOrOutputError;
 }

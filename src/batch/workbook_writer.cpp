@@ -1,12 +1,8 @@
 #include "batch/workbook_writer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
-
-#include "batch/errors.h"
 
 namespace batch {
 namespace {
@@ -42,6 +38,12 @@ std::size_t ShownLength(double figure) {
   return digits + kPointAndDecimals + (figure < 0 ? 1 : 0);
 }
 
+lxw_workbook_options ConstantMemory() {
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  return options;
+}
+
 std::string SheetName(int number) {
   std::string name(kSheetName);
   if (number > 1) name += " (" + std::to_string(number) + ")";
@@ -50,20 +52,17 @@ std::string SheetName(int number) {
 
 }  // namespace
 
-void WorkbookWriter::Free::operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
-
 WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::string>& header,
                                char32_t decimal, lxw_row_t rowsPerSheet)
-    : header_(header), separators_{decimal, U' '}, rowsPerSheet_(rowsPerSheet) {
-  // The library prints the widths and numbers of the sheet with the C library's printf; this
-  // program never sets a locale, so they are written with a point whatever the user's settings.
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  book_.reset(workbook_new_opt(path.c_str(), &options));
-  if (!book_) throw OutputError("cannot start a workbook");
-  bold_ = workbook_add_format(book_.get());
-  twoDecimals_ = workbook_add_format(book_.get());
-  if (bold_ == nullptr || twoDecimals_ == nullptr) throw OutputError("cannot add a cell format");
+    // The library prints the widths and numbers of the sheet with the C library's printf; this
+    // program never sets a locale, so they are written with a point whatever the user's settings.
+    : file_(saving::LinkedXlsxCalls(), path, path, ConstantMemory()),
+      header_(header),
+      separators_{decimal, U' '},
+      rowsPerSheet_(rowsPerSheet) {
+  bold_ = workbook_add_format(file_.Book());
+  twoDecimals_ = workbook_add_format(file_.Book());
+  if (bold_ == nullptr || twoDecimals_ == nullptr) file_.Fail("cannot add a cell format");
   format_set_bold(bold_);
   format_set_num_format(twoDecimals_, kTwoDecimals);
   StartSheet();
@@ -92,20 +91,13 @@ void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
 
 void WorkbookWriter::Finish() {
   EndSheet();
-  // The file itself is only written here; when the system refused a write (a full disk), its
-  // reason says more than the library's own.
-  errno = 0;
-  const lxw_error error = workbook_close(book_.release());
-  if (error == LXW_NO_ERROR) return;
-  std::string reason = lxw_strerror(error);
-  if (errno != 0) reason += std::string(" (") + std::strerror(errno) + ")";
-  throw OutputError(reason);
+  file_.Close();
 }
 
 void WorkbookWriter::StartSheet() {
   ++sheetNumber_;
-  sheet_ = workbook_add_worksheet(book_.get(), SheetName(sheetNumber_).c_str());
-  if (sheet_ == nullptr) throw OutputError("cannot add a worksheet");
+  sheet_ = workbook_add_worksheet(file_.Book(), SheetName(sheetNumber_).c_str());
+  if (sheet_ == nullptr) file_.Fail("cannot add a worksheet");
   row_ = 0;
   inputLine_ = 0;
   widths_.assign(header_.size() + kResultColumnCount, 0);
@@ -145,9 +137,7 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
 
 void WorkbookWriter::Check(lxw_error error) const {
   if (error == LXW_NO_ERROR) return;
-  std::string reason = lxw_strerror(error);
-  if (inputLine_ != 0) reason = "line " + std::to_string(inputLine_) + ": " + reason;
-  throw OutputError(reason);
+  file_.Check(error, inputLine_ != 0 ? "line " + std::to_string(inputLine_) + ": " : "");
 }
 
 }  // namespace batch

@@ -20,6 +20,7 @@
 #include <limits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "main/application.h"
 #include "main/messageboxes.h"
@@ -132,6 +133,15 @@ char32_t FirstCodePoint(const QString& text) {
   return codePoints.isEmpty() ? U'\0' : static_cast<char32_t>(codePoints.front());
 }
 
+QFont ScaledFont(QFont font, qreal factor) {
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
+  } else {
+    font.setPointSizeF(font.pointSizeF() * factor);
+  }
+  return font;
+}
+
 bool IsEnterKey(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -152,7 +162,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     button->setAutoDefault(true);
   FormCreate();
   DimResultOnInputChange();
-  CentreOnScreen();
 }
 
 TForm1::~TForm1() = default;
@@ -168,15 +177,20 @@ void TForm1::FormCreate() {
     comboBox->setCurrentIndex(0);
     comboBox->setItemDelegate(new FixedItemHeightDelegate(kUnitItemHeight, comboBox));
   }
+  FitLabelFonts(1);
+  FitUnitListFonts();
+  WriteDefaultTexts();
+}
+
+// The labels whose stored form gives their character cell's height, at the window's scale.
+void TForm1::FitLabelFonts(qreal scale) {
   for (QLabel* const label : findChildren<QLabel*>()) {
     const QVariant cellHeight = label->property(kCellHeightProperty);
     if (cellHeight.isValid()) {
-      label->setFont(
-          LargestFittingFont(label->font(), cellHeight.toInt(), label->width(), {label->text()}));
+      label->setFont(LargestFittingFont(label->font(), static_cast<int>(cellHeight.toInt() * scale),
+                                        label->width(), {label->text()}));
     }
   }
-  FitUnitListFonts();
-  WriteDefaultTexts();
 }
 
 // At the design's geometry the window's font cuts "Выберите величину" short in a closed list. The
@@ -211,9 +225,52 @@ void TForm1::DimResultOnInputChange() {
     connect(ui.get()->*member, &QComboBox::currentIndexChanged, this, dim);
 }
 
-void TForm1::CentreOnScreen() {
-  setGeometry(
-      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+// Placed when first shown, once the platform knows the frame it puts around the window.
+void TForm1::showEvent(QShowEvent* event) {
+  if (!placed) {
+    PlaceOnScreen();
+    placed = true;
+  }
+  QWidget::showEvent(event);
+}
+
+// Centred on the screen's free area, as the design has it, where it fits. A window larger than that
+// area starts at its top-left corner, and one that still sticks out is shown smaller, at the
+// largest scale that fits, though never below the design's own pixels (device pixel ratio 1): on a
+// screen smaller than that the window's top-left part stays in view, with the description and the
+// inputs.
+void TForm1::PlaceOnScreen() {
+  const QRect available = screen()->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  const qreal fit = std::min(static_cast<qreal>(available.width() - frame.width()) / width(),
+                             static_cast<qreal>(available.height() - frame.height()) / height());
+  if (fit < 1) ScaleBy(std::max(fit, 1 / devicePixelRatioF()));
+  QRect framed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size() + frame, available);
+  framed.moveTopLeft(
+      QPoint(std::max(framed.left(), available.left()), std::max(framed.top(), available.top())));
+  move(framed.topLeft());  // a window's position is its frame's
+}
+
+// Every position, size and font of the window multiplied once by `factor`, as scaling with the
+// screen's resolution does; an edge is rounded down, never out of the window.
+void TForm1::ScaleBy(qreal factor) {
+  const auto scaled = [factor](int length) { return static_cast<int>(length * factor); };
+  std::vector<std::pair<QWidget*, QFont>> ownFonts;  // read before any font changes
+  for (QWidget* const widget : findChildren<QWidget*>()) {
+    if (widget->testAttribute(Qt::WA_SetFont)) ownFonts.emplace_back(widget, widget->font());
+  }
+  for (QWidget* const control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect area = control->geometry();
+    control->setGeometry(
+        QRect(QPoint(scaled(area.left()), scaled(area.top())),
+              QPoint(scaled(area.right() + 1) - 1, scaled(area.bottom() + 1) - 1)));
+  }
+  setFixedSize(scaled(width()), scaled(height()));
+  setFont(ScaledFont(font(), factor));
+  for (const auto& [widget, own] : ownFonts) widget->setFont(ScaledFont(own, factor));
+  // Type does not scale exactly: the fitted fonts are fitted again.
+  FitLabelFonts(factor);
+  FitUnitListFonts();
 }
 
 void TForm1::btnChoiceClick() {

@@ -1,5 +1,8 @@
+#include <QTimer>
+
 #include "main/application.h"
 #include "main/form1.h"
+#include "report/placement.h"
 
 // Qt reads the user's regional settings and scales the window with the screen's density itself,
 // so start-up is only the application object, the window and the event loop, with Qt's harmless
@@ -9,5 +12,7 @@ int main(int argc, char* argv[]) {
   mainwindow::Application application(argc, argv);
   mainwindow::TForm1 Form1;
   Form1.show();
+  // The sheets of refused sizings opened at an earlier start; once the window is up, not before.
+  QTimer::singleShot(0, &report::RemoveOldRefusedSheets);
   return mainwindow::Application::exec();
 }

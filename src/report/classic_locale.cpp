@@ -1,7 +1,6 @@
 #include "report/classic_locale.h"
 
 #include <locale.h>
-#include <string.h>
 
 #include "report/error.h"
 
@@ -16,8 +15,6 @@ locale_t Classic() {
 }
 
 }  // namespace
-
-std::string EnglishReason(int error) { return strerror_l(error, Classic()); }
 
 ClassicNumbersOnThisThread::ClassicNumbersOnThisThread() : previous_(uselocale(Classic())) {}
 

@@ -9,12 +9,15 @@
 #include "report/opener.h"
 #include "report/placement.h"
 #include "report/workbook.h"
+#include "saving/safe_file.h"
 
 namespace report {
 namespace {
 
 using sizing::Edit;
 using sizing::UnitList;
+
+constexpr std::string_view kExtension = ".xlsx";
 
 // Inputs are read before the sizing runs, as the user typed them.
 SheetContent SheetOfInputs(const ReportHost& host) {
@@ -49,6 +52,18 @@ QString FileStem(const QDateTime& now) {
          now.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss"));
 }
 
+QString SaveWorkbook(const SheetContent& content, const QString& folder, const QDateTime& now) {
+  try {
+    return QString::fromStdString(saving::SaveUnderFreeName(
+        folder.toStdString(), FileStem(now).toStdString(), kExtension,
+        [&](const std::string& file) {
+          WriteWorkbook(content, file, static_cast<std::time_t>(now.toSecsSinceEpoch()));
+        }));
+  } catch (const saving::SaveError& error) {
+    throw ReportError("Cannot save the report: " + std::string(error.what()));
+  }
+}
+
 }  // namespace
 
 Surroundings SystemSurroundings() {
@@ -56,6 +71,7 @@ Surroundings SystemSurroundings() {
       [] { return QDateTime::currentDateTime(); },
       [] { return QLocale::system(); },
       UsersDocumentsFolder,
+      RefusedSheetsFolder,
       StartOpener,
   };
 }
@@ -73,11 +89,10 @@ QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surround
     content.designCheck = DesignCheckOf(outcome, host.Inputs().separators);
   }
 
-  const QString folder = QDir(surroundings.documentsFolder()).absolutePath();
+  const QString folder = outcome.Complete() ? QDir(surroundings.documentsFolder()).absolutePath()
+                                            : surroundings.refusedSheetsFolder();
   MakeFolder(folder);
-  const QString path = SaveUnderFreeName(folder, FileStem(now), [&](const std::string& file) {
-    WriteWorkbook(content, file, static_cast<std::time_t>(now.toSecsSinceEpoch()));
-  });
+  const QString path = SaveWorkbook(content, folder, now);
   // Whether the opener cannot start or gives up later, the user hears of the file the same way.
   const ReportError notOpened("The report was saved as " + path.toStdString() +
                               ", but no application could be started to open it");

@@ -1,35 +1,15 @@
 #include "report/workbook.h"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include "report/classic_locale.h"
-#include "report/error.h"
 #include "report/xlsxwriter_library.h"
+#include "saving/workbook_file.h"
 
 namespace report {
 namespace {
-
-// libxlsxwriter writes every part of a workbook to a scratch file before it zips them. The user's
-// runtime folder is private to the user and lives in memory on a desktop session, which halves
-// the time of a write against scratch files in /tmp on disk; without it the library's default
-// stays. So does it when the runtime folder cannot be written to: the library would try ten names
-// there for each part before it falls back itself, and a build of it without that fallback would
-// fail every report.
-std::string ScratchFolder() {
-  const char* const runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::error_code error;
-  if (runtime == nullptr || !std::filesystem::is_directory(runtime, error)) return {};
-  if (::faccessat(AT_FDCWD, runtime, W_OK | X_OK, AT_EACCESS) != 0) return {};
-  return runtime;
-}
 
 constexpr std::string_view kHeading = "Регулирующий гидроэлеватор";
 
@@ -64,10 +44,6 @@ constexpr std::array<InputRow SheetContent::*, 5> kInputs{
 
 constexpr int kResultFirstRow = 13;
 
-// The library's errors that come from a failed call of the system, whose reason errno then holds.
-constexpr std::array kSystemErrors{LXW_ERROR_CREATING_XLSX_FILE, LXW_ERROR_CREATING_TMPFILE,
-                                   LXW_ERROR_READING_TMPFILE, LXW_ERROR_ZIP_FILE_OPERATION};
-
 // Below the nine lines: a heading in column A, aligned like the block above, then one merged row
 // for the required head and one for each failed check, or one saying that none failed.
 constexpr int kDesignCheckHeadingRow = 23;
@@ -79,28 +55,23 @@ constexpr std::string_view kNoRemarks = "Замечаний нет";
 // Rows are counted from 1 on the sheet and from 0 by the library.
 constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); }
 
-// Owns the workbook until Close(), so a failure half-way frees it without writing a file.
+// Owns the workbook until Close(), so a failure half-way frees it without writing a file. Errors
+// name the folder, not the file: the file is a hidden temporary one until the report is complete.
 class Workbook {
  public:
   explicit Workbook(const std::string& path)
       : xlsx_(LoadXlsxWriter()),
-        folder_(std::filesystem::path(path).parent_path()),
-        scratch_(ScratchFolder()) {
-    lxw_workbook_options options{};
-    options.tmpdir = scratch_.empty() ? nullptr : scratch_.data();
-    book_.reset(xlsx_.workbook_new_opt(path.c_str(), &options));
-    if (!book_) Fail("cannot start a workbook");
-  }
+        file_(xlsx_.book, path, std::filesystem::path(path).parent_path().string()) {}
 
   lxw_worksheet* AddSheet(std::string_view name) {
-    lxw_worksheet* sheet = xlsx_.workbook_add_worksheet(book_.get(), std::string(name).c_str());
-    if (!sheet) Fail("cannot add the worksheet");
+    lxw_worksheet* sheet = xlsx_.workbook_add_worksheet(file_.Book(), std::string(name).c_str());
+    if (!sheet) file_.Fail("cannot add the worksheet");
     return sheet;
   }
 
   lxw_format* AlignedFormat(lxw_format_alignments alignment) {
-    lxw_format* format = xlsx_.workbook_add_format(book_.get());
-    if (!format) Fail("cannot add a cell format");
+    lxw_format* format = xlsx_.workbook_add_format(file_.Book());
+    if (!format) file_.Fail("cannot add a cell format");
     xlsx_.format_set_align(format, alignment);
     return format;
   }
@@ -108,42 +79,16 @@ class Workbook {
   void SetCreated(std::time_t created) {
     lxw_doc_properties properties{};
     properties.created = created;
-    Check(xlsx_.workbook_set_properties(book_.get(), &properties));
+    Check(xlsx_.workbook_set_properties(file_.Book(), &properties));
   }
 
-  void Check(lxw_error error) const {
-    if (error != LXW_NO_ERROR) Fail(xlsx_.lxw_strerror(error));
-  }
+  void Check(lxw_error error) const { file_.Check(error); }
 
-  // The file is only written here. When the system refused a write (a full disk), its reason says
-  // what the library's generic code does not; errno is read only then, since the library's other
-  // errors leave in it whatever a call that went well happened to put there.
-  void Close() {
-    errno = 0;
-    const lxw_error error = xlsx_.workbook_close(book_.release());
-    const int systemError = errno;
-    if (error == LXW_NO_ERROR) return;
-    if (std::find(kSystemErrors.begin(), kSystemErrors.end(), error) == kSystemErrors.end()) {
-      Fail(xlsx_.lxw_strerror(error));
-    }
-    if (systemError != 0) Fail(EnglishReason(systemError));
-    Fail("the system refused the write (" + std::string(xlsx_.lxw_strerror(error)) + ")");
-  }
+  void Close() { file_.Close(); }
 
  private:
-  // The folder, not the file: the file is a hidden temporary one until the report is complete.
-  [[noreturn]] void Fail(std::string_view reason) const {
-    throw ReportError("Cannot write the report into " + folder_ + ": " + std::string(reason));
-  }
-
-  struct Free {
-    void operator()(lxw_workbook* book) const { LoadXlsxWriter().lxw_workbook_free(book); }
-  };
-
   const XlsxWriter& xlsx_;
-  std::string folder_;
-  std::string scratch_;  // outlives the workbook, whose options point at it
-  std::unique_ptr<lxw_workbook, Free> book_;
+  saving::WorkbookFile file_;
 };
 
 class SheetWriter {

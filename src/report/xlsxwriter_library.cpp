@@ -27,17 +27,17 @@ XlsxWriter Load() {
   void* const library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) Fail(dlerror());
   XlsxWriter functions{};
-  Find(library, "workbook_new_opt", functions.workbook_new_opt);
+  Find(library, "workbook_new_opt", functions.book.workbook_new_opt);
+  Find(library, "workbook_close", functions.book.workbook_close);
+  Find(library, "lxw_workbook_free", functions.book.lxw_workbook_free);
+  Find(library, "lxw_strerror", functions.book.lxw_strerror);
   Find(library, "workbook_add_worksheet", functions.workbook_add_worksheet);
   Find(library, "workbook_add_format", functions.workbook_add_format);
   Find(library, "workbook_set_properties", functions.workbook_set_properties);
-  Find(library, "workbook_close", functions.workbook_close);
-  Find(library, "lxw_workbook_free", functions.lxw_workbook_free);
   Find(library, "format_set_align", functions.format_set_align);
   Find(library, "worksheet_set_column", functions.worksheet_set_column);
   Find(library, "worksheet_write_string", functions.worksheet_write_string);
   Find(library, "worksheet_merge_range", functions.worksheet_merge_range);
-  Find(library, "lxw_strerror", functions.lxw_strerror);
   return functions;
 }
 

@@ -9,6 +9,7 @@ depend on it.
 
 import os
 import pty
+import resource
 import select
 import signal
 import stat
@@ -236,6 +237,50 @@ class NothingLeftBehind(Folder):
                 program.stderr.close()
                 self.assertEqual(program.returncode, -signal.SIGTERM)
                 self.assertEqual(self.listing(), ["in.csv"])
+
+
+class FullDisk(Folder):
+    """A full disk under either of the writers' files: the workbook's scratch files (libxlsxwriter
+    writes every part to one before it zips them, and does not check those writes) or the output
+    itself. Either way the run fails naming the output, exits 1 and leaves nothing."""
+
+    ROWS = "\n".join([HEADER] + [SIZED.replace("Дом 2", f"Дом {number}")
+                                  for number in range(3000)]) + "\n"
+
+    def run_failing(self, output, preexec=None):
+        input_path = self.write("in.csv", self.ROWS)
+        result = subprocess.run([PROGRAM, input_path, "-o", output], capture_output=True,
+                                timeout=60, preexec_fn=preexec)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        # libxlsxwriter may print a line of its own first.
+        message = result.stderr.decode().splitlines()[-1]
+        self.assertTrue(message.startswith(f"elevator-sizer-batch: {output}: "), message)
+        self.assertNotIn(".part", message)
+        self.assertNotIn("sized", result.stderr.decode(), "no summary as if all went well")
+        return message
+
+    def test_full_scratch_files_fail_the_workbook(self):
+        """The sheet's 2.7 MB of XML do not fit under the limit; its 190 KB zipped would."""
+        def limit_files():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (400_000, 400_000))
+
+        message = self.run_failing(self.path("out.xlsx"), limit_files)
+        self.assertIn("damaged", message)
+        self.assertEqual(self.listing(), ["in.csv"])
+
+    def test_full_destination_fails_both_writers(self):
+        disk = self.path("disk")
+        os.mkdir(disk)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest("no right to mount a small disk")
+        self.addCleanup(subprocess.run, ["umount", "-l", disk])
+        for name in ["out.xlsx", "out.csv"]:
+            with self.subTest(name=name):
+                self.run_failing(os.path.join(disk, name))
+                self.assertEqual(os.listdir(disk), [])
 
 
 class StandardStreams(Folder):

@@ -82,6 +82,7 @@ TEST_F(DesignWarningTest, PrintShowsTheChecksOfItsOwnSizing) {
   QTemporaryDir documents;
   report::Surroundings surroundings = report::SystemSurroundings();
   surroundings.documentsFolder = [&documents] { return documents.path(); };
+  surroundings.refusedSheetsFolder = surroundings.documentsFolder;
   surroundings.open = [](const QUrl&, const report::OpenerExited&) { return true; };
   form.SetReportSurroundings(surroundings);
   ChooseUnits(kFirstExampleUnits);

@@ -81,6 +81,7 @@ TEST_F(KeyboardTest, ReturnAndEnterPressTheFocusedButton) {
   int opened = 0;
   report::Surroundings surroundings = report::SystemSurroundings();
   surroundings.documentsFolder = [&documents] { return documents.path(); };
+  surroundings.refusedSheetsFolder = surroundings.documentsFolder;
   surroundings.open = [&opened](const QUrl&, const report::OpenerExited&) {
     return ++opened, true;
   };

@@ -97,6 +97,7 @@ class MonkeyTest : public WindowTest {
     // Every Print a second later, so each one gets a name of its own at once.
     surroundings.now = [this] { return kStart.addSecs(prints++); };
     surroundings.documentsFolder = [this] { return documents.path(); };
+    surroundings.refusedSheetsFolder = surroundings.documentsFolder;
     surroundings.open = [this](const QUrl&, const report::OpenerExited&) { return ++opened, true; };
     form.SetReportSurroundings(surroundings);
   }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "main/application.h"
 #include "window_fixture.h"
 
@@ -118,6 +119,7 @@ class PrintFaultTest : public WindowTest, public ::testing::WithParamInterface<F
     report::Surroundings surroundings = report::SystemSurroundings();
     surroundings.now = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30)); };
     surroundings.documentsFolder = [this] { return documents; };
+    surroundings.refusedSheetsFolder = surroundings.documentsFolder;
     surroundings.open = [this](const QUrl& url, report::OpenerExited exited) {
       opened.push_back(url.toLocalFile());
       const bool starts = GetParam().opener != Opener::CannotStart;
@@ -191,6 +193,32 @@ TEST_P(PrintFaultTest, ReportsTheFaultKeepsEveryFileAndLeavesTheWindowWorking) {
   PressSelect();
   EXPECT_EQ(ResultBoxLines(), kFirstExampleLines);
   EXPECT_TRUE(boxes.TakeSeen().empty());
+}
+
+// libxlsxwriter writes each part to a scratch file first and does not check those writes: a disk
+// that fills up under one leaves a part cut short in a zip that is itself whole. The sheet of this
+// refused sizing holds a 30 KB text, a few hundred bytes zipped.
+TEST_F(WindowTest, FullScratchFilesShowTheErrorAndLeaveNoFile) {
+  const QTemporaryDir home;
+  const QString cache = home.filePath(QStringLiteral("кэш"));
+  report::Surroundings surroundings = report::SystemSurroundings();
+  surroundings.documentsFolder = [&home] { return home.path(); };
+  surroundings.refusedSheetsFolder = [&cache] { return cache; };
+  int opened = 0;
+  surroundings.open = [&opened](const QUrl&, const report::OpenerExited&) { return ++opened > 0; };
+  form.SetReportSurroundings(surroundings);
+  Find<QLineEdit>("edHeatLoad")->setText(QString(30000, QLatin1Char('x')));
+  {
+    const test_support::FileSizeLimit almostFull(16000);
+    QTest::mouseClick(Find<QPushButton>("btnPrint"), Qt::LeftButton);
+  }
+  const std::vector<SeenBox> seen = boxes.TakeSeen();
+  ASSERT_EQ(seen.size(), 2u) << "the sizing's refusal, then the report's error";
+  EXPECT_EQ(seen[1].title, Application::Title());
+  EXPECT_TRUE(seen[1].text.contains(cache + ": the workbook came out damaged"))
+      << seen[1].text.toStdString();
+  EXPECT_TRUE(QDir(cache).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_EQ(opened, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Print, PrintFaultTest, ::testing::ValuesIn(kFaults),

@@ -121,6 +121,7 @@ TEST(Opener, PrintReportsAnOpenerThatGivesUpWithTheSavedFile) {
   sizing::SizingState state;
   report::Surroundings surroundings = report::SystemSurroundings();
   surroundings.documentsFolder = [&] { return documents.path(); };
+  surroundings.refusedSheetsFolder = surroundings.documentsFolder;
   std::vector<std::string> lateErrors;
 
   const QString path = report::WriteReport(

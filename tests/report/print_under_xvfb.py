@@ -87,12 +87,15 @@ def wait_for(path):
         time.sleep(0.1)
 
 
-def check_report(opened, documents):
+def check_report(opened, cache, documents):
+    """The sizing was refused: its sheet is opened from the cache and adds nothing to Documents."""
     if not opened.startswith("file://"):
         fail(f"the opener got {opened!r}, not a file address")
     path = pathlib.Path(urllib.parse.unquote(urllib.parse.urlparse(opened).path))
-    if path.parent != documents or not path.is_file():
-        fail(f"the opener got {path}, not a new file in {documents}")
+    if path.parent != cache or not path.is_file():
+        fail(f"the opener got {path}, not a new file in {cache}")
+    if documents.exists() and any(documents.iterdir()):
+        fail(f"a refused sizing left a file in {documents}")
     if not re.fullmatch(r"Подбор ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx", path.name):
         fail(f"unexpected file name {path.name}")
     sheet = dump_workbook.dump(path)
@@ -125,7 +128,8 @@ def press_print(program, home, display, opener_status, runtime):
             fail("the workbook was written before the sizing's box was closed")
         close_box(display, "^Error$")
         wait_for(opener_record)
-        check_report(opener_record.read_text().strip(), documents)
+        check_report(opener_record.read_text().strip(), home / ".cache" / "elevator-sizer",
+                     documents)
         if opener_status != 0:
             # The general error report is titled with the program's name.
             report_title = "^" + re.escape(pathlib.Path(program).name) + "$"

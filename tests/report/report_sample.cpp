@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
       [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0)); },
       [] { return QLocale(QLocale::Russian, QLocale::Russia); },
       [folder] { return folder; },
+      [folder] { return folder; },
       [](const QUrl&, const report::OpenerExited&) { return true; },
   };
   std::cout << report::WriteReport(host, state, fixed, {}).toStdString() << '\n';

@@ -123,6 +123,7 @@ class ReportTest : public testing::Test {
  protected:
   QTemporaryDir home;
   QString documents = home.filePath(QStringLiteral("Документы"));
+  QString cache;  // where the sheet of a refused sizing goes; by default the documents folder too
   FakeReportHost host;
   sizing::SizingState state;
   std::vector<QUrl> opened;
@@ -139,6 +140,7 @@ class ReportTest : public testing::Test {
         },
         [] { return QLocale(QLocale::Russian, QLocale::Russia); },
         [this] { return documents; },
+        [this] { return cache.isEmpty() ? documents : cache; },
         [this](const QUrl& url, report::OpenerExited exited) {
           opened.push_back(url);
           openerExited = std::move(exited);
@@ -174,6 +176,7 @@ class ReportSheetTest : public ReportTest, public testing::WithParamInterface<Re
 TEST_P(ReportSheetTest, WorkbookShowsInputsAndCompleteResults) {
   const ReportCase& row = GetParam();
   Type(row.inputs);
+  cache = home.filePath(QStringLiteral("кэш"));
   QStringList filesWhileBoxOpen;
   host.whileBoxIsOpen = [&] { filesWhileBoxOpen += FilesInDocuments(); };
 
@@ -181,8 +184,10 @@ TEST_P(ReportSheetTest, WorkbookShowsInputsAndCompleteResults) {
 
   EXPECT_EQ(host.shownErrors, row.messages);
   EXPECT_TRUE(filesWhileBoxOpen.isEmpty()) << "the sizing's box must show before the file exists";
-  EXPECT_EQ(path, QDir(documents).filePath(kFileName));
-  EXPECT_EQ(FilesInDocuments(), QStringList{kFileName});
+  // A refused sizing's sheet is opened from the cache and adds nothing to the documents.
+  const bool refused = !row.lines;
+  EXPECT_EQ(path, QDir(refused ? cache : documents).filePath(kFileName));
+  EXPECT_EQ(FilesInDocuments(), refused ? QStringList{} : QStringList{kFileName});
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(path));
   ExpectSheet(ReadWorkbook(path), ExpectedSheet(row));
@@ -441,7 +446,7 @@ TEST_F(ReportTest, LibraryErrorLeavesNoFileBehind) {
 
 TEST_F(ReportTest, FullDiskFailsWithTheSystemsReasonAndLeavesNoFile) {
   {
-    const FileSizeLimit almostFull(1000);
+    const test_support::FileSizeLimit almostFull(1000);
     ExpectFailureNaming([this] { return Print(); }, documents,
                         ": File too large");  // the folder, then the reason in words
   }
@@ -469,24 +474,19 @@ TEST_F(ReportTest, OnlyTheDocumentsFolderItselfIsCreated) {
   EXPECT_TRUE(opened.empty());
 }
 
-// The runtime folder holds the library's scratch files; one the user cannot write to must not
-// stop the report.
-TEST_F(ReportTest, UnwritableRuntimeFolderFallsBackToTheLibrarysOwn) {
-  const QString runtime = home.filePath(QStringLiteral("runtime"));
-  ASSERT_TRUE(QDir().mkpath(runtime));
-  ASSERT_TRUE(QDir().mkpath(documents));
-  ASSERT_EQ(chmod(home.path().toStdString().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(documents.toStdString().c_str(), 0777), 0);
-  ASSERT_EQ(chmod(runtime.toStdString().c_str(), 0500), 0);
-  const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", runtime.toUtf8());
-  QString path;
+// libxlsxwriter writes each part to a scratch file first and does not check those writes: a disk
+// that fills up under one leaves a part cut short in a zip that is itself whole. A 30 KB text is
+// 30 KB in the shared strings and a few hundred bytes zipped.
+TEST_F(ReportTest, FullScratchFilesFailTheReportAndLeaveNoFile) {
+  host.edits[Edit::HeatLoad] = std::string(30000, 'x');
   {
-    const AsOrdinaryUser ordinaryUser;
-    if (!ordinaryUser.Works()) GTEST_SKIP() << "cannot leave root to meet a permission check";
-    path = Print();
+    const test_support::FileSizeLimit almostFull(16000);
+    ExpectFailureNaming([this] { return Print(); }, documents,
+                        "damaged, most likely because the disk is full: its part "
+                        "xl/sharedStrings.xml is cut short");
   }
-  EXPECT_EQ(ReadWorkbook(path).sheets, std::vector<std::string>{"Подбор ЭН"});
-  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(FilesInDocuments().isEmpty());
+  EXPECT_TRUE(opened.empty());
 }
 
 // Print with the user's real documents folder, as HOME gives it.
@@ -503,6 +503,7 @@ class HomeTest : public ReportTest, public testing::WithParamInterface<HomeCase>
 
 TEST_P(HomeTest, ReportGoesIntoAnExistingHomeOrNowhere) {
   const HomeCase& row = GetParam();
+  Type(kFirstExample);
   const QTemporaryDir scratch;
   const std::optional<QString> homeFolder =
       row.home ? std::optional(row.home->arg(scratch.path())) : std::nullopt;

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "saving/safe_file.h"
+
 namespace batch {
 
 // An output file that appears under its name only once it is complete: it is written under a
-// hidden temporary name in the same folder and renamed into place, so no reader ever sees half a
-// file and a failed run leaves nothing behind, not even when it is interrupted.
+// hidden temporary name in the same folder and put in place at the end, so no reader ever sees half
+// a file and a failed run leaves nothing behind, not even when it is interrupted.
 class PendingFile {
  public:
   // Reserves the temporary file. Unless `replace`, an existing file of that name is an error, and
@@ -18,17 +20,19 @@ class PendingFile {
   PendingFile& operator=(const PendingFile&) = delete;
 
   // Where the writer writes.
-  const std::string& TemporaryPath() const { return temporary_; }
+  const std::string& TemporaryPath() const { return file_.TemporaryPath(); }
 
   // Gives the complete file its name. Without `replace` a file that appeared under that name in
   // the meantime still wins. Throws OutputError.
   void Commit();
 
+  // After a failure: removes the temporary file, and returns "" or what stays (see SafeFile).
+  std::string Discard();
+
  private:
   std::string path_;
   bool replace_;
-  std::string temporary_;
-  bool committed_ = false;
+  saving::SafeFile file_;
 };
 
 }  // namespace batch

@@ -2,12 +2,12 @@
 
 #include <xlsxwriter.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/row_writer.h"
+#include "saving/workbook_file.h"
 #include "sizing/number.h"
 
 namespace batch {
@@ -25,7 +25,8 @@ class WorkbookWriter final : public RowWriter {
  public:
   static constexpr lxw_row_t kMostRowsPerSheet = LXW_ROW_MAX - 1;
 
-  // Throws OutputError when the workbook cannot be started.
+  // Throws saving::SaveError when the workbook cannot be started, and so do Write() and Finish():
+  // Finish() writes the file and reads it back, and fails when it did not come out whole.
   WorkbookWriter(const std::string& path, const std::vector<std::string>& header, char32_t decimal,
                  lxw_row_t rowsPerSheet = kMostRowsPerSheet);
   ~WorkbookWriter() override;
@@ -40,11 +41,7 @@ class WorkbookWriter final : public RowWriter {
   void Figure(lxw_col_t column, sizing::Number figure);
   void Check(lxw_error error) const;
 
-  struct Free {
-    void operator()(lxw_workbook* book) const;
-  };
-
-  std::unique_ptr<lxw_workbook, Free> book_;
+  saving::WorkbookFile file_;
   std::vector<std::string> header_;
   sizing::Separators separators_;
   lxw_row_t rowsPerSheet_;

@@ -16,6 +16,7 @@ class TForm1;
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QShowEvent;
 
 namespace mainwindow {
 
@@ -46,6 +47,7 @@ class TForm1 : public QWidget, public report::ReportHost {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FormCreate();
@@ -54,17 +56,20 @@ class TForm1 : public QWidget, public report::ReportHost {
   void btnExitClick();
 
   void WriteDefaultTexts();
+  void FitLabelFonts(qreal scale);
   void FitUnitListFonts();
   void DimResultOnInputChange();
   void TakeUserTo(const sizing::RefusedInput& input);
 
   QLineEdit* EditFor(sizing::Edit edit) const;
   QComboBox* UnitListFor(sizing::UnitList list) const;
-  void CentreOnScreen();
+  void PlaceOnScreen();
+  void ScaleBy(qreal factor);
 
   std::unique_ptr<Ui::TForm1> ui;
   sizing::SizingState state;
   report::Surroundings reportSurroundings = report::SystemSurroundings();
+  bool placed = false;
 };
 
 }  // namespace mainwindow

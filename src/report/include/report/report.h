@@ -32,8 +32,10 @@ struct Surroundings {
   std::function<QDateTime()> now;
   // The user's regional settings, which give the formats of the date line.
   std::function<QLocale()> locale;
-  // Throws ReportError when there is no usable home folder to put it in.
+  // Throw ReportError when there is no usable home folder to put it in. A report with results
+  // goes to the documents, one of a refused sizing, the inputs alone, to the cache.
   std::function<QString()> documentsFolder;
+  std::function<QString()> refusedSheetsFolder;
   // Hands a file to the desktop and returns at once; false when no application could be started
   // for it. One that starts may still give up later, and says so through `exited`.
   std::function<bool(const QUrl& file, OpenerExited exited)> open;
@@ -45,7 +47,9 @@ Surroundings SystemSurroundings();
 using LateErrorReport = std::function<void(const ReportError&)>;
 
 // Reads the inputs, runs the sizing again (its refusals show first), writes a new workbook into the
-// user's documents folder and hands it to the desktop's spreadsheet application. Returns its path.
+// user's documents folder, or the cache folder when the sizing stopped early, and hands it to the
+// desktop's spreadsheet application. Returns its path. A workbook is saved only when it came out
+// whole; every failure throws ReportError naming the folder or the file and the reason.
 QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surroundings& surroundings,
                     const LateErrorReport& reportLater);
 

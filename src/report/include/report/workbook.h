@@ -40,8 +40,8 @@ struct SheetContent {
 };
 
 // Writes the sheet into a new .xlsx file at path (UTF-8). The file records `created` as its
-// creation time, so equal content gives equal bytes. Throws ReportError naming the folder and the
-// reason.
+// creation time, so equal content gives equal bytes. Throws saving::SaveError naming the folder and
+// the reason; a workbook that did not come out whole is such an error, with nothing saved.
 void WriteWorkbook(const SheetContent& content, const std::string& path, std::time_t created);
 
 }  // namespace report

@@ -2,23 +2,22 @@
 
 #include <xlsxwriter.h>
 
+#include "saving/workbook_file.h"
+
 namespace report {
 
 // The functions of libxlsxwriter that the workbook writer calls. The library, with the zip and
 // cryptography libraries it needs (some 5 MB), is loaded at the first Print instead of at start-up:
 // loading it made the window appear measurably later, for a command many sessions never use.
 struct XlsxWriter {
-  decltype(&::workbook_new_opt) workbook_new_opt;
+  saving::XlsxCalls book;  // starting and ending a workbook
   decltype(&::workbook_add_worksheet) workbook_add_worksheet;
   decltype(&::workbook_add_format) workbook_add_format;
   decltype(&::workbook_set_properties) workbook_set_properties;
-  decltype(&::workbook_close) workbook_close;
-  decltype(&::lxw_workbook_free) lxw_workbook_free;
   decltype(&::format_set_align) format_set_align;
   decltype(&::worksheet_set_column) worksheet_set_column;
   decltype(&::worksheet_write_string) worksheet_write_string;
   decltype(&::worksheet_merge_range) worksheet_merge_range;
-  decltype(&::lxw_strerror) lxw_strerror;
 };
 
 // Loads the library at the first call and keeps it. Throws ReportError naming the library when it

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-namespace report_test {
+namespace test_support {
 
 // Files may grow only to a few bytes while it lives, as on a full disk.
 class FileSizeLimit {
@@ -26,4 +26,4 @@ class FileSizeLimit {
   rlimit previous_{};
 };
 
-}  // namespace report_test
+}  // namespace test_support

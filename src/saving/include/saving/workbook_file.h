@@ -1,0 +1,63 @@
+#pragma once
+
+#include <xlsxwriter.h>
+
+#include <memory>
+#include <string>
+
+namespace saving {
+
+// The functions of libxlsxwriter that start and end a workbook. The window loads the library at
+// its first Print and the batch program links it, so each hands over its own.
+struct XlsxCalls {
+  decltype(&::workbook_new_opt) workbook_new_opt;
+  decltype(&::workbook_close) workbook_close;
+  decltype(&::lxw_workbook_free) lxw_workbook_free;
+  decltype(&::lxw_strerror) lxw_strerror;
+};
+
+// The functions as linked into the program.
+inline XlsxCalls LinkedXlsxCalls() {
+  return {&::workbook_new_opt, &::workbook_close, &::lxw_workbook_free, &::lxw_strerror};
+}
+
+// A workbook being written to `path`, a temporary file of a SafeFile: libxlsxwriter writes it only
+// at Close(), from scratch files of every part that go to the folder of `path`, so that a full disk
+// means one thing whichever of them it stops. Freed without a file when it is not closed.
+class WorkbookFile {
+ public:
+  // `options` without its scratch folder, which is set here. Throws SaveError naming `file`, the
+  // file or folder the user knows, as every error here does.
+  WorkbookFile(const XlsxCalls& calls, const std::string& path, std::string file,
+               lxw_workbook_options options = {});
+
+  lxw_workbook* Book() const { return book_.get(); }
+
+  // Throws SaveError with the library's reason in words unless `error` is LXW_NO_ERROR; `where`
+  // ("line 12: ") goes before the reason.
+  void Check(lxw_error error, const std::string& where = {}) const;
+  [[noreturn]] void Fail(const std::string& reason) const;
+
+  // Writes the file and reads it back: the workbook is complete only when it is a zip whose
+  // every entry has its recorded size and CRC, whose parts that every workbook has are there, and
+  // whose every XML part ends with the end of its root element, which a part cut short by a full
+  // disk under libxlsxwriter (it does not check the writes of its scratch files) lacks.
+  void Close();
+
+ private:
+  struct Free {
+    void operator()(lxw_workbook* book) const { free(book); }
+    decltype(&::lxw_workbook_free) free;
+  };
+
+  XlsxCalls calls_;
+  std::string path_;
+  std::string file_;
+  std::string scratch_;  // outlives the workbook, whose options point at it
+  std::unique_ptr<lxw_workbook, Free> book_;
+};
+
+// "" when the file at `path` is a complete workbook as Close() checks it, else what is wrong.
+std::string WorkbookDamage(const std::string& path);
+
+}  // namespace saving
