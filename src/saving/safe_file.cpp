@@ -88,7 +88,15 @@ SaveError::SaveError(std::string file, std::string reason)
 FileCalls FileCalls::System() {
   return {
       [](const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
         return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+        // A C library without renameat2 (the web page's): the hard link stands in for it.
+        static_cast<void>(from);
+        static_cast<void>(to);
+        errno = ENOSYS;
+        return -1;
+#endif
       },
       [](const char* from, const char* to) { return ::link(from, to); },
       [](const char* path) { return ::unlink(path); },

@@ -19,8 +19,8 @@
 #include "batch/sized_rows.h"
 #include "batch/workbook_writer.h"
 #include "main/unit_lists.h"
-#include "report/error.h"
 #include "report/workbook.h"
+#include "saving/safe_file.h"
 #include "sizing/sizing.h"
 
 namespace web {
@@ -163,7 +163,7 @@ val Report(const val& page, const std::string& dateLine, double created) {
   try {
     report::WriteWorkbook(content, path, static_cast<std::time_t>(created));
     result.set("workbook", Bytes(TakeFile(path)));
-  } catch (const report::ReportError& error) {
+  } catch (const saving::SaveError& error) {
     result.set("error", std::string(error.what()));
   }
   return result;
@@ -228,6 +228,8 @@ val Batch(const std::string& table, const val& progress) {
     result.set("error", std::string(error.what()));
     if (error.Line()) result.set("line", static_cast<double>(*error.Line()));
   } catch (const batch::OutputError& error) {
+    result.set("error", std::string(error.what()));
+  } catch (const saving::SaveError& error) {
     result.set("error", std::string(error.what()));
   }
   std::remove(csvPath.c_str());

@@ -1,6 +1,7 @@
 #include <xlsxwriter.h>
 
 #include "report/xlsxwriter_library.h"
+#include "saving/workbook_file.h"
 
 namespace report {
 
@@ -8,10 +9,9 @@ namespace report {
 // the page's WebAssembly, so its functions are simply the library's own.
 const XlsxWriter& LoadXlsxWriter() {
   static const XlsxWriter functions{
-      ::workbook_new_opt,        ::workbook_add_worksheet, ::workbook_add_format,
-      ::workbook_set_properties, ::workbook_close,         ::lxw_workbook_free,
-      ::format_set_align,        ::worksheet_set_column,   ::worksheet_write_string,
-      ::worksheet_merge_range,   ::lxw_strerror,
+      saving::LinkedXlsxCalls(), ::workbook_add_worksheet, ::workbook_add_format,
+      ::workbook_set_properties, ::format_set_align,       ::worksheet_set_column,
+      ::worksheet_write_string,  ::worksheet_merge_range,
   };
   return functions;
 }
