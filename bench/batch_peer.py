@@ -55,7 +55,7 @@ def fixed2(value):
     return f"{value:.2f}".replace(".", ",")
 
 
-def warnings(head, required, throat, nozzle, inlet, unit, supply):
+def warnings(head, required, mixing, throat, nozzle, inlet, unit, supply):
     found = []
     if head < required:
         found.append(f"Располагаемого перепада недостаточно: {fixed2(head)} м при необходимых "
@@ -74,6 +74,12 @@ def warnings(head, required, throat, nozzle, inlet, unit, supply):
     if supply > 150:
         found.append(f"Температура сетевой воды {fixed2(supply)} °C выше допустимой для элеватора "
                      f"150,00 °C")
+    if throat < CATALOGUE[0][1]:
+        found.append(f"Горловина {fixed2(throat)} мм меньше, чем у самого малого элеватора "
+                     f"{CATALOGUE[0][0]} ({fixed2(CATALOGUE[0][1])} мм)")
+    if mixing == 0:
+        found.append(f"Коэффициент смешения {fixed2(mixing)}: при температуре сетевой воды "
+                     f"{fixed2(supply)} °C подмешивание не требуется")
     return "; ".join(found)
 
 
@@ -119,7 +125,8 @@ def size(row, at):
     required = 1.4 * drop * (1 + mixing) ** 2
     cells[0] = "ok"
     cells[4:9] = (throat, nozzle, CATALOGUE[fitting - 1][0] if fitting else "", required,
-                  warnings(head, required, throat, nozzle, inlet, p_in_unit, high))
+                  warnings(head, required, mixing, throat, nozzle, inlet, p_in_unit,
+                           high))
     return cells
 
 

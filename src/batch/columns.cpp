@@ -14,6 +14,8 @@ namespace {
 using sizing::Edit;
 using sizing::UnitList;
 
+using sizing::CheckField;
+
 constexpr std::array<std::pair<std::string_view, Edit>, sizing::kEditCount> kFigureColumns{{
     {"p_in", Edit::InPressure},
     {"p_out", Edit::OutPressure},
@@ -22,6 +24,17 @@ constexpr std::array<std::pair<std::string_view, Edit>, sizing::kEditCount> kFig
     {"load", Edit::HeatLoad},
     {"resistance", Edit::PressureDrop},
 }};
+
+constexpr std::array<std::pair<std::string_view, CheckField>, sizing::kCheckFieldCount>
+    kCheckFigureColumns{{
+        {"p_in", CheckField::InPressure},
+        {"p_out", CheckField::OutPressure},
+        {"t_supply", CheckField::TemprHigh},
+        {"t_return", CheckField::TemprLow},
+        {"resistance", CheckField::PressureDrop},
+        {"size", CheckField::Size},
+        {"nozzle_mm", CheckField::Nozzle},
+    }};
 
 struct UnitColumn {
   std::string_view name;
@@ -34,6 +47,13 @@ constexpr std::array<UnitColumn, sizing::kUnitListCount> kUnitColumns{{
     {"p_out_unit", UnitList::OutPressure, true},
     {"load_unit", UnitList::HeatLoad, true},
     {"resistance_unit", UnitList::PressureDrop, false},
+}};
+
+// A check reads no heat load.
+constexpr std::array<UnitColumn, 3> kCheckUnitColumns{{
+    kUnitColumns[0],
+    kUnitColumns[1],
+    kUnitColumns[3],
 }};
 
 constexpr std::string_view kSharedPressureUnit = "p_unit";
@@ -62,24 +82,26 @@ class HeaderNames {
   std::uint64_t line_;
 };
 
-}  // namespace
-
-InputColumns FindInputColumns(const Record& header) {
+template <std::size_t FieldCount, typename Field, std::size_t UnitCount>
+Columns<FieldCount> FindColumns(
+    const Record& header,
+    const std::array<std::pair<std::string_view, Field>, FieldCount>& figureColumns,
+    const std::array<UnitColumn, UnitCount>& unitColumns) {
   const HeaderNames names(header);
-  InputColumns columns;
+  Columns<FieldCount> columns;
   columns.count = names.Count();
   std::vector<std::string> missing;
 
-  for (const auto& [name, edit] : kFigureColumns) {
+  for (const auto& [name, field] : figureColumns) {
     if (const auto column = names.Find(name)) {
-      columns.figures[static_cast<std::size_t>(edit)] = *column;
+      columns.figures[static_cast<std::size_t>(field)] = *column;
     } else {
       missing.emplace_back(name);
     }
   }
 
   bool pressureUnitNamed = false;
-  for (const UnitColumn& unit : kUnitColumns) {
+  for (const UnitColumn& unit : unitColumns) {
     const std::optional<std::size_t> column = names.Find(unit.name);
     columns.units[static_cast<std::size_t>(unit.list)] = column;
     if (column && sizing::IsPressureList(unit.list)) pressureUnitNamed = true;
@@ -87,7 +109,7 @@ InputColumns FindInputColumns(const Record& header) {
   // One column may give the unit of both pressures, but only in place of both their own.
   const std::optional<std::size_t> shared =
       pressureUnitNamed ? std::nullopt : names.Find(kSharedPressureUnit);
-  for (const UnitColumn& unit : kUnitColumns) {
+  for (const UnitColumn& unit : unitColumns) {
     std::optional<std::size_t>& column = columns.units[static_cast<std::size_t>(unit.list)];
     if (!column && sizing::IsPressureList(unit.list)) column = shared;
     if (!column && unit.required) missing.emplace_back(unit.name);
@@ -99,6 +121,16 @@ InputColumns FindInputColumns(const Record& header) {
     reason += " (" + std::string(kSharedPressureUnit) + " may stand for both pressure units)";
   }
   throw InputError(reason, names.Line());
+}
+
+}  // namespace
+
+InputColumns FindInputColumns(const Record& header) {
+  return FindColumns(header, kFigureColumns, kUnitColumns);
+}
+
+CheckColumns FindCheckColumns(const Record& header) {
+  return FindColumns(header, kCheckFigureColumns, kCheckUnitColumns);
 }
 
 }  // namespace batch

@@ -30,17 +30,18 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
 }  // namespace
 
 CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
-                     const std::vector<std::string>& header)
-    : out_(out), dialect_(dialect), separators_{decimal, U' '} {
+                     const std::vector<std::string>& header,
+                     std::span<const ResultColumnFormat> results)
+    : out_(out), dialect_(dialect), separators_{decimal, U' '}, results_(results) {
   if (dialect_.byteOrderMark) buffer_ += "\xEF\xBB\xBF";
   for (const std::string& name : header) Field(name);
-  for (const ResultColumnFormat& column : kResultColumns) Field(column.name);
+  for (const ResultColumnFormat& column : results_) Field(column.name);
   EndLine();
 }
 
 void CsvWriter::Write(const Record& input, const SizedRow& result) {
   for (const std::string& field : input.fields) Field(field);
-  for (const ResultCell& cell : result.cells) {
+  for (const ResultCell& cell : std::span(result.cells).first(results_.size())) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Field(*text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {

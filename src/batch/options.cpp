@@ -12,12 +12,13 @@
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kHelp, kVersion };
+enum LongOnly { kForce = 256, kDecimal, kCheck, kHelp, kVersion };
 
-constexpr std::array<option, 7> kOptions{{
+constexpr std::array<option, 8> kOptions{{
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"decimal", required_argument, nullptr, kDecimal},
+    {"check", no_argument, nullptr, kCheck},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
@@ -82,6 +83,9 @@ Command ParseCommandLine(int argc, char* argv[]) {
         options.decimal = DecimalOf(optarg);
         if (!options.decimal) return UsageError("--decimal takes , or .");
         break;
+      case kCheck:
+        options.check = true;
+        break;
       case kHelp:
         return Only(Command::Action::Help);
       case kVersion:
@@ -118,17 +122,22 @@ and, optionally, resistance_unit and name (p_unit may stand for both pressure un
 Every row is written back with the columns status, flow_t_h, mixing, head_m, throat_mm,
 nozzle_mm, size, required_head_m and warnings added.
 
+With --check, every row is an elevator already installed: the columns size (ЭН-00 ... ЭН-06)
+and nozzle_mm stand in place of load and load_unit, and the columns added are status,
+head_m, flow_t_h, mixing, t_mixed, heat_gcal_h, required_head_m and warnings.
+
 Options:
   -o, --output FILE   write FILE, a workbook (.xlsx) or CSV (.csv) by its extension;
                       without it, CSV goes to standard output
       --force         replace FILE when it exists
       --decimal , | . the input's decimal separator (default: , for a table
                       separated by ;  and . for one separated by ,)
+      --check         check installed elevators instead of sizing them
   -q, --quiet         no summary or progress on standard error
       --help          show this help
       --version       show the version
 
-Exit status: 0 every row sized, 3 output written but some rows refused,
+Exit status: 0 every row sized (or checked), 3 output written but some rows refused,
 1 input or output error (nothing written), 2 usage error.
 )";
 }

@@ -64,11 +64,13 @@ class Output {
   std::unique_ptr<RowWriter> Writer(const SizedRows& rows) {
     if (options_.format == OutputFormat::Xlsx) {
       return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), rows.Header(),
-                                              rows.Decimal());
+                                              rows.Decimal(), WorkbookWriter::kMostRowsPerSheet,
+                                              rows.ResultColumns());
     }
     file_.reset(pending_ ? std::fopen(pending_->TemporaryPath().c_str(), "wb") : std::tmpfile());
     if (!file_) throw OutputError(SystemReason());
-    return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header());
+    return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
+                                       rows.ResultColumns());
   }
 
   // After a failure: "" when nothing stays, else what does.
@@ -119,16 +121,17 @@ int RunBatch(const Options& options) {
   try {
     output.emplace(options);
     FileSource input(options.input);
-    SizedRows rows(input, options.decimal);
+    SizedRows rows(input, options.decimal,
+                   options.check ? Calculation::Check : Calculation::Sizing);
     const std::unique_ptr<RowWriter> writer = output->Writer(rows);
     const Tally tally = SizeAll(rows, *writer, input, options.quiet);
     writer->Finish();
     output->Complete();
     if (!options.quiet) {
-      std::fprintf(stderr, "%llu rows: %llu sized, %llu refused\n",
-                   static_cast<unsigned long long>(tally.rows),
-                   static_cast<unsigned long long>(tally.sized),
-                   static_cast<unsigned long long>(tally.rows - tally.sized));
+      std::fprintf(
+          stderr, "%llu rows: %llu %s, %llu refused\n", static_cast<unsigned long long>(tally.rows),
+          static_cast<unsigned long long>(tally.sized), options.check ? "checked" : "sized",
+          static_cast<unsigned long long>(tally.rows - tally.sized));
     }
     return tally.sized == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {

@@ -29,10 +29,7 @@ sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char
     inputs.texts[edit] = row.fields[columns.figures[edit]];
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-    const std::optional<std::size_t> column = columns.units[list];
-    inputs.units[list] = column
-                             ? UnitNamed(static_cast<sizing::UnitList>(list), row.fields[*column])
-                             : kOnlyResistanceUnit;
+    inputs.units[list] = UnitInRow(columns.units[list], static_cast<sizing::UnitList>(list), row);
   }
   inputs.separators = {decimal, U' '};
   return inputs;
@@ -43,11 +40,12 @@ std::string SizeName(std::int32_t sizeIndex) {
   return std::string(sizing::SizeCatalogue[static_cast<std::size_t>(sizeIndex - 1)].Name);
 }
 
-// Every cell empty, of its column's kind, and the status.
-SizedRow EmptyRow(std::string status) {
+}  // namespace
+
+SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string status) {
   SizedRow row;
-  for (std::size_t column = 0; column < kResultColumnCount; ++column) {
-    if (kResultColumns[column].kind == CellKind::Figure) {
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    if (columns[column].kind == CellKind::Figure) {
       row.cells[column] = std::optional<sizing::Number>();
     }
   }
@@ -55,23 +53,35 @@ SizedRow EmptyRow(std::string status) {
   return row;
 }
 
-}  // namespace
+std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row) {
+  if (row.fields.size() == count) return std::nullopt;
+  return "line " + std::to_string(row.line) + ": " + std::to_string(row.fields.size()) +
+         " fields where the header has " + std::to_string(count);
+}
+
+sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitList list,
+                       const Record& row) {
+  return column ? UnitNamed(list, row.fields[*column]) : kOnlyResistanceUnit;
+}
+
+std::string JoinedWarnings(const std::vector<std::string>& warnings) {
+  return Joined(warnings, kWarningSeparator);
+}
 
 SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
-  if (row.fields.size() != columns.count) {
-    return EmptyRow("line " + std::to_string(row.line) + ": " + std::to_string(row.fields.size()) +
-                    " fields where the header has " + std::to_string(columns.count));
+  if (auto status = WrongFieldCount(columns.count, row)) {
+    return EmptyRow(kResultColumns, std::move(*status));
   }
   sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
-  SizedRow sized = EmptyRow(outcome.Complete() ? std::string(kSizedStatus) : outcome.stopMessage);
+  SizedRow sized = EmptyRow(kResultColumns,
+                            outcome.Complete() ? std::string(kSizedStatus) : outcome.stopMessage);
   sized.sized = outcome.Complete();
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
   }
   sized.cells[static_cast<std::size_t>(ResultColumn::Size)] = SizeName(outcome.sizeIndex);
   sized.cells[static_cast<std::size_t>(ResultColumn::RequiredHead)] = outcome.requiredHead;
-  sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] =
-      Joined(outcome.warnings, kWarningSeparator);
+  sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] = JoinedWarnings(outcome.warnings);
   return sized;
 }
 

@@ -1,5 +1,6 @@
 #include "batch/sized_rows.h"
 
+#include "batch/checked_row.h"
 #include "batch/errors.h"
 
 namespace batch {
@@ -13,18 +14,41 @@ Record ReadHeader(CsvReader& reader) {
 
 char32_t DefaultDecimal(char delimiter) { return delimiter == ';' ? U',' : U'.'; }
 
+std::variant<InputColumns, CheckColumns> FindColumns(const Record& header,
+                                                     Calculation calculation) {
+  if (calculation == Calculation::Check) return FindCheckColumns(header);
+  return FindInputColumns(header);
+}
+
+SizedRow Calculated(const InputColumns& columns, const Record& row, char32_t decimal) {
+  return SizeRow(columns, row, decimal);
+}
+
+SizedRow Calculated(const CheckColumns& columns, const Record& row, char32_t decimal) {
+  return CheckRow(columns, row, decimal);
+}
+
 }  // namespace
 
-SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal)
+SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal, Calculation calculation)
     : reader_(source),
       header_(ReadHeader(reader_)),
-      columns_(FindInputColumns(header_)),
+      columns_(FindColumns(header_, calculation)),
       decimal_(decimal.value_or(DefaultDecimal(reader_.Dialect().delimiter))) {}
+
+std::span<const ResultColumnFormat> SizedRows::ResultColumns() const {
+  if (std::holds_alternative<CheckColumns>(columns_)) return kCheckColumns;
+  return kResultColumns;
+}
 
 bool SizedRows::Next(SizedRecord& row) {
   if (!reader_.Next(row.input)) return false;
-  row.result = SizeRow(columns_, row.input, decimal_);
-  row.input.fields.resize(columns_.count);
+  std::visit(
+      [&](const auto& columns) {
+        row.result = Calculated(columns, row.input, decimal_);
+        row.input.fields.resize(columns.count);
+      },
+      columns_);
   return true;
 }
 

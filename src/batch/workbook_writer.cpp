@@ -53,11 +53,13 @@ std::string SheetName(int number) {
 }  // namespace
 
 WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::string>& header,
-                               char32_t decimal, lxw_row_t rowsPerSheet)
+                               char32_t decimal, lxw_row_t rowsPerSheet,
+                               std::span<const ResultColumnFormat> results)
     // The library prints the widths and numbers of the sheet with the C library's printf; this
     // program never sets a locale, so they are written with a point whatever the user's settings.
     : file_(saving::LinkedXlsxCalls(), path, path, ConstantMemory()),
       header_(header),
+      results_(results),
       separators_{decimal, U' '},
       rowsPerSheet_(rowsPerSheet) {
   bold_ = workbook_add_format(file_.Book());
@@ -79,7 +81,7 @@ void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
   inputLine_ = input.line;
   lxw_col_t column = 0;
   for (const std::string& field : input.fields) Text(column++, field);
-  for (const ResultCell& cell : result.cells) {
+  for (const ResultCell& cell : std::span(result.cells).first(results_.size())) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Text(column, *text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
@@ -100,10 +102,10 @@ void WorkbookWriter::StartSheet() {
   if (sheet_ == nullptr) file_.Fail("cannot add a worksheet");
   row_ = 0;
   inputLine_ = 0;
-  widths_.assign(header_.size() + kResultColumnCount, 0);
+  widths_.assign(header_.size() + results_.size(), 0);
   lxw_col_t column = 0;
   for (const std::string& name : header_) Text(column++, name, bold_);
-  for (const ResultColumnFormat& result : kResultColumns) {
+  for (const ResultColumnFormat& result : results_) {
     Text(column++, std::string(result.name), bold_);
   }
   for (std::size_t& width : widths_) width += kFilterButton;

@@ -1,36 +1,18 @@
 #include "sizing/design_checks.h"
 
-#include <initializer_list>
 #include <limits>
-#include <string_view>
+#include <utility>
 
 #include "sizing/arithmetic.h"
+#include "sizing/calculation.h"
 #include "sizing/constants.h"
 #include "sizing/messages.h"
 #include "sizing/sizing.h"
-#include "sizing/units.h"
 
 namespace sizing {
-namespace {
 
 using namespace checked;
 
-// Puts each value in place of the next {} of the pattern.
-std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-  std::string text;
-  auto value = values.begin();
-  for (std::size_t at = 0; at < pattern.size();) {
-    const std::size_t slot = pattern.find("{}", at);
-    text += pattern.substr(at, slot - at);
-    if (slot == std::string_view::npos) break;
-    if (value != values.end()) text += *value++;
-    at = slot + 2;
-  }
-  return text;
-}
-
-// 1,4·h·(1 + u)². A head too large for the number type is no head any inlet can give: +Inf, and
-// the head check fails, rather than a fault that would undo a complete sizing.
 Number RequiredHead(Number pressureDrop, Number mixingCoefficient) {
   try {
     const Number mixed = Add(1, mixingCoefficient);
@@ -40,44 +22,91 @@ Number RequiredHead(Number pressureDrop, Number mixingCoefficient) {
   }
 }
 
-}  // namespace
+void DesignWarnings::Add(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  texts_.push_back(Fill(pattern, values));
+}
+
+std::string DesignWarnings::Text(Number value) const { return FormatFixed2(value, separators_); }
+
+void DesignWarnings::CheckHead(Number availableHead, Number requiredHead) {
+  if (availableHead < requiredHead) {
+    Add(warning::kHeadShort, {Text(availableHead), Text(requiredHead)});
+  }
+}
+
+// No catalogue device passes the flow of a wider throat, although the size rule names the largest
+// one for it.
+void DesignWarnings::CheckThroatNotAboveCatalogue(Number throatDiameter) {
+  const TElevator& largest = SizeCatalogue.back();
+  if (throatDiameter > largest.Throat) {
+    Add(warning::kThroatAboveCatalogue, {Text(throatDiameter), largest.Name, Text(largest.Throat)});
+  }
+}
+
+void DesignWarnings::CheckNozzleNotTooNarrow(Number nozzleDiameter) {
+  if (nozzleDiameter < constant::kSmallestNozzle) {
+    Add(warning::kNozzleTooNarrow, {Text(nozzleDiameter)});
+  }
+}
+
+// A nozzle as wide as the throat leaves no annulus for the return water: no ejector.
+void DesignWarnings::CheckNozzleBelowThroat(Number nozzleDiameter, Number throatDiameter) {
+  if (nozzleDiameter >= throatDiameter) {
+    Add(warning::kNozzleNotBelowThroat, {Text(nozzleDiameter), Text(throatDiameter)});
+  }
+}
+
+void DesignWarnings::CheckInletPressure(Number inletPressureAsTyped, Unit inletUnit) {
+  const PressureUnit* const unit = FindPressureUnit(inletUnit);
+  if (unit != nullptr && inletPressureAsTyped > unit->workingPressureLimit) {
+    Add(warning::kInletPressureAboveLimit, {Text(inletPressureAsTyped), unit->inletName,
+                                            Text(unit->workingPressureLimit), unit->inletName});
+  }
+}
+
+void DesignWarnings::CheckSupplyTemperature(Number supplyTemperature) {
+  if (supplyTemperature > constant::kHighestSupplyTemperature) {
+    Add(warning::kSupplyAboveLimit,
+        {Text(supplyTemperature), Text(constant::kHighestSupplyTemperature)});
+  }
+}
+
+// The size rule names no device for it: say why rather than leave the verdict bare.
+void DesignWarnings::CheckThroatNotBelowCatalogue(Number throatDiameter) {
+  const TElevator& smallest = SizeCatalogue.front();
+  if (throatDiameter < smallest.Throat) {
+    Add(warning::kThroatBelowCatalogue,
+        {Text(throatDiameter), smallest.Name, Text(smallest.Throat)});
+  }
+}
+
+// Supply water already at the heating system's temperature needs no return water mixed in, and so
+// no elevator.
+void DesignWarnings::CheckMixingNeeded(Number mixingCoefficient, Number supplyTemperature) {
+  if (mixingCoefficient == 0) {
+    Add(warning::kNoMixing, {Text(mixingCoefficient), Text(supplyTemperature)});
+  }
+}
+
+void DesignWarnings::CheckMixing(Number mixingCoefficient, Number nozzleDiameter,
+                                 Number throatDiameter) {
+  if (mixingCoefficient < 0) {
+    Add(warning::kNozzleTooWideToMix, {Text(nozzleDiameter), Text(throatDiameter)});
+  }
+}
 
 DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
-  const auto text = [separators](Number value) { return FormatFixed2(value, separators); };
-  DesignVerdict verdict{RequiredHead(figures.pressureDrop, figures.mixingCoefficient), {}};
-  auto& warnings = verdict.warnings;
-
-  if (figures.availableHead < verdict.requiredHead) {
-    warnings.push_back(
-        Fill(warning::kHeadShort, {text(figures.availableHead), text(verdict.requiredHead)}));
-  }
-  // No catalogue device passes the flow of a wider throat, although the size rule names the
-  // largest one for it.
-  const TElevator& largest = SizeCatalogue.back();
-  if (figures.throatDiameter > largest.Throat) {
-    warnings.push_back(Fill(warning::kThroatAboveCatalogue,
-                            {text(figures.throatDiameter), largest.Name, text(largest.Throat)}));
-  }
-  if (figures.nozzleDiameter < constant::kSmallestNozzle) {
-    warnings.push_back(Fill(warning::kNozzleTooNarrow, {text(figures.nozzleDiameter)}));
-  }
-  // A nozzle as wide as the throat leaves no annulus for the return water: no ejector.
-  if (figures.nozzleDiameter >= figures.throatDiameter) {
-    warnings.push_back(Fill(warning::kNozzleNotBelowThroat,
-                            {text(figures.nozzleDiameter), text(figures.throatDiameter)}));
-  }
-  const PressureUnit* inletUnit = FindPressureUnit(figures.inletUnit);
-  if (inletUnit != nullptr && figures.inletPressureAsTyped > inletUnit->workingPressureLimit) {
-    warnings.push_back(Fill(warning::kInletPressureAboveLimit,
-                            {text(figures.inletPressureAsTyped), inletUnit->inletName,
-                             text(inletUnit->workingPressureLimit), inletUnit->inletName}));
-  }
-  if (figures.supplyTemperature > constant::kHighestSupplyTemperature) {
-    warnings.push_back(
-        Fill(warning::kSupplyAboveLimit,
-             {text(figures.supplyTemperature), text(constant::kHighestSupplyTemperature)}));
-  }
-  return verdict;
+  const Number requiredHead = RequiredHead(figures.pressureDrop, figures.mixingCoefficient);
+  DesignWarnings warnings(separators);
+  warnings.CheckHead(figures.availableHead, requiredHead);
+  warnings.CheckThroatNotAboveCatalogue(figures.throatDiameter);
+  warnings.CheckNozzleNotTooNarrow(figures.nozzleDiameter);
+  warnings.CheckNozzleBelowThroat(figures.nozzleDiameter, figures.throatDiameter);
+  warnings.CheckInletPressure(figures.inletPressureAsTyped, figures.inletUnit);
+  warnings.CheckSupplyTemperature(figures.supplyTemperature);
+  warnings.CheckThroatNotBelowCatalogue(figures.throatDiameter);
+  warnings.CheckMixingNeeded(figures.mixingCoefficient, figures.supplyTemperature);
+  return {requiredHead, std::move(warnings).Texts()};
 }
 
 }  // namespace sizing

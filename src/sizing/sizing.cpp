@@ -6,22 +6,16 @@
 #include <utility>
 
 #include "sizing/arithmetic.h"
+#include "sizing/calculation.h"
 #include "sizing/constants.h"
 #include "sizing/design_checks.h"
 #include "sizing/messages.h"
 
 namespace sizing {
-namespace {
-
-using namespace checked;
-using constant::kMixedWaterTemperature;
 
 namespace line {
 constexpr std::string_view kWaterFlow = "Расход сетевой воды на отопление = ";
-constexpr std::string_view kWaterFlowUnit = " т/час";
 constexpr std::string_view kMixingCoefficient = "Расчетный коэффициент смешения = ";
-constexpr std::string_view kAvailableHead = "Располагаемый перепад на вводе = ";
-constexpr std::string_view kAvailableHeadUnit = " м";
 constexpr std::string_view kThroat = "Диаметр горловины (камеры смешения) = ";
 constexpr std::string_view kNozzle = "Диаметр сопла (воронки) = ";
 constexpr std::string_view kDiameterUnit = " мм";
@@ -31,29 +25,16 @@ constexpr std::string_view kNoSizeFits =
     "Для Ваших параметров регулирующий гидроэлеватор не плдходит";
 }  // namespace line
 
-// A refusal's text and the input it is about.
-struct Refusal {
-  std::string_view message;
-  RefusedInput input;
-};
+namespace {
+
+using namespace checked;
+using constant::kMixedWaterTemperature;
 
 // Checked in this order; the first list without a chosen unit names the refusal.
-constexpr std::array<std::pair<UnitList, std::string_view>, 4> kUnitChecks{{
-    {UnitList::PressureDrop, message::kResistanceUnit},
-    {UnitList::InPressure, message::kPressureUnit},
-    {UnitList::OutPressure, message::kPressureUnit},
-    {UnitList::HeatLoad, message::kHeatLoadUnit},
-}};
+constexpr std::array<UnitList, 4> kUnitOrder{UnitList::PressureDrop, UnitList::InPressure,
+                                             UnitList::OutPressure, UnitList::HeatLoad};
 
-std::optional<Refusal> MissingUnit(const SizingInputs& inputs) {
-  for (const auto& [list, refusal] : kUnitChecks) {
-    if (!Measures(list, inputs.UnitOf(list))) return Refusal{refusal, list};
-  }
-  return std::nullopt;
-}
-
-// The typed figures, parsed in this order and each kept as soon as it is read, so a refusal leaves
-// the fields before the faulty text updated and the rest untouched.
+// The typed figures, in the order they are parsed.
 constexpr std::array<std::pair<Edit, std::optional<Number> SizingFigures::*>, 6> kInputFields{{
     {Edit::PressureDrop, &SizingFigures::PressureDrop},
     {Edit::HeatLoad, &SizingFigures::HeatLoad},
@@ -74,33 +55,22 @@ struct Figures {
   Number inPressure;
 };
 
-// Infinity and not-a-number are refused like any other text that is no figure: no real substation
-// has them, and letting them through would report a size for an infinite load. Returns the first
-// text that gave no figure, if one did.
-std::optional<Edit> ReadFigures(const SizingInputs& inputs, SizingFigures& reached) {
-  for (const auto& [edit, field] : kInputFields) {
-    const std::optional<Number> value = ParseNumber(inputs.Text(edit), inputs.separators);
-    if (!value || !std::isfinite(*value)) return edit;
-    reached.*field = *value;
-  }
-  return std::nullopt;
-}
-
 Figures TypedFigures(const SizingFigures& read) {
   return {*read.PressureDrop, *read.HeatLoad,    *read.TemprHigh,
           *read.TemprLow,     *read.OutPressure, *read.InPressure};
 }
 
+using SizingRefusal = Refusal<RefusedInput>;
+
 // A wrong schedule is taken up where it starts, at the supply temperature.
-std::optional<Refusal> InputRefusal(const Figures& typed) {
-  if (Less(typed.temprHigh, kMixedWaterTemperature) || Less(typed.temprHigh, typed.temprLow) ||
-      !Less(typed.temprLow, kMixedWaterTemperature) || Less(typed.temprLow, 0)) {
-    return Refusal{message::kTemperatureSchedule, Edit::TemprHigh};
+std::optional<SizingRefusal> InputRefusal(const Figures& typed) {
+  if (IsWrongSchedule(typed.temprHigh, typed.temprLow)) {
+    return SizingRefusal{message::kTemperatureSchedule, Edit::TemprHigh};
   }
-  if (Less(typed.heatLoad, 0)) return Refusal{message::kHeatLoad, Edit::HeatLoad};
-  // The throat formula takes the root of the reciprocal resistance; a system without resistance
-  // cannot be sized, and an error report would be no answer to a typing slip.
-  if (!Less(0, typed.pressureDrop)) return Refusal{message::kResistance, Edit::PressureDrop};
+  if (Less(typed.heatLoad, 0)) return SizingRefusal{message::kHeatLoad, Edit::HeatLoad};
+  if (IsWrongResistance(typed.pressureDrop)) {
+    return SizingRefusal{message::kResistance, Edit::PressureDrop};
+  }
   return std::nullopt;
 }
 
@@ -159,26 +129,21 @@ std::string Verdict(std::int32_t sizeIndex) {
   return verdict;
 }
 
-// One run, filling the outcome step by step, so whatever stops it leaves the lines and figures
-// reached before.
-class Sizing {
+class Sizing : public Calculation<Sizing, SizingOutcome> {
  public:
-  explicit Sizing(const SizingInputs& inputs) : inputs_(inputs) {}
-
-  SizingOutcome Run() {
-    try {
-      Steps();
-    } catch (const FloatingPointError& fault) {
-      Halt(Stop::Fault, fault.what());
-    }
-    return std::move(outcome_);
-  }
+  explicit Sizing(const SizingInputs& inputs) : Calculation(inputs.separators), inputs_(inputs) {}
 
  private:
+  friend Calculation;
+
   void Steps() {
-    if (const auto refusal = MissingUnit(inputs_)) return Refuse(*refusal);
-    if (const auto unread = ReadFigures(inputs_, outcome_.figures)) {
-      return Refuse({message::NotANumber(inputs_.separators), *unread});
+    if (const auto list = FirstMissingUnit(kUnitOrder, inputs_)) {
+      return Refuse({MissingUnitMessage(*list), *list});
+    }
+    const auto textOf = [this](Edit edit) -> const std::string& { return inputs_.Text(edit); };
+    if (const auto unread =
+            ReadFigures(kInputFields, textOf, NumberSeparators(), outcome_.figures)) {
+      return Refuse({message::NotANumber(NumberSeparators()), *unread});
     }
     const Figures typed = TypedFigures(outcome_.figures);
     if (const auto refusal = InputRefusal(typed)) return Refuse(*refusal);
@@ -196,7 +161,7 @@ class Sizing {
         Keep(&SizingFigures::InPressure, Converted(typed.inPressure, UnitList::InPressure));
     const Number outPressure =
         Keep(&SizingFigures::OutPressure, Converted(typed.outPressure, UnitList::OutPressure));
-    const Number head = Keep(&SizingFigures::AvailableHead, Subtract(inPressure, outPressure));
+    const Number head = Keep(&SizingFigures::AvailableHead, AvailableHead(inPressure, outPressure));
     Figure(line::kAvailableHead, head, line::kAvailableHeadUnit);
     if (!Less(outPressure, inPressure)) return Refuse({message::kPressure, Edit::OutPressure});
 
@@ -216,41 +181,17 @@ class Sizing {
     DesignVerdict design =
         CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
                      inputs_.UnitOf(UnitList::InPressure), typed.temprHigh},
-                    inputs_.separators);
+                    NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
   }
 
   // Only for a unit the checks have found to be a pressure unit.
   Number Converted(Number typed, UnitList list) const {
-    return Multiply(typed, FindPressureUnit(inputs_.UnitOf(list))->metresOfWaterPerUnit);
-  }
-
-  Number Keep(std::optional<Number> SizingFigures::*field, Number value) {
-    outcome_.figures.*field = value;
-    return value;
-  }
-
-  void Figure(std::string_view label, Number value, std::string_view unit = {}) {
-    std::string text(label);
-    text += FormatFixed2(value, inputs_.separators);
-    text += unit;
-    outcome_.lines.push_back(std::move(text));
-  }
-  void Line(std::string_view text) { outcome_.lines.emplace_back(text); }
-
-  void Halt(Stop kind, std::string_view message) {
-    outcome_.stop = kind;
-    outcome_.stopMessage = message;
-  }
-
-  void Refuse(const Refusal& refusal) {
-    Halt(Stop::Refusal, refusal.message);
-    outcome_.refused = refusal.input;
+    return InMetres(typed, inputs_.UnitOf(list));
   }
 
   const SizingInputs& inputs_;
-  SizingOutcome outcome_;
 };
 
 // SizingState keeps what each run reached and leaves the rest as an earlier run left it.

@@ -440,6 +440,50 @@ class WorkbookSheets(Folder):
         self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 3)
 
 
+CHECK_HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"
+CHECK_RESULTS = "status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;required_head_m;warnings"
+CHECKED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5"
+CHECKED_OUT = CHECKED + ";ok;20,00;16,61;1,25;96,61;1,00;10,68;"
+NO_SIZE = "Дом 3;6;кг/см2;4;кгс/см2;130;70;1,5;;18,5"
+NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора;;;;;;;"
+
+
+class Check(Folder):
+    def test_installed_elevators_to_standard_output(self):
+        table = "\n".join([CHECK_HEADER, CHECKED, NO_SIZE]) + "\n"
+        result = run("--check", "-", stdin=table.encode())
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(result.stdout.decode(),
+                         "\n".join([CHECK_HEADER + ";" + CHECK_RESULTS, CHECKED_OUT, NO_SIZE_OUT])
+                         + "\n")
+        self.assertEqual(result.stderr.decode(), "2 rows: 1 checked, 1 refused\n")
+
+    def test_every_row_checked_is_0(self):
+        result = run(self.write("in.csv", CHECK_HEADER + "\n" + CHECKED + "\n"), "--check", "-q")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+
+    def test_a_sizing_table_lacks_the_checks_columns(self):
+        result = run(self.write("in.csv", ALL_SIZED), "--check")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode(),
+                         f"elevator-sizer-batch: {self.path('in.csv')}:1: "
+                         "missing columns: size, nozzle_mm\n")
+
+    def test_a_workbook_of_checks(self):
+        table = "\n".join([CHECK_HEADER, CHECKED, NO_SIZE]) + "\n"
+        result = run(self.write("in.csv", table), "--check", "-o", self.path("out.xlsx"))
+        self.assertEqual(result.returncode, 3)
+        sheet = openpyxl.load_workbook(self.path("out.xlsx")).active
+        rows = cells(sheet)
+        self.assertEqual(rows[0], CHECK_HEADER.split(";") + CHECK_RESULTS.split(";"))
+        self.assertEqual(rows[1][10], "ok")
+        for value, expected in zip(rows[1][11:17],
+                                   [20.00056, 16.608181, 1.254662, 96.611529, 0.996491, 10.675351]):
+            self.assertAlmostEqual(value, expected, places=5)
+        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора"] + [None] * 7)
+        self.assertEqual(sheet.auto_filter.ref, "A1:R3")
+
+
 if __name__ == "__main__":
     PROGRAM, WORKBOOK_SAMPLE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:])

@@ -56,10 +56,12 @@ class MemoryStream {
   std::FILE* file_;
 };
 
-std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal) {
-  batch::SizedRows rows(source, decimal);
+std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal,
+                      batch::Calculation calculation) {
+  batch::SizedRows rows(source, decimal, calculation);
   const MemoryStream out;
-  batch::CsvWriter writer(out.File(), rows.Dialect(), rows.Decimal(), rows.Header());
+  batch::CsvWriter writer(out.File(), rows.Dialect(), rows.Decimal(), rows.Header(),
+                          rows.ResultColumns());
   batch::SizedRecord row;
   while (rows.Next(row)) writer.Write(row.input, row.result);
   writer.Finish();
@@ -68,13 +70,14 @@ std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal
 
 enum class Reading { Whole, ByteByByte };
 
-std::string SizeTable(std::string_view input, std::optional<char32_t> decimal, Reading reading) {
+std::string SizeTable(std::string_view input, std::optional<char32_t> decimal, Reading reading,
+                      batch::Calculation calculation = batch::Calculation::Sizing) {
   if (reading == Reading::Whole) {
     batch::TextSource source(input);
-    return SizeTable(source, decimal);
+    return SizeTable(source, decimal, calculation);
   }
   TricklingSource source(input);
-  return SizeTable(source, decimal);
+  return SizeTable(source, decimal, calculation);
 }
 
 struct TableCase {
@@ -116,7 +119,8 @@ const TableCase kTables[] = {
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n"
      "6,kgf/cm2,4,KGF/CM2,130,70,1,Gcal/h,1.5,m,ok,16.67,1.40,20.00,48.58,18.53,ЭН-05,12.10,\n"
      "4,bar,3.8,bar,115,70,0.08,mw,1,m,ok,1.53,0.80,2.04,14.10,9.93,,4.54,"
-     "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n"},
+     "\"Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м; "
+     "Горловина 14.10 мм меньше, чем у самого малого элеватора ЭН-00 (15.00 мм)\"\n"},
     {"decimal_comma_in_a_comma_table_quoted",
      "P_Unit,LOAD,Load_Unit,p_in,p_out,t_supply,t_return,resistance\n"
      "kgf/cm2,\"1,5\",gcal/h,6,4,130,70,\"1,5\"\n",
@@ -298,6 +302,70 @@ TEST(BrokenTables, RecordOfMoreThanAMegabyteIsAnOpenQuote) {
   } catch (const batch::InputError& error) {
     EXPECT_EQ(std::string(error.what()), "a record longer than 1 MiB: is a quote left open?");
     EXPECT_EQ(error.Line(), 2U);
+  }
+}
+
+// The same tables in --check: an installed size and nozzle in place of the load.
+#define CHECK_HEADER \
+  "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"
+#define CHECK_RESULTS ";status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;required_head_m;warnings"
+
+const TableCase kCheckTables[] = {
+    {"semicolons_and_decimal_commas",
+     CHECK_HEADER "\n"
+                  "Школа;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5\n"
+                  "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-00;14\n"
+                  "Склад;6;кг/см2;6;кгс/см2;130;70;1,5;ЭН-05;18,5\n"
+                  "Гараж;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-07;18,5\n"
+                  "Клуб;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;0\n",
+     std::nullopt,
+     CHECK_HEADER CHECK_RESULTS
+     "\n"
+     "Школа;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;ok;20,00;16,61;1,25;96,61;1,00;10,68;\n"
+     "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-00;14;ok;20,00;9,51;-0,60;219,62;0,57;0,34;"
+     "Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не подмешивает\n"
+     "Склад;6;кг/см2;6;кгс/см2;130;70;1,5;ЭН-05;18,5;Неправильное давление;0,00;;;;;;\n"
+     "Гараж;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-07;18,5;Выберите типоразмер элеватора;;;;;;;\n"
+     "Клуб;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;0;Неправильный диаметр сопла;;;;;;;\n"},
+    {"commas_decimal_points_shared_pressure_unit_and_ascii_units",
+     "P_UNIT,p_in,p_out,t_supply,t_return,resistance,resistance_unit,Size,Nozzle_mm\n"
+     "bar,17,15,160,70,1.5,m,en-05,18.5\n"
+     "kgf/cm2,6,4,130,70,1.5,MW,ЭН-05,18.5\n"
+     "kgf/cm2,6,4,130,70,1.5,m,EN-5,18.5\n"
+     "bar,4,3.8,130,70,1.5,m,ЭН-05\n",
+     std::nullopt,
+     "P_UNIT,p_in,p_out,t_supply,t_return,resistance,resistance_unit,Size,Nozzle_mm,status,head_m,"
+     "flow_t_h,mixing,t_mixed,heat_gcal_h,required_head_m,warnings\n"
+     "bar,17,15,160,70,1.5,m,en-05,18.5,ok,20.39,16.77,1.23,110.31,1.51,10.47,"
+     "Давление на входе 17.00 Бар выше допустимого для элеватора 16.00 Бар; "
+     "Температура сетевой воды 160.00 °C выше допустимой для элеватора 150.00 °C\n"
+     "kgf/cm2,6,4,130,70,1.5,MW,ЭН-05,18.5,Выберите величну сопротивления системы,,,,,,,\n"
+     "kgf/cm2,6,4,130,70,1.5,m,EN-5,18.5,Выберите типоразмер элеватора,,,,,,,\n"
+     "bar,4,3.8,130,70,1.5,m,ЭН-05,,line 5: 8 fields where the header has 9,,,,,,,\n"},
+    {"header_alone", CHECK_HEADER "\n", std::nullopt, CHECK_HEADER CHECK_RESULTS "\n"},
+};
+
+class CheckTables : public testing::TestWithParam<TableCase> {};
+
+TEST_P(CheckTables, GiveTheirRowsChecked) {
+  for (const Reading reading : {Reading::Whole, Reading::ByteByByte}) {
+    EXPECT_EQ(SizeTable(GetParam().input, GetParam().decimal, reading, batch::Calculation::Check),
+              GetParam().output)
+        << (reading == Reading::Whole ? "read whole" : "read byte by byte");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, CheckTables, testing::ValuesIn(kCheckTables),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckTables, NameTheirMissingColumns) {
+  const std::string_view input = HEADER "\n";
+  batch::TextSource source(input);
+  try {
+    batch::SizedRows rows(source, std::nullopt, batch::Calculation::Check);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::InputError& error) {
+    EXPECT_EQ(std::string(error.what()), "missing columns: size, nozzle_mm");
   }
 }
 

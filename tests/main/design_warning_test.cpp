@@ -92,6 +92,19 @@ TEST_F(DesignWarningTest, PrintShowsTheChecksOfItsOwnSizing) {
   EXPECT_EQ(DesignWarningText(), kHeadShort);
 }
 
+// A verdict that names no size says why beside it.
+TEST_F(DesignWarningTest, NoSizeFitsShowsTheThroatBelowTheSmallestSize) {
+  ChooseUnits(kFirstExampleUnits);
+  Type("edInPressure", "6");
+  Type("edOutPressure", "3");
+  Type("edPressureDrop", "1,5");
+  PressSelect();
+  ASSERT_EQ(ResultBoxLines().size(), 9);
+  EXPECT_EQ(ResultBoxLines().back(), "Для Ваших параметров регулирующий гидроэлеватор не плдходит");
+  EXPECT_EQ(DesignWarningText(),
+            "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)");
+}
+
 // When the lines and the checks do not both fit, the box keeps its verdict in view above the
 // checks; the first lines are a scroll away, and none is hidden under the panel.
 TEST_F(DesignWarningTest, SeveralChecksEachOnItsOwnLineAndNoLineCovered) {

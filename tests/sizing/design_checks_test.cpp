@@ -28,12 +28,13 @@ constexpr sizing::Unit kKilopascal = sizing::Unit::Kilopascal;
 Number JustAbove(Number value) { return std::nextafter(value, std::numeric_limits<Number>::max()); }
 Number JustBelow(Number value) { return std::nextafter(value, Number{0}); }
 
-// A design that passes every check: with no mixing and a resistance of 1 m the required head is
-// exactly the factor 1,4, so a row can put the head on either side of it to the last bit.
+// A design that passes every check: with a mixing coefficient of 1 and a resistance of 0,25 m the
+// required head is exactly the factor 1,4, so a row can put the head on either side of it to the
+// last bit.
 constexpr DesignFigures kSound{
     .availableHead = 20,
-    .pressureDrop = 1,
-    .mixingCoefficient = 0,
+    .pressureDrop = 0.25L,
+    .mixingCoefficient = 1,
     .throatDiameter = 30,
     .nozzleDiameter = 10,
     .inletPressureAsTyped = 6,
@@ -67,6 +68,13 @@ DesignFigures WithInlet(Number pressure, sizing::Unit unit) {
   DesignFigures figures = kSound;
   figures.inletPressureAsTyped = pressure;
   figures.inletUnit = unit;
+  return figures;
+}
+
+DesignFigures WithMixing(Number mixingCoefficient, Number supplyTemperature) {
+  DesignFigures figures = kSound;
+  figures.mixingCoefficient = mixingCoefficient;
+  figures.supplyTemperature = supplyTemperature;
   return figures;
 }
 
@@ -124,6 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"SupplyJustAbove150",
                  WithSupply(JustAbove(150)),
                  {"Температура сетевой воды 150,00 °C выше допустимой для элеватора 150,00 °C"}},
+        CheckRow{"ThroatJustBelow15",
+                 WithDiameters(JustBelow(15), 10),
+                 {"Горловина 15,00 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)"}},
+        CheckRow{"Throat15", WithDiameters(15, 10), {}},
+        CheckRow{"NoMixing",
+                 WithMixing(0, 95),
+                 {"Коэффициент смешения 0,00: при температуре сетевой воды 95,00 °C "
+                  "подмешивание не требуется"}},
+        CheckRow{"LeastMixing", WithMixing(std::numeric_limits<Number>::denorm_min(), 95), {}},
         CheckRow{"RequiredHeadOverflowsToInfinity",
                  DesignFigures{.availableHead = 20,
                                .pressureDrop = 1e4932L,
@@ -147,7 +164,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "Горловина 60,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)",
                   "Сопло 2,00 мм меньше 3 мм",
                   "Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар",
-                  "Температура сетевой воды 151,00 °C выше допустимой для элеватора 150,00 °C"}},
+                  "Температура сетевой воды 151,00 °C выше допустимой для элеватора 150,00 °C",
+                  "Коэффициент смешения 0,00: при температуре сетевой воды 151,00 °C "
+                  "подмешивание не требуется"}},
+        CheckRow{"TheOtherFailuresInOrder",
+                 DesignFigures{.availableHead = 20,
+                               .pressureDrop = 1,
+                               .mixingCoefficient = 0,
+                               .throatDiameter = 14,
+                               .nozzleDiameter = 14,
+                               .inletPressureAsTyped = 6,
+                               .inletUnit = kBar,
+                               .supplyTemperature = 95},
+                 {"Сопло 14,00 мм не меньше горловины 14,00 мм",
+                  "Горловина 14,00 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)",
+                  "Коэффициент смешения 0,00: при температуре сетевой воды 95,00 °C "
+                  "подмешивание не требуется"}},
         CheckRow{"FiguresWithTheUsersSeparator",
                  WithDiameters(20, 20),
                  {"Сопло 20.00 мм не меньше горловины 20.00 мм"},
@@ -196,6 +228,54 @@ TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
     EXPECT_FALSE(outcome.requiredHead);
     EXPECT_TRUE(outcome.warnings.empty());
   }
+}
+
+// The smallest size's throat, as the inlet of 6 bar over 3 bar with a small load gives it: the
+// verdict names no size, and the warning says why.
+TEST(SizeElevatorChecks, AThroatBelowTheCatalogueIsToldWhyNoSizeFits) {
+  sizing::SizingInputs inputs = Inputs();
+  inputs.texts[static_cast<std::size_t>(sizing::Edit::InPressure)] = "6";
+  inputs.texts[static_cast<std::size_t>(sizing::Edit::OutPressure)] = "3";
+  inputs.texts[static_cast<std::size_t>(sizing::Edit::PressureDrop)] = "1,5";
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  EXPECT_EQ(outcome.sizeIndex, 0);
+  EXPECT_EQ(outcome.warnings,
+            std::vector<std::string>{
+                "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)"});
+}
+
+// The mixing coefficient is exactly 0 only at a supply of exactly 95 °C; the next extended value
+// above it already mixes, however little. With the defaults' load over 25 K the design is
+// otherwise sound.
+struct SupplyRow {
+  std::string_view name;
+  std::string_view supplyText;
+  std::vector<std::string_view> warnings;
+};
+
+class SupplyAtTheMixedTemperature : public testing::TestWithParam<SupplyRow> {};
+
+TEST_P(SupplyAtTheMixedTemperature, WarnsOnlyWhenNothingIsMixed) {
+  sizing::SizingInputs inputs = Inputs();
+  inputs.texts[static_cast<std::size_t>(sizing::Edit::TemprHigh)] = GetParam().supplyText;
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  ASSERT_EQ(outcome.stop, sizing::Stop::None);
+  EXPECT_EQ(outcome.warnings,
+            std::vector<std::string>(GetParam().warnings.begin(), GetParam().warnings.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SupplyAtTheMixedTemperature,
+    testing::Values(SupplyRow{"Exactly95",
+                              "95",
+                              {"Коэффициент смешения 0,00: при температуре сетевой воды 95,00 °C "
+                               "подмешивание не требуется"}},
+                    SupplyRow{"OneUlpAbove95", "95,0000000000000000069", {}}),
+    RowName{});
+
+TEST(SupplyAtTheMixedTemperature, TheTextOneUlpAbove95IsTheNextExtendedValue) {
+  EXPECT_EQ(sizing::ParseNumber("95,0000000000000000069", kCommaSpace),
+            std::nextafter(Number{95}, Number{96}));
 }
 
 // Every figure is the extended value of its decimal: a coefficient typed as a double is off in

@@ -29,6 +29,8 @@ inline constexpr std::string_view kTemperature = "Неправильный те�
 inline constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
 inline constexpr std::string_view kResistance = "Неправильное сопротивление системы";
 inline constexpr std::string_view kPressure = "Неправильное давление";
+inline constexpr std::string_view kSize = "Выберите типоразмер элеватора";
+inline constexpr std::string_view kNozzle = "Неправильный диаметр сопла";
 }  // namespace message
 
 }  // namespace sizing_test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace batch {
 class CsvWriter final : public RowWriter {
  public:
   CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
-            const std::vector<std::string>& header);
+            const std::vector<std::string>& header,
+            std::span<const ResultColumnFormat> results = kResultColumns);
 
   void Write(const Record& input, const SizedRow& result) override;
   void Finish() override;
@@ -30,6 +32,7 @@ class CsvWriter final : public RowWriter {
   std::FILE* out_;
   CsvDialect dialect_;
   sizing::Separators separators_;
+  std::span<const ResultColumnFormat> results_;
   std::string buffer_;
   bool lineStarted_ = false;
 };

@@ -16,6 +16,7 @@ struct Options {
   bool force = false;
   std::optional<char32_t> decimal;  // none: by the input's delimiter
   bool quiet = false;
+  bool check = false;  // check installed elevators instead of sizing
 };
 
 // What the command line asks for: a run, the help or the version, or nothing it understands.

@@ -3,13 +3,16 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "sizing/number.h"
+#include "sizing/units.h"
 
 namespace batch {
 
@@ -61,6 +64,21 @@ struct SizedRow {
     return cells[static_cast<std::size_t>(column)];
   }
 };
+
+// The pieces of a result row that the sizing's and the check's rows share.
+
+// Every cell of the given columns empty, of its column's kind, and the status.
+SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string status);
+
+// The status of a row whose field count differs from the header's, which is not calculated.
+std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row);
+
+// The unit a row gives in the column, if the table has one; otherwise the only resistance unit.
+sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitList list,
+                       const Record& row);
+
+// The failed checks' texts in one cell.
+std::string JoinedWarnings(const std::vector<std::string>& warnings);
 
 // Sizes one row of the table with the core, as the window would size the same texts and units.
 // Numbers are read with `decimal` and a space as the thousands separator. A row whose field count

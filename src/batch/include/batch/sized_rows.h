@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "batch/byte_source.h"
@@ -10,6 +12,9 @@
 #include "batch/sized_row.h"
 
 namespace batch {
+
+// What each row is given to: the sizing, or the check of an installed elevator.
+enum class Calculation { Sizing, Check };
 
 struct SizedRecord {
   Record input;
@@ -23,11 +28,14 @@ class SizedRows {
   // Reads the header. `decimal` is the numbers' decimal separator, by default ',' for a table
   // separated by ';' and '.' for one separated by ','. Throws InputError when the input has no
   // header or the header lacks a column.
-  SizedRows(ByteSource& source, std::optional<char32_t> decimal);
+  SizedRows(ByteSource& source, std::optional<char32_t> decimal,
+            Calculation calculation = Calculation::Sizing);
 
   const CsvDialect& Dialect() const { return reader_.Dialect(); }
   char32_t Decimal() const { return decimal_; }
   const std::vector<std::string>& Header() const { return header_.fields; }
+  // The columns each row's result fills, after the input's own.
+  std::span<const ResultColumnFormat> ResultColumns() const;
 
   // Reads and sizes the next row into `row`; false at the end of the input. Throws InputError for
   // malformed CSV. The input's fields are then cut or padded to the header's count, so that every
@@ -38,7 +46,7 @@ class SizedRows {
  private:
   CsvReader reader_;
   Record header_;
-  InputColumns columns_;
+  std::variant<InputColumns, CheckColumns> columns_;
   char32_t decimal_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,8 @@ class WorkbookWriter final : public RowWriter {
   // Throws saving::SaveError when the workbook cannot be started, and so do Write() and Finish():
   // Finish() writes the file and reads it back, and fails when it did not come out whole.
   WorkbookWriter(const std::string& path, const std::vector<std::string>& header, char32_t decimal,
-                 lxw_row_t rowsPerSheet = kMostRowsPerSheet);
+                 lxw_row_t rowsPerSheet = kMostRowsPerSheet,
+                 std::span<const ResultColumnFormat> results = kResultColumns);
   ~WorkbookWriter() override;
 
   void Write(const Record& input, const SizedRow& result) override;
@@ -43,6 +45,7 @@ class WorkbookWriter final : public RowWriter {
 
   saving::WorkbookFile file_;
   std::vector<std::string> header_;
+  std::span<const ResultColumnFormat> results_;
   sizing::Separators separators_;
   lxw_row_t rowsPerSheet_;
   lxw_format* bold_ = nullptr;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sizing/number.h"
@@ -31,5 +34,38 @@ struct DesignVerdict {
 
 // Figures in the texts are written with FormatFixed2 and the given separators.
 DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators);
+
+// The head an elevator needs, 1,4·h·(1 + u)² for the resistance h (m) and the mixing u. A head
+// too large for the number type is no head any inlet can give: +Inf, which fails the head check,
+// rather than a fault that would undo a complete calculation.
+Number RequiredHead(Number pressureDrop, Number mixingCoefficient);
+
+// The checks one at a time, for the calculations that run a choice of them in their own order;
+// each adds its text when it fails.
+class DesignWarnings {
+ public:
+  explicit DesignWarnings(Separators separators) : separators_(separators) {}
+
+  void CheckHead(Number availableHead, Number requiredHead);
+  void CheckThroatNotAboveCatalogue(Number throatDiameter);
+  void CheckNozzleNotTooNarrow(Number nozzleDiameter);
+  void CheckNozzleBelowThroat(Number nozzleDiameter, Number throatDiameter);
+  void CheckInletPressure(Number inletPressureAsTyped, Unit inletUnit);
+  void CheckSupplyTemperature(Number supplyTemperature);
+  void CheckThroatNotBelowCatalogue(Number throatDiameter);
+  void CheckMixingNeeded(Number mixingCoefficient, Number supplyTemperature);
+  // An installed nozzle so wide that the throat passes less than the network water: the mixing
+  // coefficient comes out below 0.
+  void CheckMixing(Number mixingCoefficient, Number nozzleDiameter, Number throatDiameter);
+
+  std::vector<std::string> Texts() && { return std::move(texts_); }
+
+ private:
+  void Add(std::string_view pattern, std::initializer_list<std::string_view> values);
+  std::string Text(Number value) const;
+
+  Separators separators_;
+  std::vector<std::string> texts_;
+};
 
 }  // namespace sizing

@@ -23,6 +23,9 @@ inline constexpr std::string_view kTemperatureSchedule = "Неправильны
 inline constexpr std::string_view kHeatLoad = "Неправильная тепловая нагрузка";
 inline constexpr std::string_view kResistance = "Неправильное сопротивление системы";
 inline constexpr std::string_view kPressure = "Неправильное давление";
+// The check calculation's own refusals, after the shared ones of the same kind.
+inline constexpr std::string_view kSize = "Выберите типоразмер элеватора";
+inline constexpr std::string_view kNozzle = "Неправильный диаметр сопла";
 
 // The conversion refusal under the given separators: kNotANumber itself under a decimal comma.
 std::string NotANumber(Separators separators);
@@ -48,5 +51,12 @@ inline constexpr std::string_view kInletPressureAboveLimit =
     "Давление на входе {} {} выше допустимого для элеватора {} {}";
 inline constexpr std::string_view kSupplyAboveLimit =
     "Температура сетевой воды {} °C выше допустимой для элеватора {} °C";
+inline constexpr std::string_view kThroatBelowCatalogue =
+    "Горловина {} мм меньше, чем у самого малого элеватора {} ({} мм)";
+inline constexpr std::string_view kNoMixing =
+    "Коэффициент смешения {}: при температуре сетевой воды {} °C подмешивание не требуется";
+// The check calculation's own: an installed nozzle too wide for its throat.
+inline constexpr std::string_view kNozzleTooWideToMix =
+    "Сопло {} мм слишком велико для горловины {} мм: элеватор не подмешивает";
 
 }  // namespace sizing::warning

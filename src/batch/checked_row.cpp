@@ -1,0 +1,81 @@
+#include "batch/checked_row.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "sizing/ascii.h"
+#include "sizing/check_installed.h"
+
+namespace batch {
+namespace {
+
+using sizing::CheckFigures;
+
+// The figures of the outcome in the result columns.
+constexpr std::array<std::pair<CheckColumn, std::optional<sizing::Number> CheckFigures::*>, 5>
+    kFigureCells{{
+        {CheckColumn::Head, &CheckFigures::AvailableHead},
+        {CheckColumn::WaterFlow, &CheckFigures::WaterFlow},
+        {CheckColumn::Mixing, &CheckFigures::MixingCoefficient},
+        {CheckColumn::MixedTemperature, &CheckFigures::MixedTemperature},
+        {CheckColumn::HeatOutput, &CheckFigures::HeatOutput},
+    }};
+
+constexpr std::array<sizing::UnitList, 3> kCheckedUnits{
+    sizing::UnitList::InPressure, sizing::UnitList::OutPressure, sizing::UnitList::PressureDrop};
+
+// A size's name in ASCII, as a keyboard without Cyrillic types it: EN-05 in any letter case.
+constexpr std::string_view kAsciiSizePrefix = "en";
+
+// The catalogue's name of a size typed in ASCII; other texts stand as typed, for the core to take
+// or refuse.
+std::optional<std::string_view> AsciiSize(std::string_view text) {
+  for (const sizing::TElevator& size : sizing::SizeCatalogue) {
+    const std::string_view number = size.Name.substr(size.Name.find('-'));
+    if (text.size() == kAsciiSizePrefix.size() + number.size() && text.ends_with(number) &&
+        sizing::ascii::EqualIgnoringCase(text.substr(0, kAsciiSizePrefix.size()),
+                                         kAsciiSizePrefix)) {
+      return size.Name;
+    }
+  }
+  return std::nullopt;
+}
+
+sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char32_t decimal) {
+  sizing::CheckInputs inputs;
+  for (std::size_t field = 0; field < sizing::kCheckFieldCount; ++field) {
+    inputs.texts[field] = row.fields[columns.figures[field]];
+  }
+  std::string& size = inputs.texts[static_cast<std::size_t>(sizing::CheckField::Size)];
+  if (const std::optional<std::string_view> name = AsciiSize(size)) size = *name;
+  for (const sizing::UnitList list : kCheckedUnits) {
+    const auto at = static_cast<std::size_t>(list);
+    inputs.units[at] = UnitInRow(columns.units[at], list, row);
+  }
+  inputs.separators = {decimal, U' '};
+  return inputs;
+}
+
+ResultCell& Cell(SizedRow& row, CheckColumn column) {
+  return row.cells[static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+
+SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
+  if (auto status = WrongFieldCount(columns.count, row)) {
+    return EmptyRow(kCheckColumns, std::move(*status));
+  }
+  const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
+  SizedRow checked =
+      EmptyRow(kCheckColumns, outcome.Complete() ? std::string(kSizedStatus) : outcome.stopMessage);
+  checked.sized = outcome.Complete();
+  for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
+  Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
+  Cell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);
+  return checked;
+}
+
+}  // namespace batch

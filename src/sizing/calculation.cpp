@@ -1,0 +1,70 @@
+#include "sizing/calculation.h"
+
+#include <cmath>
+
+#include "sizing/arithmetic.h"
+#include "sizing/constants.h"
+#include "sizing/messages.h"
+
+namespace sizing {
+
+using namespace checked;
+using constant::kMixedWaterTemperature;
+
+std::optional<Number> ReadFigure(std::string_view text, Separators separators) {
+  const std::optional<Number> value = ParseNumber(text, separators);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+std::string_view MissingUnitMessage(UnitList list) {
+  switch (list) {
+    case UnitList::InPressure:
+    case UnitList::OutPressure:
+      return message::kPressureUnit;
+    case UnitList::HeatLoad:
+      return message::kHeatLoadUnit;
+    case UnitList::PressureDrop:
+      break;
+  }
+  return message::kResistanceUnit;
+}
+
+bool IsWrongSchedule(Number supplyTemperature, Number returnTemperature) {
+  return Less(supplyTemperature, kMixedWaterTemperature) ||
+         Less(supplyTemperature, returnTemperature) ||
+         !Less(returnTemperature, kMixedWaterTemperature) || Less(returnTemperature, 0);
+}
+
+bool IsWrongResistance(Number pressureDrop) { return !Less(0, pressureDrop); }
+
+Number InMetres(Number typed, Unit unit) {
+  return Multiply(typed, FindPressureUnit(unit)->metresOfWaterPerUnit);
+}
+
+Number AvailableHead(Number inPressure, Number outPressure) {
+  return Subtract(inPressure, outPressure);
+}
+
+std::string FigureLine(std::string_view label, Number value, std::string_view unit,
+                       Separators separators) {
+  std::string text(label);
+  text += FormatFixed2(value, separators);
+  text += unit;
+  return text;
+}
+
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  std::string text;
+  auto value = values.begin();
+  for (std::size_t at = 0; at < pattern.size();) {
+    const std::size_t slot = pattern.find("{}", at);
+    text += pattern.substr(at, slot - at);
+    if (slot == std::string_view::npos) break;
+    if (value != values.end()) text += *value++;
+    at = slot + 2;
+  }
+  return text;
+}
+
+}  // namespace sizing

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "sizing/number.h"
+#include "sizing/sizing.h"
+#include "sizing/units.h"
+
+// What the sizing and the check calculation share, so that both read, refuse, compute and write
+// alike: the same texts give the same figures, refusals and faults in either.
+namespace sizing {
+
+// A figure typed by the user. Infinity and not-a-number are refused like any other text that is
+// no figure: no real substation has them, and letting them through would report results for an
+// infinite load or nozzle.
+std::optional<Number> ReadFigure(std::string_view text, Separators separators);
+
+// Reads the texts in the given order, keeping each figure as soon as it is read, so a refusal
+// leaves the fields before the faulty text updated and the rest untouched. Returns the first text
+// that gave no figure, if one did.
+template <typename Field, typename Figures, std::size_t Count, typename TextOf>
+std::optional<Field> ReadFigures(
+    const std::array<std::pair<Field, std::optional<Number> Figures::*>, Count>& order,
+    const TextOf& textOf, Separators separators, Figures& reached) {
+  for (const auto& [field, figure] : order) {
+    const std::optional<Number> value = ReadFigure(textOf(field), separators);
+    if (!value) return field;
+    reached.*figure = *value;
+  }
+  return std::nullopt;
+}
+
+// The refusal of an input whose unit is not chosen.
+std::string_view MissingUnitMessage(UnitList list);
+
+// The first of the lists, in the given order, whose unit does not measure its input.
+template <typename Inputs>
+std::optional<UnitList> FirstMissingUnit(std::span<const UnitList> order, const Inputs& inputs) {
+  for (const UnitList list : order) {
+    if (!Measures(list, inputs.UnitOf(list))) return list;
+  }
+  return std::nullopt;
+}
+
+// The schedule rules: the supply at or above the mixed water's 95 °C and not below the return,
+// the return from 0 up to below 95 °C.
+bool IsWrongSchedule(Number supplyTemperature, Number returnTemperature);
+
+// Both formulas take roots of the resistance; a system without resistance cannot be sized or
+// checked, and an error report would be no answer to a typing slip.
+bool IsWrongResistance(Number pressureDrop);
+
+// A pressure as typed, in metres of water column; only for a pressure unit.
+Number InMetres(Number typed, Unit unit);
+
+// The head at the inlet is the inlet pressure less the outlet pressure, both in metres.
+Number AvailableHead(Number inPressure, Number outPressure);
+
+// A result line: the label, the figure with two decimals and the user's separator, the unit.
+std::string FigureLine(std::string_view label, Number value, std::string_view unit,
+                       Separators separators);
+
+// Puts each value in place of the next {} of the pattern.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// The texts of the lines both calculations write.
+namespace line {
+inline constexpr std::string_view kAvailableHead = "Располагаемый перепад на вводе = ";
+inline constexpr std::string_view kAvailableHeadUnit = " м";
+inline constexpr std::string_view kWaterFlowUnit = " т/час";
+}  // namespace line
+
+// A refusal's text and the input it is about.
+template <typename Input>
+struct Refusal {
+  std::string_view message;
+  Input input;
+};
+
+// One run of a calculation, filling its outcome step by step, so whatever stops it leaves the
+// lines and figures reached before. The derived class's Steps() does the work; an arithmetic fault
+// in it ends the run as a fault of the outcome, never as an exception.
+template <typename Derived, typename Outcome>
+class Calculation {
+ public:
+  Outcome Run() && {
+    try {
+      static_cast<Derived&>(*this).Steps();
+    } catch (const FloatingPointError& fault) {
+      outcome_.stop = Stop::Fault;
+      outcome_.stopMessage = fault.what();
+    }
+    return std::move(outcome_);
+  }
+
+ protected:
+  using OutcomeFigures = decltype(Outcome::figures);
+  using RefusedAs = decltype(Outcome::refused);
+
+  explicit Calculation(Separators separators) : separators_(separators) {}
+
+  Separators NumberSeparators() const { return separators_; }
+
+  Number Keep(std::optional<Number> OutcomeFigures::*field, Number value) {
+    outcome_.figures.*field = value;
+    return value;
+  }
+
+  void Figure(std::string_view label, Number value, std::string_view unit = {}) {
+    outcome_.lines.push_back(FigureLine(label, value, unit, separators_));
+  }
+
+  void Line(std::string_view text) { outcome_.lines.emplace_back(text); }
+
+  void Refuse(const Refusal<RefusedAs>& refusal) {
+    outcome_.stop = Stop::Refusal;
+    outcome_.stopMessage = refusal.message;
+    outcome_.refused = refusal.input;
+  }
+
+  Outcome outcome_;
+
+ private:
+  Separators separators_;
+};
+
+}  // namespace sizing

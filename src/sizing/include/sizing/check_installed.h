@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "sizing/number.h"
+#include "sizing/sizing.h"
+#include "sizing/units.h"
+
+// The check calculation: what an elevator already installed, of a known size with a known
+// nozzle, gives at today's pressures. Its formulas are the exact inverse of the sizing's throat
+// and nozzle formulas, so checking the geometry a sizing computed gives back its flow and mixing.
+namespace sizing {
+
+// The inputs a check reads besides the units: five figures shared with the sizing, the size and
+// the nozzle.
+enum class CheckField { InPressure, OutPressure, TemprHigh, TemprLow, PressureDrop, Size, Nozzle };
+
+inline constexpr std::size_t kCheckFieldCount = 7;
+
+// Everything a check reads: the texts as typed (the size as a catalogue name, ЭН-00 … ЭН-06), the
+// units as in a sizing and the user's separators.
+struct CheckInputs {
+  std::array<std::string, kCheckFieldCount> texts;  // in the order of CheckField
+  std::array<Unit, kUnitListCount> units{};  // in the order of UnitList; no heat load is read
+  Separators separators;
+
+  const std::string& Text(CheckField field) const { return texts[static_cast<std::size_t>(field)]; }
+  Unit UnitOf(UnitList list) const { return units[static_cast<std::size_t>(list)]; }
+};
+
+// The figures a check reached, each empty when it stopped before it. The pressures are kept as
+// typed and then converted to metres, like the sizing's.
+struct CheckFigures {
+  std::optional<Number> PressureDrop;  // m
+  std::optional<Number> TemprHigh;     // °C
+  std::optional<Number> TemprLow;      // °C
+  std::optional<Number> OutPressure;
+  std::optional<Number> InPressure;
+  std::optional<Number> ThroatDiameter;  // mm, the catalogue's for the size
+  std::optional<Number> NozzleDiameter;  // mm, as typed
+  std::optional<Number> AvailableHead;   // m
+  std::optional<Number> WaterFlow;       // t/h, through the nozzle
+  std::optional<Number> MixingCoefficient;
+  std::optional<Number> MixedTemperature;  // °C, after the elevator
+  std::optional<Number> HeatOutput;        // Gcal/h, at the design return temperature
+};
+
+// The input a refusal is about: a text, the size or a unit list; nothing when none was refused.
+using CheckRefusedInput = std::variant<std::monostate, CheckField, UnitList>;
+
+struct CheckOutcome {
+  // The result lines in order: five for a complete check, those before the stop otherwise.
+  std::vector<std::string> lines;
+  Stop stop = Stop::None;
+  std::string stopMessage;  // the refusal or the fault's message; empty when the check completed
+  CheckRefusedInput refused;
+  CheckFigures figures;
+  // Only for a complete check: the head the elevator needs at the mixing it gives, and the texts
+  // of the failed checks in their fixed order.
+  std::optional<Number> requiredHead;
+  std::vector<std::string> warnings;
+
+  bool Complete() const { return stop == Stop::None; }
+};
+
+inline constexpr int kCheckLineCount = 5;
+
+// The check itself: reads and checks the inputs as the sizing does, computes the flow, the mixing,
+// the mixed water's temperature and the heat output, and checks the installation. No state, no
+// input or output; a refusal or an arithmetic fault is part of the outcome, never an exception.
+CheckOutcome CheckInstalled(const CheckInputs& inputs);
+
+// The network water through a nozzle of the given diameter (mm) at the given head (m), t/h:
+// (dс / 9,6)² · √H, the sizing's nozzle formula solved for the flow.
+Number NozzleFlow(Number nozzleDiameter, Number availableHead);
+
+// The mixing coefficient a throat (mm) gives the flow (t/h) into a system of the given resistance
+// (m): (dг / 8,5)² · √h / G − 1, the sizing's throat formula solved for the mixing.
+Number ThroatMixing(Number throatDiameter, Number pressureDrop, Number waterFlow);
+
+}  // namespace sizing

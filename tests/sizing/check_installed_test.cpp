@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "expected_texts.h"
+#include "first_worked_example.h"
+#include "regional_settings.h"
+#include "row_name.h"
+#include "sizing/check_installed.h"
+#include "sizing/sizing.h"
+
+namespace {
+
+using sizing::CheckField;
+using sizing::CheckInputs;
+using sizing::CheckOutcome;
+using sizing::CheckRefusedInput;
+using sizing::Number;
+using sizing::Separators;
+using sizing::Stop;
+using sizing::Unit;
+using sizing::UnitList;
+using sizing_test::kCommaSpace;
+using sizing_test::RowName;
+
+namespace message = sizing_test::message;
+
+// The hand-worked example: the elevator the sizing chose for 6 kgf/cm² over 4 kgf/cm², 130/70 °C,
+// 1 Gcal/h and 1,5 m (throat 48,58 mm, so ЭН-05 with its 47 mm), fitted with an 18,5 mm nozzle:
+//   H  = (6 − 4) · 10,00028                      = 20,00056 m
+//   G  = (18,5 / 9,6)² · √20,00056 = 3,71365 · 4,47220 = 16,6082 t/h
+//   u  = (47 / 8,5)² · √1,5 / G − 1 = 30,5744 · 1,22474 / 16,6082 − 1 = 1,25466
+//   τ3 = (130 + 1,25466 · 70) / 2,25466           = 96,6115 °C
+//   Q  = 16,6082 · (130 − 70) / 1000              = 0,99649 Gcal/h
+// The throat narrower than computed mixes less than the design's 1,40, so the heating system gets
+// 96,6 °C instead of 95; the head needed at that mixing, 1,4 · 1,5 · 2,25466² = 10,6754 m, is
+// there, and nothing else fails.
+CheckInputs Installed() {
+  CheckInputs inputs;
+  inputs.texts = {"6", "4", "130", "70", "1,5", "ЭН-05", "18,5"};  // in the order of CheckField
+  inputs.units[static_cast<std::size_t>(UnitList::InPressure)] = Unit::KgfPerSquareCentimetre;
+  inputs.units[static_cast<std::size_t>(UnitList::OutPressure)] = Unit::KgfPerSquareCentimetre;
+  inputs.units[static_cast<std::size_t>(UnitList::PressureDrop)] = Unit::MetreOfWater;
+  inputs.separators = kCommaSpace;
+  return inputs;
+}
+
+TEST(CheckInstalled, TheHandWorkedExample) {
+  const CheckOutcome outcome = sizing::CheckInstalled(Installed());
+  ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
+  EXPECT_EQ(outcome.lines, (std::vector<std::string>{
+                               "Располагаемый перепад на вводе = 20,00 м",
+                               "Расход сетевой воды через сопло = 16,61 т/час",
+                               "Коэффициент смешения = 1,25",
+                               "Температура воды после элеватора = 96,61 °C",
+                               "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час",
+                           }));
+  EXPECT_TRUE(outcome.warnings.empty());
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(outcome.refused));
+
+  const sizing::CheckFigures& figures = outcome.figures;
+  EXPECT_EQ(*figures.ThroatDiameter, 47);
+  EXPECT_EQ(*figures.NozzleDiameter, 18.5L);
+  EXPECT_EQ(*figures.InPressure, 6 * 10.00028L) << "converted to metres";
+  EXPECT_NEAR(static_cast<double>(*figures.AvailableHead), 20.00056, 1e-12);
+  EXPECT_NEAR(static_cast<double>(*figures.WaterFlow), 16.608180975347644, 1e-12);
+  EXPECT_NEAR(static_cast<double>(*figures.MixingCoefficient), 1.2546618964992786, 1e-12);
+  EXPECT_NEAR(static_cast<double>(*figures.MixedTemperature), 96.611528803125448, 1e-12);
+  EXPECT_NEAR(static_cast<double>(*figures.HeatOutput), 0.99649085852085863, 1e-12);
+  ASSERT_TRUE(outcome.requiredHead);
+  EXPECT_NEAR(static_cast<double>(*outcome.requiredHead), 10.675350561804019, 1e-12);
+}
+
+TEST(CheckInstalled, WritesItsFiguresWithTheUsersSeparator) {
+  CheckInputs inputs = Installed();
+  inputs.texts[static_cast<std::size_t>(CheckField::PressureDrop)] = "1.5";
+  inputs.texts[static_cast<std::size_t>(CheckField::Nozzle)] = "18.5";
+  inputs.separators = sizing_test::kPointComma;
+  const CheckOutcome outcome = sizing::CheckInstalled(inputs);
+  ASSERT_EQ(outcome.lines.size(), 5U) << outcome.stopMessage;
+  EXPECT_EQ(outcome.lines[4], "Тепловая мощность при обратной воде 70.00 °C = 1.00 Гкал/час");
+}
+
+// What a row changes in the hand-worked example.
+struct Changes {
+  std::vector<std::pair<CheckField, std::string_view>> texts = {};
+  std::vector<std::pair<UnitList, Unit>> units = {};
+};
+
+CheckOutcome CheckWith(const Changes& changes) {
+  CheckInputs inputs = Installed();
+  for (const auto& [field, text] : changes.texts)
+    inputs.texts[static_cast<std::size_t>(field)] = text;
+  for (const auto& [list, unit] : changes.units)
+    inputs.units[static_cast<std::size_t>(list)] = unit;
+  return sizing::CheckInstalled(inputs);
+}
+
+struct StopRow {
+  std::string_view name;
+  Changes changes;
+  Stop stop;
+  std::string_view message;
+  CheckRefusedInput refused;
+  std::size_t lines = 0;
+};
+
+void PrintTo(const StopRow& row, std::ostream* out) { *out << row.name; }
+
+class CheckInstalledStops : public testing::TestWithParam<StopRow> {};
+
+TEST_P(CheckInstalledStops, AtTheFirstFaultyInput) {
+  const StopRow& row = GetParam();
+  const CheckOutcome outcome = CheckWith(row.changes);
+  EXPECT_EQ(outcome.stop, row.stop);
+  EXPECT_EQ(outcome.stopMessage, row.message);
+  EXPECT_EQ(outcome.refused, row.refused);
+  EXPECT_EQ(outcome.lines.size(), row.lines);
+  EXPECT_FALSE(outcome.requiredHead);
+  EXPECT_TRUE(outcome.warnings.empty());
+}
+
+// In the order they are checked; each row also breaks what is checked after its own fault, so the
+// refusal named is the first one.
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CheckInstalledStops,
+    testing::Values(
+        StopRow{"ResistanceUnit",
+                {{{CheckField::Size, ""}},
+                 {{UnitList::PressureDrop, Unit::None}, {UnitList::InPressure, Unit::None}}},
+                Stop::Refusal,
+                message::kResistanceUnit,
+                UnitList::PressureDrop},
+        StopRow{"InletUnitBeforeOutletUnit",
+                {{}, {{UnitList::InPressure, Unit::None}, {UnitList::OutPressure, Unit::None}}},
+                Stop::Refusal,
+                message::kPressureUnit,
+                UnitList::InPressure},
+        StopRow{"OutletUnitOfAnotherQuantity",
+                {{{CheckField::Size, "ЭН-07"}}, {{UnitList::OutPressure, Unit::Megawatt}}},
+                Stop::Refusal,
+                message::kPressureUnit,
+                UnitList::OutPressure},
+        StopRow{"NoSize",
+                {{{CheckField::Size, ""}, {CheckField::PressureDrop, "x"}}},
+                Stop::Refusal,
+                message::kSize,
+                CheckField::Size},
+        StopRow{"UnknownSize",
+                {{{CheckField::Size, "ЭН-07"}}},
+                Stop::Refusal,
+                message::kSize,
+                CheckField::Size},
+        StopRow{"SizeSpelledInLatin",
+                {{{CheckField::Size, "EN-05"}}},
+                Stop::Refusal,
+                message::kSize,
+                CheckField::Size},
+        StopRow{"FirstTextInTheSizingsOrder",
+                {{{CheckField::InPressure, "x"},
+                  {CheckField::TemprLow, "3.8"},
+                  {CheckField::TemprHigh, "90"},
+                  {CheckField::Nozzle, "x"}}},
+                Stop::Refusal,
+                message::kNotANumber,
+                CheckField::TemprLow},
+        StopRow{"InfinityIsNoFigure",
+                {{{CheckField::InPressure, "Inf"}}},
+                Stop::Refusal,
+                message::kNotANumber,
+                CheckField::InPressure},
+        StopRow{"Schedule",
+                {{{CheckField::TemprHigh, "94"}, {CheckField::Nozzle, "x"}}},
+                Stop::Refusal,
+                message::kTemperature,
+                CheckField::TemprHigh},
+        StopRow{"ReturnOf95",
+                {{{CheckField::TemprLow, "95"}}},
+                Stop::Refusal,
+                message::kTemperature,
+                CheckField::TemprHigh},
+        StopRow{"NozzleNotANumber",
+                {{{CheckField::Nozzle, "18.5"}, {CheckField::PressureDrop, "0"}}},
+                Stop::Refusal,
+                message::kNozzle,
+                CheckField::Nozzle},
+        StopRow{"NozzleZero",
+                {{{CheckField::Nozzle, "0"}}},
+                Stop::Refusal,
+                message::kNozzle,
+                CheckField::Nozzle},
+        StopRow{"NozzleNegative",
+                {{{CheckField::Nozzle, "-18,5"}}},
+                Stop::Refusal,
+                message::kNozzle,
+                CheckField::Nozzle},
+        StopRow{"NozzleInfinite",
+                {{{CheckField::Nozzle, "inf"}}},
+                Stop::Refusal,
+                message::kNozzle,
+                CheckField::Nozzle},
+        StopRow{"NozzleNan",
+                {{{CheckField::Nozzle, "Nan"}}},
+                Stop::Refusal,
+                message::kNozzle,
+                CheckField::Nozzle},
+        StopRow{"NozzleUnderflowingToZero",
+                {{{CheckField::Nozzle, "1e-5000"}}},
+                Stop::Refusal,
+                message::kNozzle,
+                CheckField::Nozzle},
+        StopRow{"ResistanceZero",
+                {{{CheckField::PressureDrop, "0"}, {CheckField::OutPressure, "6"}}},
+                Stop::Refusal,
+                message::kResistance,
+                CheckField::PressureDrop},
+        StopRow{"ResistanceNegative",
+                {{{CheckField::PressureDrop, "-1"}}},
+                Stop::Refusal,
+                message::kResistance,
+                CheckField::PressureDrop},
+        StopRow{"EqualPressuresAfterTheHeadLine",
+                {{{CheckField::OutPressure, "6"}}},
+                Stop::Refusal,
+                message::kPressure,
+                CheckField::OutPressure,
+                1},
+        StopRow{"OutletAboveInletInOtherUnits",
+                {{{CheckField::OutPressure, "0,6"}}, {{UnitList::OutPressure, Unit::Megapascal}}},
+                Stop::Refusal,
+                message::kPressure,
+                CheckField::OutPressure,
+                1}),
+    RowName{});
+
+// Faults of the checked arithmetic end the check as in the sizing, after the lines before them.
+INSTANTIATE_TEST_SUITE_P(Faults, CheckInstalledStops,
+                         testing::Values(StopRow{"InletPressureOverflowingInMetres",
+                                                 {{{CheckField::InPressure, "1e4931"}},
+                                                  {{UnitList::InPressure, Unit::Megapascal}}},
+                                                 Stop::Fault,
+                                                 "Floating point overflow",
+                                                 std::monostate{}},
+                                         // A nozzle of 10⁻²⁴⁷⁰ mm passes a flow of some 10⁻⁴⁹⁴¹
+                                         // t/h, shown as 0,00; the mixing it would give overflows.
+                                         StopRow{"MixingOfAVanishingFlow",
+                                                 {{{CheckField::Nozzle, "1e-2470"}}},
+                                                 Stop::Fault,
+                                                 "Floating point overflow",
+                                                 std::monostate{},
+                                                 2}),
+                         RowName{});
+
+TEST(CheckInstalled, ReadsNoHeatLoadUnit) {
+  const CheckOutcome outcome = CheckWith({{}, {{UnitList::HeatLoad, Unit::None}}});
+  EXPECT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
+}
+
+TEST(CheckInstalled, ARefusedPressureKeepsTheHeadLine) {
+  const CheckOutcome outcome = CheckWith({{{CheckField::OutPressure, "6"}}});
+  EXPECT_EQ(outcome.lines, std::vector<std::string>{"Располагаемый перепад на вводе = 0,00 м"});
+}
+
+TEST(CheckInstalled, AVanishingFlowIsShownBeforeItsFault) {
+  const CheckOutcome outcome = CheckWith({{{CheckField::Nozzle, "1e-2470"}}});
+  ASSERT_EQ(outcome.lines.size(), 2U);
+  EXPECT_EQ(outcome.lines[1], "Расход сетевой воды через сопло = 0,00 т/час");
+  EXPECT_TRUE(outcome.figures.WaterFlow);
+  EXPECT_FALSE(outcome.figures.MixingCoefficient);
+}
+
+TEST(CheckInstalled, ANotANumberAdvisesTheUsersSeparator) {
+  CheckInputs inputs = Installed();
+  inputs.separators = sizing_test::kPointComma;
+  const CheckOutcome outcome = sizing::CheckInstalled(inputs);
+  EXPECT_EQ(outcome.stopMessage, message::kNotANumberWithPoint);
+  EXPECT_EQ(outcome.refused, CheckRefusedInput{CheckField::PressureDrop});
+}
+
+struct WarningRow {
+  std::string_view name;
+  Changes changes;
+  std::vector<std::string_view> warnings;
+};
+
+void PrintTo(const WarningRow& row, std::ostream* out) { *out << row.name; }
+
+class CheckInstalledWarns : public testing::TestWithParam<WarningRow> {};
+
+TEST_P(CheckInstalledWarns, OfEachFailedCheckInOrder) {
+  const WarningRow& row = GetParam();
+  const CheckOutcome outcome = CheckWith(row.changes);
+  ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
+  EXPECT_EQ(outcome.lines.size(), 5U) << "the checks stop nothing";
+  EXPECT_EQ(outcome.warnings, std::vector<std::string>(row.warnings.begin(), row.warnings.end()));
+}
+
+// Figures in the comments from the formulas in exact decimals.
+INSTANTIATE_TEST_SUITE_P(
+    Checks, CheckInstalledWarns,
+    testing::Values(
+        // G = 9,51 t/h, u = −0,60.
+        WarningRow{"NozzleTooWideToMix",
+                   {{{CheckField::Size, "ЭН-00"}, {CheckField::Nozzle, "14"}}},
+                   {"Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не "
+                    "подмешивает"}},
+        // u = 4,82 into 10 m of resistance.
+        WarningRow{"HeadShort",
+                   {{{CheckField::PressureDrop, "10"}}},
+                   {"Располагаемого перепада недостаточно: 20,00 м при необходимых 474,46 м"}},
+        // H = 2,35 m: u = 0,02, needing 2,19 m.
+        WarningRow{"NozzleAsWideAsTheThroat",
+                   {{{CheckField::InPressure, "4"},
+                     {CheckField::OutPressure, "3,77"},
+                     {CheckField::Size, "ЭН-00"},
+                     {CheckField::Nozzle, "15"}},
+                    {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
+                   {"Сопло 15,00 мм не меньше горловины 15,00 мм"}},
+        WarningRow{"InletPressureAboveLimit",
+                   {{{CheckField::InPressure, "17"}, {CheckField::OutPressure, "15"}},
+                    {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
+                   {"Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар"}},
+        WarningRow{"SupplyAboveLimit",
+                   {{{CheckField::TemprHigh, "160"}}},
+                   {"Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"}},
+        // H = 2,04 m: u = 0,09, needing 2,51 m.
+        WarningRow{"HeadThenNozzle",
+                   {{{CheckField::InPressure, "4"},
+                     {CheckField::OutPressure, "3,8"},
+                     {CheckField::Size, "ЭН-00"},
+                     {CheckField::Nozzle, "15"}},
+                    {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
+                   {"Располагаемого перепада недостаточно: 2,04 м при необходимых 2,51 м",
+                    "Сопло 15,00 мм не меньше горловины 15,00 мм"}},
+        WarningRow{"MixingThenInletThenSupply",
+                   {{{CheckField::InPressure, "17"},
+                     {CheckField::OutPressure, "15"},
+                     {CheckField::TemprHigh, "160"},
+                     {CheckField::Size, "ЭН-00"},
+                     {CheckField::Nozzle, "14"}},
+                    {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
+                   {"Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не "
+                    "подмешивает",
+                    "Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар",
+                    "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"}}),
+    RowName{});
+
+// The check is the exact inverse of the sizing's throat and nozzle formulas: the geometry a sizing
+// computed, checked as its exact figures, gives back the sizing's flow and mixing.
+struct RoundTripRow {
+  std::string_view name;
+  std::vector<std::pair<sizing::Edit, std::string_view>> texts;
+  std::vector<std::pair<UnitList, Unit>> units = {};
+};
+
+void PrintTo(const RoundTripRow& row, std::ostream* out) { *out << row.name; }
+
+class CheckInstalledRoundTrip : public testing::TestWithParam<RoundTripRow> {};
+
+Number RelativeError(Number value, Number reference) {
+  return std::fabs(value - reference) / std::fabs(reference);
+}
+
+TEST_P(CheckInstalledRoundTrip, GivesBackTheSizingsFlowAndMixing) {
+  sizing::SizingInputs inputs = first_example::Inputs();
+  for (const auto& [edit, text] : GetParam().texts)
+    inputs.texts[static_cast<std::size_t>(edit)] = text;
+  for (const auto& [list, unit] : GetParam().units)
+    inputs.units[static_cast<std::size_t>(list)] = unit;
+  const sizing::SizingOutcome sized = sizing::SizeElevator(inputs);
+  ASSERT_EQ(sized.stop, Stop::None) << sized.stopMessage;
+  const sizing::SizingFigures& figures = sized.figures;
+
+  const Number flow = sizing::NozzleFlow(*figures.NozzleDiameter, *figures.AvailableHead);
+  const Number mixing = sizing::ThroatMixing(*figures.ThroatDiameter, *figures.PressureDrop, flow);
+  EXPECT_LE(RelativeError(flow, *figures.WaterFlow), 1e-15L) << static_cast<double>(flow);
+  EXPECT_LE(RelativeError(mixing, *figures.MixingCoefficient), 1e-15L)
+      << static_cast<double>(mixing);
+}
+
+using sizing::Edit;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckInstalledRoundTrip,
+    testing::Values(
+        RoundTripRow{"FirstWorkedExample", {}},
+        RoundTripRow{"Megawatts", {}, {{UnitList::HeatLoad, Unit::Megawatt}}},
+        RoundTripRow{
+            "Megapascals150To70",
+            {{Edit::InPressure, "0,4"},
+             {Edit::OutPressure, "0,38"},
+             {Edit::TemprHigh, "150"},
+             {Edit::HeatLoad, "0,5"}},
+            {{UnitList::InPressure, Unit::Megapascal}, {UnitList::OutPressure, Unit::Megapascal}}},
+        RoundTripRow{"Kgf130To70",
+                     {{Edit::InPressure, "6"},
+                      {Edit::OutPressure, "4"},
+                      {Edit::TemprHigh, "130"},
+                      {Edit::HeatLoad, "1"},
+                      {Edit::PressureDrop, "1,5"}},
+                     {{UnitList::InPressure, Unit::KgfPerSquareCentimetre},
+                      {UnitList::OutPressure, Unit::KgfPerSquareCentimetre}}},
+        RoundTripRow{"LittleMixing", {{Edit::TemprHigh, "97,5"}, {Edit::TemprLow, "60"}}},
+        RoundTripRow{
+            "MuchMixingAtATinyHead",
+            {{Edit::TemprHigh, "180"}, {Edit::TemprLow, "10"}, {Edit::OutPressure, "3,9999"}}},
+        RoundTripRow{"LargeDistrictLoad",
+                     {{Edit::HeatLoad, "250"}, {Edit::InPressure, "12"}, {Edit::OutPressure, "2"}}},
+        RoundTripRow{"SmallResistance", {{Edit::PressureDrop, "0,001"}, {Edit::HeatLoad, "3,7"}}},
+        RoundTripRow{"LargeResistance", {{Edit::PressureDrop, "75"}, {Edit::TemprHigh, "105"}}},
+        RoundTripRow{"ExtremeFigures",
+                     {{Edit::HeatLoad, "1e1000"},
+                      {Edit::InPressure, "1e-1000"},
+                      {Edit::OutPressure, "0"},
+                      {Edit::PressureDrop, "1e2000"}}}),
+    RowName{});
+
+}  // namespace
