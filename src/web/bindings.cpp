@@ -21,6 +21,7 @@
 #include "main/unit_lists.h"
 #include "report/workbook.h"
 #include "saving/safe_file.h"
+#include "sizing/check_installed.h"
 #include "sizing/sizing.h"
 
 namespace web {
@@ -38,33 +39,43 @@ val Strings(const std::vector<std::string>& texts) {
 
 // The page passes the positions of its unit lists, which are the window's lists, and the
 // separators as code points, read from the browser's number format.
-sizing::SizingInputs InputsOf(const val& page) {
-  sizing::SizingInputs inputs;
-  const val texts = page["texts"];
-  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    inputs.texts[edit] = texts[edit].as<std::string>();
-  }
+template <class Inputs>
+void ReadUnitsAndSeparators(const val& page, Inputs& inputs) {
   const val units = page["units"];
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     inputs.units[list] = mainwindow::UnitAt(static_cast<UnitList>(list), units[list].as<int>());
   }
   inputs.separators.decimal = static_cast<char32_t>(page["decimal"].as<int>());
   inputs.separators.thousands = static_cast<char32_t>(page["thousands"].as<int>());
+}
+
+template <class Inputs>
+Inputs InputsOf(const val& page) {
+  Inputs inputs;
+  const val texts = page["texts"];
+  for (std::size_t field = 0; field < inputs.texts.size(); ++field) {
+    inputs.texts[field] = texts[field].as<std::string>();
+  }
+  ReadUnitsAndSeparators(page, inputs);
   return inputs;
 }
 
-val RefusedOf(const sizing::RefusedInput& refused) {
+// The input a refusal is about, as the page names its kind: an edit of the sizing, a field of the
+// check, or a unit list; null when nothing was refused.
+val Described(const char* kind, int index) {
   val input = val::object();
-  if (const Edit* edit = std::get_if<Edit>(&refused)) {
-    input.set("kind", "edit");
-    input.set("index", static_cast<int>(*edit));
-  } else if (const UnitList* list = std::get_if<UnitList>(&refused)) {
-    input.set("kind", "unit");
-    input.set("index", static_cast<int>(*list));
-  } else {
-    return val::null();
-  }
+  input.set("kind", kind);
+  input.set("index", index);
   return input;
+}
+val RefusedInputOf(std::monostate) { return val::null(); }
+val RefusedInputOf(Edit edit) { return Described("edit", static_cast<int>(edit)); }
+val RefusedInputOf(sizing::CheckField field) { return Described("field", static_cast<int>(field)); }
+val RefusedInputOf(UnitList list) { return Described("unit", static_cast<int>(list)); }
+
+template <class Refused>
+val RefusedOf(const Refused& refused) {
+  return std::visit([](const auto& input) { return RefusedInputOf(input); }, refused);
 }
 
 constexpr const char* StopName(sizing::Stop stop) {
@@ -79,17 +90,24 @@ constexpr const char* StopName(sizing::Stop stop) {
   return "fault";
 }
 
-val OutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
+// What the page shows of a sizing or a check.
+template <class Outcome>
+val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
   val result = val::object();
   result.set("lines", Strings(outcome.lines));
   result.set("stop", StopName(outcome.stop));
   result.set("message", outcome.stopMessage);
   result.set("refused", RefusedOf(outcome.refused));
-  result.set("sizeIndex", outcome.sizeIndex);
   result.set("warnings", Strings(outcome.warnings));
   result.set("requiredHead", outcome.requiredHead
                                  ? val(sizing::FormatFixed2(*outcome.requiredHead, separators))
                                  : val::null());
+  return result;
+}
+
+val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
+  val result = OutcomeOf(outcome, separators);
+  result.set("sizeIndex", outcome.sizeIndex);
   return result;
 }
 
@@ -102,8 +120,22 @@ val UnitEntries(int list) {
 }
 
 val Size(const val& page) {
-  const sizing::SizingInputs inputs = InputsOf(page);
-  return OutcomeOf(sizing::SizeElevator(inputs), inputs.separators);
+  const auto inputs = InputsOf<sizing::SizingInputs>(page);
+  return SizingOutcomeOf(sizing::SizeElevator(inputs), inputs.separators);
+}
+
+val SizeNames() {
+  val names = val::array();
+  for (const sizing::TElevator& size : sizing::SizeCatalogue) {
+    names.call<void>("push", std::string(size.Name));
+  }
+  return names;
+}
+
+// The check calculation of an installed elevator; its texts are in the order of CheckField.
+val Check(const val& page) {
+  const auto inputs = InputsOf<sizing::CheckInputs>(page);
+  return OutcomeOf(sizing::CheckInstalled(inputs), inputs.separators);
 }
 
 std::string UnitText(const sizing::SizingInputs& inputs, UnitList list) {
@@ -147,7 +179,7 @@ val Bytes(const std::string& bytes) {
 // The report of the desktop's Print: the sizing runs again and its outcome is shown as after
 // Select; the workbook holds the inputs, and the lines and checks of a complete sizing.
 val Report(const val& page, const std::string& dateLine, double created) {
-  const sizing::SizingInputs inputs = InputsOf(page);
+  const auto inputs = InputsOf<sizing::SizingInputs>(page);
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   report::SheetContent content = SheetOfInputs(inputs);
   content.dateLine = dateLine;
@@ -158,7 +190,7 @@ val Report(const val& page, const std::string& dateLine, double created) {
         sizing::FormatFixed2(*outcome.requiredHead, inputs.separators), outcome.warnings};
   }
   val result = val::object();
-  result.set("outcome", OutcomeOf(outcome, inputs.separators));
+  result.set("outcome", SizingOutcomeOf(outcome, inputs.separators));
   const std::string path = "/tmp/report.xlsx";
   try {
     report::WriteWorkbook(content, path, static_cast<std::time_t>(created));
@@ -243,6 +275,8 @@ val Batch(const std::string& table, const val& progress) {
 EMSCRIPTEN_BINDINGS(elevator_sizer) {
   emscripten::function("unitEntries", &web::UnitEntries);
   emscripten::function("size", &web::Size);
+  emscripten::function("sizeNames", &web::SizeNames);
+  emscripten::function("check", &web::Check);
   emscripten::function("report", &web::Report);
   emscripten::function("batch", &web::Batch);
 }

@@ -208,8 +208,8 @@ class Page(unittest.TestCase):
         self.assertEqual(len(self.lines()), 9)
 
     def test_keyboard_alone_fills_the_form_and_runs_select(self):
-        body = self.browser.find_element(By.TAG_NAME, "body")
-        body.click()
+        # From the tab of the sizing, the first stop of the page.
+        self.browser.execute_script("document.getElementById('tab-sizing').focus()")
         order = []
         for _ in range(12):
             self.browser.switch_to.active_element.send_keys(Keys.TAB)
@@ -232,6 +232,36 @@ class Page(unittest.TestCase):
               !e.textContent.trim()).map(e => e.id);""")
         self.assertEqual(unlabelled, [])
 
+    def test_check_tab_gives_back_the_flow_of_the_sized_elevator_and_refuses_inline(self):
+        tab = self.browser.find_element(By.ID, "tab-check")
+        tab.send_keys(Keys.ENTER)
+        self.assertEqual(tab.get_attribute("aria-selected"), "true")
+        self.assertFalse(self.browser.find_element(By.ID, "sizing").is_displayed())
+        form = self.browser.find_element(By.ID, "check-form")
+        sizes = [o.get_attribute("textContent")
+                 for o in form.find_elements(By.CSS_SELECTOR, '[name="size"] option')]
+        self.assertEqual(sizes, [f"ЭН-0{i}" for i in range(7)])
+        nozzle = form.find_element(By.NAME, "nozzle_mm")
+        self.assertEqual(nozzle.get_attribute("value"), f"10{self.decimal}71")
+        for name, position in zip(UNIT_LISTS, self.example["units"]):
+            if name != "load_unit":
+                self.browser.execute_script("arguments[0].selectedIndex = arguments[1]",
+                                            form.find_element(By.NAME, name), position)
+        form.find_element(By.NAME, "nozzle_mm").send_keys(Keys.ENTER)
+        lines = [e.get_attribute("textContent")
+                 for e in self.browser.find_elements(By.CSS_SELECTOR, "#check-result .line")]
+        self.assertEqual(len(lines), 5, lines)
+        # The sizing's nozzle of the first worked example passes the sizing's flow.
+        flow = self.in_my_separator(self.example["lines"][0]).split("= ")[1]
+        self.assertTrue(any(flow in line for line in lines), (flow, lines))
+        self.assertEqual(self.browser.find_element(By.ID, "check-error").text, "")
+        nozzle.clear()
+        nozzle.send_keys("0", Keys.ENTER)
+        self.assertEqual(self.browser.find_element(By.ID, "check-error").get_attribute("textContent"),
+                         "Неправильный диаметр сопла")
+        self.assertEqual(self.focused_name(), "nozzle_mm")
+        self.assertEqual(nozzle.get_attribute("aria-invalid"), "true")
+
     def test_a_phone_width_and_200_percent_zoom_need_no_sideways_scrolling(self):
         # 200 % zoom of the 1280 px window lays the page out in 640 CSS pixels.
         try:
@@ -246,6 +276,7 @@ class Page(unittest.TestCase):
                     self.assertLessEqual(overflow, 0)
                     hidden = self.browser.execute_script("""
                         return [...document.querySelectorAll('#form input, #form select, button')]
+                          .filter(e => e.offsetParent !== null)  // the other tab's are hidden
                           .filter(e => {
                             const box = e.getBoundingClientRect();
                             return box.width < 20 || box.right > document.documentElement.clientWidth;

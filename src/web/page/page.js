@@ -18,7 +18,23 @@ const MIME_CSV = 'text/csv';
 const LANGUAGES = navigator.languages;
 
 const byId = (id) => document.getElementById(id);
-const field = (name) => document.querySelector(`[name="${name}"]`);
+
+// The two calculations' forms: which texts they read in the core's order, which of their inputs a
+// refusal can be about by its kind, and where their outcome goes.
+const SIZING = {
+  form: 'form', texts: EDITS, result: 'result', warnings: 'warnings', panel: 'warnings-panel',
+  error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS },
+};
+const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm'];
+const CHECK = {
+  form: 'check-form', texts: CHECK_FIELDS, result: 'check-result', warnings: 'check-warnings',
+  panel: 'check-warnings-panel', error: 'check-error', refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS },
+};
+// The check starts from the first worked example's sizing: its size and nozzle.
+const DEFAULT_CHECK = { ...DEFAULT_FIGURES, nozzle_mm: 10.71 };
+
+const control = (view, name) => byId(view.form).elements.namedItem(name);
+const field = (name) => control(SIZING, name);
 
 // The browser's separators, as the window takes LC_NUMERIC's: ru gives a comma and a no-break
 // space, en a point and a comma.
@@ -32,47 +48,51 @@ function defaultText(figure) {
   return new Intl.NumberFormat(LANGUAGES, { useGrouping: false, maximumFractionDigits: 20 }).format(figure);
 }
 
-function pageInputs(separators) {
+// A form without a list (the check has no heat load) gives it as not chosen; the core reads none.
+function formInputs(view, separators) {
   return {
-    texts: EDITS.map((name) => field(name).value),
-    units: UNIT_LISTS.map((name) => field(name).selectedIndex),
+    texts: view.texts.map((name) => control(view, name).value),
+    units: UNIT_LISTS.map((name) => (control(view, name) ? control(view, name).selectedIndex : 0)),
     decimal: separators.decimal,
     thousands: separators.thousands,
   };
 }
 
-function clearError() {
-  const error = byId('error');
-  error.textContent = '';
-  for (const control of document.querySelectorAll('[aria-invalid]')) {
-    control.removeAttribute('aria-invalid');
-    control.removeAttribute('aria-describedby');
+function pageInputs(separators) {
+  return formInputs(SIZING, separators);
+}
+
+function clearError(view) {
+  byId(view.error).textContent = '';
+  for (const input of byId(view.form).querySelectorAll('[aria-invalid]')) {
+    input.removeAttribute('aria-invalid');
+    input.removeAttribute('aria-describedby');
   }
 }
 
 // A refusal stands right under the input it is about, which takes the focus with its text
 // selected, ready to be typed over; a fault stands above the buttons.
-function showError(outcome) {
-  const error = byId('error');
-  let control = null;
+function showError(view, outcome) {
+  const error = byId(view.error);
+  let input = null;
   if (outcome.refused) {
-    control = field((outcome.refused.kind === 'edit' ? EDITS : UNIT_LISTS)[outcome.refused.index]);
-    control.closest('.field').after(error);
-    control.setAttribute('aria-invalid', 'true');
-    control.setAttribute('aria-describedby', 'error');
+    input = control(view, view.refusable[outcome.refused.kind][outcome.refused.index]);
+    input.closest('.field').after(error);
+    input.setAttribute('aria-invalid', 'true');
+    input.setAttribute('aria-describedby', view.error);
   } else {
-    document.querySelector('.commands').before(error);
+    byId(view.form).querySelector('.commands').before(error);
   }
   error.textContent = outcome.message;
-  if (control) {
-    control.focus();
-    if (control.select) control.select();
+  if (input) {
+    input.focus();
+    if (input.select) input.select();
   }
 }
 
-function showOutcome(outcome) {
-  clearError();
-  const result = byId('result');
+function showOutcome(view, outcome) {
+  clearError(view);
+  const result = byId(view.result);
   result.classList.remove('stale');
   result.replaceChildren(...outcome.lines.map((text) => {
     const line = document.createElement('div');
@@ -80,14 +100,13 @@ function showOutcome(outcome) {
     line.textContent = text;
     return line;
   }));
-  const warnings = byId('warnings');
-  warnings.replaceChildren(...outcome.warnings.map((text) => {
+  byId(view.warnings).replaceChildren(...outcome.warnings.map((text) => {
     const item = document.createElement('li');
     item.textContent = text;
     return item;
   }));
-  byId('warnings-panel').hidden = outcome.warnings.length === 0;
-  if (outcome.stop !== 'none') showError(outcome);
+  byId(view.panel).hidden = outcome.warnings.length === 0;
+  if (outcome.stop !== 'none') showError(view, outcome);
 }
 
 function download(bytes, name, type) {
@@ -114,36 +133,75 @@ function dateLine(now) {
   return `Дата подбора ${date} время подбора${time}`;
 }
 
-function fillUnitLists(core) {
+function fillLists(core, view) {
   UNIT_LISTS.forEach((name, list) => {
-    const select = field(name);
+    const select = control(view, name);
+    if (!select) return;
     select.replaceChildren(...core.unitEntries(list).map((entry) => new Option(entry)));
     select.selectedIndex = 0;
   });
 }
 
-function setUpSizing(core) {
-  const separators = browserSeparators();
-  fillUnitLists(core);
+// Figures shown for other inputs than those now in the form are greyed until the next run.
+function markStaleOnChange(view) {
+  const stale = () => byId(view.result).classList.add('stale');
+  byId(view.form).addEventListener('input', stale);
+  byId(view.form).addEventListener('change', stale);
+}
+
+function setUpSizing(core, separators) {
+  fillLists(core, SIZING);
   for (const name of EDITS) field(name).value = defaultText(DEFAULT_FIGURES[name]);
 
   byId('form').addEventListener('submit', (event) => {
     event.preventDefault();
-    showOutcome(core.size(pageInputs(separators)));
+    showOutcome(SIZING, core.size(pageInputs(separators)));
   });
   byId('report').addEventListener('click', () => {
     const now = new Date();
     const written = core.report(pageInputs(separators), dateLine(now), Math.floor(now.getTime() / 1000));
-    showOutcome(written.outcome);
+    showOutcome(SIZING, written.outcome);
     if (written.workbook) {
       download(written.workbook, reportName(now), MIME_XLSX);
     } else {
-      showError({ refused: null, message: written.error });
+      showError(SIZING, { refused: null, message: written.error });
     }
   });
-  // Figures shown for other inputs than those now in the form are greyed until the next run.
-  byId('form').addEventListener('input', () => byId('result').classList.add('stale'));
-  byId('form').addEventListener('change', () => byId('result').classList.add('stale'));
+  markStaleOnChange(SIZING);
+}
+
+function setUpCheck(core, separators) {
+  fillLists(core, CHECK);
+  control(CHECK, 'size').replaceChildren(...core.sizeNames().map((name) => new Option(name)));
+  for (const name of CHECK_FIELDS) {
+    if (name in DEFAULT_CHECK) control(CHECK, name).value = defaultText(DEFAULT_CHECK[name]);
+  }
+  byId('check-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    showOutcome(CHECK, core.check(formInputs(CHECK, separators)));
+  });
+  markStaleOnChange(CHECK);
+}
+
+// The two calculations as tabs: a click or the arrow keys choose one, Tab then goes into it.
+function setUpTabs() {
+  const tabs = [...document.querySelectorAll('[role="tab"]')];
+  const choose = (chosen) => {
+    for (const tab of tabs) {
+      const selected = tab === chosen;
+      tab.setAttribute('aria-selected', String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+      byId(tab.getAttribute('aria-controls')).hidden = !selected;
+    }
+    chosen.focus();
+  };
+  tabs.forEach((tab, index) => {
+    tab.addEventListener('click', () => choose(tab));
+    tab.addEventListener('keydown', (event) => {
+      const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
+      if (step) choose(tabs[(index + step + tabs.length) % tabs.length]);
+    });
+  });
 }
 
 function batchSummary(result) {
@@ -230,7 +288,10 @@ async function compileCore() {
 }
 
 compileCore().then((module) => instantiateCore(module).then((core) => {
-  setUpSizing(core);
+  const separators = browserSeparators();
+  setUpTabs();
+  setUpSizing(core, separators);
+  setUpCheck(core, separators);
   setUpBatch(module);
   document.body.dataset.ready = 'true';
   performance.mark('elevator-sizer-ready');
