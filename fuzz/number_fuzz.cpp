@@ -18,6 +18,7 @@
 
 #include "fuzz_support.h"
 #include "sizing/number.h"
+#include "x87.h"
 
 namespace {
 
@@ -91,12 +92,12 @@ std::optional<std::string> ReadByGrammar(std::string_view text, Separators separ
 
 Number ConvertWithCLibrary(const std::string& numeral) {
   static const locale_t neutral = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return strtold_l(numeral.c_str(), nullptr, neutral);
+  return x87::ToNumber(strtold_l(numeral.c_str(), nullptr, neutral));
 }
 
 bool SameNumber(Number a, Number b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
+  if (IsNaN(a) || IsNaN(b)) return IsNaN(a) && IsNaN(b);
+  return a.Bits() == b.Bits();
 }
 
 void CheckReading(const std::string& text, Separators separators) {
@@ -116,20 +117,20 @@ Number ReadValue(fuzz::InputReader& input) {
   const std::uint64_t mantissa = input.Bytes(8);
   const auto signAndExponent = static_cast<unsigned>(input.Bytes(2));
   const unsigned exponentField = signAndExponent & kExponentAllOnes;
-  Number magnitude = 0;
+  long double magnitude = 0;
   if (exponentField == kExponentAllOnes) {
-    magnitude = mantissa == 0 ? std::numeric_limits<Number>::infinity()
-                              : std::numeric_limits<Number>::quiet_NaN();
+    magnitude = mantissa == 0 ? std::numeric_limits<long double>::infinity()
+                              : std::numeric_limits<long double>::quiet_NaN();
   } else {
     const int exponent = static_cast<int>(exponentField) - kExponentBias - (kMantissaBits - 1);
-    magnitude = std::ldexp(static_cast<Number>(mantissa), exponent);
+    magnitude = std::ldexp(static_cast<long double>(mantissa), exponent);
   }
-  return signAndExponent >> 15 ? -magnitude : magnitude;
+  return x87::ToNumber(signAndExponent >> 15 ? -magnitude : magnitude);
 }
 
 std::string_view ExpectedWord(Number value) {
-  if (std::isnan(value)) return "Nan";
-  if (std::isinf(value)) return value < 0 ? "-Inf" : "+Inf";
+  if (IsNaN(value)) return "Nan";
+  if (IsInf(value)) return value < 0 ? "-Inf" : "+Inf";
   return {};
 }
 
@@ -153,12 +154,13 @@ void CheckWriting(Number value, Separators separators) {
   fuzz::Require(
       word.empty() ? written != "+Inf" && written != "-Inf" && written != "Nan" : written == word,
       "infinity or not-a-number written with the wrong word", written);
-  if (!std::isfinite(value) || !CanReadBack(written, separators)) return;
+  if (!IsFinite(value) || !CanReadBack(written, separators)) return;
 
   const std::optional<Number> readBack = sizing::ParseNumber(written, separators);
   fuzz::Require(readBack.has_value(), "a written number could not be read back", written);
-  const Number tolerance = 0.005L * (1 + 1e-15L) + std::fabs(value) * 1e-18L;
-  fuzz::Require(std::fabs(*readBack - value) <= tolerance,
+  const long double exact = x87::FromNumber(value);
+  const long double tolerance = 0.005L * (1 + 1e-15L) + std::fabs(exact) * 1e-18L;
+  fuzz::Require(std::fabs(x87::FromNumber(*readBack) - exact) <= tolerance,
                 "a written number reads back further than the rounding to hundredths", written);
 }
 

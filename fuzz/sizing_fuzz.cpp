@@ -156,7 +156,7 @@ bool HasOwnUnit(const FakeWindow& window, UnitList list) {
 std::optional<Number> FiniteValue(const FakeWindow& window, Edit edit) {
   const auto value =
       sizing::ParseNumber(window.texts[static_cast<std::size_t>(edit)], window.separators);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
+  if (!value || !IsFinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -129,7 +129,7 @@ void WorkbookWriter::Text(lxw_col_t column, const std::string& text, lxw_format*
 
 // A figure too large for the spreadsheet's numbers, which are doubles, stays readable as text.
 void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
-  if (!(std::fabs(figure) <= std::numeric_limits<double>::max())) {
+  if (!(Abs(figure) <= sizing::Number::FromDouble(std::numeric_limits<double>::max()))) {
     return Text(column, sizing::FormatFixed2(figure, separators_));
   }
   const auto number = static_cast<double>(figure);

@@ -43,16 +43,18 @@ constexpr std::array kUnitLists{
 
 constexpr int kUnitItemHeight = 15;
 
+using namespace sizing::literals;
+
 // The default inputs as figures. Their texts are written with the user's decimal separator, so that
 // the first Select sizes them under any regional settings; under a comma they read 4, 3,8, 115,
 // 70, 0,08 and 1.
 constexpr std::array<std::pair<sizing::Edit, sizing::Number>, sizing::kEditCount> kDefaultFigures{{
-    {sizing::Edit::InPressure, 4.0L},
-    {sizing::Edit::OutPressure, 3.8L},
-    {sizing::Edit::TemprHigh, 115.0L},
-    {sizing::Edit::TemprLow, 70.0L},
-    {sizing::Edit::HeatLoad, 0.08L},
-    {sizing::Edit::PressureDrop, 1.0L},
+    {sizing::Edit::InPressure, 4.0_ext},
+    {sizing::Edit::OutPressure, 3.8_ext},
+    {sizing::Edit::TemprHigh, 115.0_ext},
+    {sizing::Edit::TemprLow, 70.0_ext},
+    {sizing::Edit::HeatLoad, 0.08_ext},
+    {sizing::Edit::PressureDrop, 1.0_ext},
 }};
 
 // The shortest text that reads back as the figure; no default is large enough to need grouping.

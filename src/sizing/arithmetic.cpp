@@ -1,7 +1,5 @@
 #include "sizing/arithmetic.h"
 
-#include <cmath>
-
 #include "sizing/messages.h"
 #include "sizing/sizing.h"
 
@@ -9,9 +7,9 @@ namespace sizing::checked {
 namespace {
 
 Number CheckedResult(Number a, Number b, Number result) {
-  if (std::isfinite(a) && std::isfinite(b)) {
-    if (std::isinf(result)) throw FloatingPointError(message::kOverflow);
-    if (std::isnan(result)) throw FloatingPointError(message::kInvalidOperation);
+  if (IsFinite(a) && IsFinite(b)) {
+    if (IsInf(result)) throw FloatingPointError(message::kOverflow);
+    if (IsNaN(result)) throw FloatingPointError(message::kInvalidOperation);
   }
   return result;
 }
@@ -27,19 +25,19 @@ Number Multiply(Number a, Number b) { return CheckedResult(a, b, a * b); }
 Number Divide(Number dividend, Number divisor) {
   if (divisor == 0) {
     // 0/0 has no value at all, where x/0 only has no finite one.
-    throw FloatingPointError(dividend == 0 || std::isnan(dividend) ? message::kInvalidOperation
-                                                                   : message::kDivisionByZero);
+    throw FloatingPointError(dividend == 0 || IsNaN(dividend) ? message::kInvalidOperation
+                                                              : message::kDivisionByZero);
   }
   return CheckedResult(dividend, divisor, dividend / divisor);
 }
 
 Number SquareRoot(Number value) {
   if (value < 0) throw FloatingPointError(message::kInvalidOperation);
-  return std::sqrt(value);
+  return Sqrt(value);
 }
 
 bool Less(Number a, Number b) {
-  if (std::isnan(a) || std::isnan(b)) throw FloatingPointError(message::kInvalidOperation);
+  if (IsNaN(a) || IsNaN(b)) throw FloatingPointError(message::kInvalidOperation);
   return a < b;
 }
 

@@ -13,7 +13,7 @@ using constant::kMixedWaterTemperature;
 
 std::optional<Number> ReadFigure(std::string_view text, Separators separators) {
   const std::optional<Number> value = ParseNumber(text, separators);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
+  if (!value || !IsFinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -34,6 +34,39 @@ char32_t AsTyped(char32_t separator) {
 
 }  // namespace
 
+#if SIZING_SOFT_EXTENDED
+
+Number Number::FromDouble(double value) {
+  if (std::isnan(value)) return std::numeric_limits<Number>::quiet_NaN();
+  if (std::isinf(value))
+    return value < 0 ? -std::numeric_limits<Number>::infinity()
+                     : std::numeric_limits<Number>::infinity();
+  constexpr int kDoubleBits = 53;
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, kDoubleBits));
+  return FromBits(
+      extended::RoundPack(std::signbit(value), significand, exponent - kDoubleBits, false));
+}
+
+Number::operator double() const {
+  if (IsNaN(*this)) return std::numeric_limits<double>::quiet_NaN();
+  const double sign = extended::IsNegative(bits_) ? -1 : 1;
+  if (IsInf(*this)) return sign * std::numeric_limits<double>::infinity();
+  const extended::DoubleParts parts = extended::RoundToDouble(bits_);
+  return sign * std::ldexp(static_cast<double>(parts.significand), parts.exponent);
+}
+
+#else
+
+Number Number::FromDouble(double value) { return Number(static_cast<long double>(value)); }
+
+Number::operator double() const { return static_cast<double>(value_); }
+
+Number Sqrt(Number a) { return Number(std::sqrt(a.value_)); }
+
+#endif
+
 std::string EncodeUtf8(char32_t codePoint) {
   std::string out;
   if (codePoint < 0x80) {
@@ -95,11 +128,19 @@ bool IsDecimalNumeral(std::string_view text) {
   return at == text.size();
 }
 
+#if SIZING_SOFT_EXTENDED
+
+Number ConvertDecimal(std::string_view numeral) {
+  return Number::FromBits(extended::FromDecimal(numeral, false));
+}
+
+#else
+
 // from_chars reports overflow and underflow alike and leaves its output untouched; the C library's
 // conversion under the neutral locale gives infinity for the one and the gradual underflow (a
 // subnormal, or zero) for the other, both correctly rounded. Making the "C" locale fails only when
 // memory runs out; the next reading tries again.
-Number ConvertOutOfRange(const std::string& numeral) {
+long double ConvertOutOfRange(const std::string& numeral) {
   static const locale_t neutral = [] {
     const locale_t made = newlocale(LC_ALL_MASK, "C", locale_t{});
     if (made == locale_t{}) throw std::system_error(errno, std::generic_category(), "newlocale");
@@ -108,18 +149,23 @@ Number ConvertOutOfRange(const std::string& numeral) {
   return strtold_l(numeral.c_str(), nullptr, neutral);
 }
 
+// The x87 library's own conversion: exact, and faster than the software one.
+Number ConvertDecimal(std::string_view numeral) {
+  long double value = 0;
+  const auto [end, error] = std::from_chars(numeral.data(), numeral.data() + numeral.size(), value);
+  if (error == std::errc::result_out_of_range) value = ConvertOutOfRange(std::string(numeral));
+  return Number::FromLongDouble(value);
+}
+
+#endif
+
 std::optional<Number> ConvertNumeral(std::string_view unsignedText) {
   if (ascii::EqualIgnoringCase(unsignedText, "inf")) return std::numeric_limits<Number>::infinity();
   if (ascii::EqualIgnoringCase(unsignedText, "nan"))
     return std::numeric_limits<Number>::quiet_NaN();
   if (!IsDecimalNumeral(unsignedText)) return std::nullopt;
 
-  Number value = 0;
-  const auto [end, error] =
-      std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value);
-  if (error == std::errc::result_out_of_range) return ConvertOutOfRange(std::string(unsignedText));
-  if (error != std::errc{} || end != unsignedText.data() + unsignedText.size()) return std::nullopt;
-  return value;
+  return ConvertDecimal(unsignedText);
 }
 
 }  // namespace
@@ -161,10 +207,28 @@ void IncrementDigits(std::string& digits) {
   digits.insert(digits.begin(), '1');
 }
 
-// The magnitude times 100, rounded half away from zero on its 19 significant digits, as digits.
-std::string HundredthsOf(Number magnitude) {
+// The magnitude's first 19 significant digits, correctly rounded, and the decimal exponent of the
+// first.
+struct Scientific {
+  std::string significand;
+  int exponent = 0;
+};
+
+#if SIZING_SOFT_EXTENDED
+
+Scientific ScientificOf(Number magnitude) {
+  static_assert(extended::kDecimalDigits == kSignificantDigits);
+  const extended::DecimalDigits decimal = extended::ScientificDigits(magnitude.Bits());
+  std::string digits = std::to_string(decimal.digits);
+  digits.insert(0, static_cast<std::size_t>(kSignificantDigits) - digits.size(), '0');
+  return {digits, decimal.exponent};
+}
+
+#else
+
+Scientific ScientificOf(Number magnitude) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude.AsLongDouble(),
                                     std::chars_format::scientific, kSignificantDigits - 1);
   const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t exponentMark = scientific.find('e');
@@ -174,7 +238,14 @@ std::string HundredthsOf(Number magnitude) {
   if (*exponentStart == '+') ++exponentStart;  // from_chars takes no plus sign
   int exponent = 0;
   std::from_chars(exponentStart, result.ptr, exponent);
+  return {significand, exponent};
+}
 
+#endif
+
+// The magnitude times 100, rounded half away from zero on its 19 significant digits, as digits.
+std::string HundredthsOf(Number magnitude) {
+  const auto [significand, exponent] = ScientificOf(magnitude);
   const int integerDigits = exponent + 1 + kDecimals;  // digits of magnitude * 100 before its point
   if (integerDigits >= kSignificantDigits) {
     return significand +
@@ -189,10 +260,10 @@ std::string HundredthsOf(Number magnitude) {
 }  // namespace
 
 std::string FormatFixed2(Number value, Separators separators) {
-  if (std::isnan(value)) return "Nan";
-  if (std::isinf(value)) return value < 0 ? "-Inf" : "+Inf";
+  if (IsNaN(value)) return "Nan";
+  if (IsInf(value)) return value < 0 ? "-Inf" : "+Inf";
 
-  std::string digits = HundredthsOf(std::fabs(value));
+  std::string digits = HundredthsOf(Abs(value));
   const bool isZero = digits.find_first_not_of('0') == std::string::npos;
   if (digits.size() <= kDecimals) digits.insert(0, kDecimals + 1 - digits.size(), '0');
 

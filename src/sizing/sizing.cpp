@@ -1,7 +1,6 @@
 #include "sizing/sizing.h"
 
 #include <array>
-#include <cmath>
 #include <optional>
 #include <utility>
 

@@ -11,6 +11,7 @@
 namespace {
 
 using sizing::Number;
+using namespace sizing::literals;
 using sizing_test::RowName;
 namespace checked = sizing::checked;
 
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultRow{"DivisionByZero", [] { checked::Divide(1, 0); }, "Division by zero"},
         FaultRow{"ZeroOverZero", [] { checked::Divide(0, 0); }, "Invalid floating point operation"},
-        FaultRow{"RootOfNegative", [] { checked::SquareRoot(-1e-30L); },
+        FaultRow{"RootOfNegative", [] { checked::SquareRoot(-1e-30_ext); },
                  "Invalid floating point operation"},
         FaultRow{"NanComparedLeft", [] { checked::Less(kNan, 1); },
                  "Invalid floating point operation"},
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"SumOverflows", [] { checked::Add(kMax, kMax); }, "Floating point overflow"},
         FaultRow{"DifferenceOverflows", [] { checked::Subtract(-kMax, kMax); },
                  "Floating point overflow"},
-        FaultRow{"QuotientOverflows", [] { checked::Divide(kMax, 0.5L); },
+        FaultRow{"QuotientOverflows", [] { checked::Divide(kMax, 0.5_ext); },
                  "Floating point overflow"}),
     RowName{});
 
@@ -60,9 +61,9 @@ TEST(CheckedArithmetic, LetsFiniteResultsThrough) {
   EXPECT_EQ(checked::Subtract(kMax, kMax), 0);
   EXPECT_EQ(checked::Divide(std::numeric_limits<Number>::denorm_min(), 2), 0);
   EXPECT_EQ(checked::SquareRoot(0), 0);
-  EXPECT_EQ(checked::SquareRoot(6.25L), 2.5L);
-  EXPECT_TRUE(checked::Less(-0.0L, 1e-4950L));
-  EXPECT_FALSE(checked::Less(0.0L, -0.0L));
+  EXPECT_EQ(checked::SquareRoot(6.25_ext), 2.5_ext);
+  EXPECT_TRUE(checked::Less(-0_ext, 1e-4950_ext));
+  EXPECT_FALSE(checked::Less(0, -0_ext));
 }
 
 }  // namespace

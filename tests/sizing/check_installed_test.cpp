@@ -26,6 +26,7 @@ using sizing::Separators;
 using sizing::Stop;
 using sizing::Unit;
 using sizing::UnitList;
+using namespace sizing::literals;
 using sizing_test::kCommaSpace;
 using sizing_test::RowName;
 
@@ -66,8 +67,8 @@ TEST(CheckInstalled, TheHandWorkedExample) {
 
   const sizing::CheckFigures& figures = outcome.figures;
   EXPECT_EQ(*figures.ThroatDiameter, 47);
-  EXPECT_EQ(*figures.NozzleDiameter, 18.5L);
-  EXPECT_EQ(*figures.InPressure, 6 * 10.00028L) << "converted to metres";
+  EXPECT_EQ(*figures.NozzleDiameter, 18.5_ext);
+  EXPECT_EQ(*figures.InPressure, 6 * 10.00028_ext) << "converted to metres";
   EXPECT_NEAR(static_cast<double>(*figures.AvailableHead), 20.00056, 1e-12);
   EXPECT_NEAR(static_cast<double>(*figures.WaterFlow), 16.608180975347644, 1e-12);
   EXPECT_NEAR(static_cast<double>(*figures.MixingCoefficient), 1.2546618964992786, 1e-12);
@@ -364,7 +365,7 @@ void PrintTo(const RoundTripRow& row, std::ostream* out) { *out << row.name; }
 class CheckInstalledRoundTrip : public testing::TestWithParam<RoundTripRow> {};
 
 Number RelativeError(Number value, Number reference) {
-  return std::fabs(value - reference) / std::fabs(reference);
+  return Abs(value - reference) / Abs(reference);
 }
 
 TEST_P(CheckInstalledRoundTrip, GivesBackTheSizingsFlowAndMixing) {
@@ -379,8 +380,8 @@ TEST_P(CheckInstalledRoundTrip, GivesBackTheSizingsFlowAndMixing) {
 
   const Number flow = sizing::NozzleFlow(*figures.NozzleDiameter, *figures.AvailableHead);
   const Number mixing = sizing::ThroatMixing(*figures.ThroatDiameter, *figures.PressureDrop, flow);
-  EXPECT_LE(RelativeError(flow, *figures.WaterFlow), 1e-15L) << static_cast<double>(flow);
-  EXPECT_LE(RelativeError(mixing, *figures.MixingCoefficient), 1e-15L)
+  EXPECT_LE(RelativeError(flow, *figures.WaterFlow), 1e-15_ext) << static_cast<double>(flow);
+  EXPECT_LE(RelativeError(mixing, *figures.MixingCoefficient), 1e-15_ext)
       << static_cast<double>(mixing);
 }
 

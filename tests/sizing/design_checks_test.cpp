@@ -11,12 +11,14 @@
 #include "row_name.h"
 #include "sizing/design_checks.h"
 #include "sizing/sizing.h"
+#include "x87.h"
 
 namespace {
 
 using sizing::DesignFigures;
 using sizing::Number;
 using sizing::Separators;
+using namespace sizing::literals;
 using sizing_test::kCommaSpace;
 using sizing_test::RowName;
 
@@ -25,15 +27,20 @@ constexpr sizing::Unit kMegapascal = sizing::Unit::Megapascal;
 constexpr sizing::Unit kKgfPerCm2 = sizing::Unit::KgfPerSquareCentimetre;
 constexpr sizing::Unit kKilopascal = sizing::Unit::Kilopascal;
 
-Number JustAbove(Number value) { return std::nextafter(value, std::numeric_limits<Number>::max()); }
-Number JustBelow(Number value) { return std::nextafter(value, Number{0}); }
+Number JustAbove(Number value) {
+  return x87::ToNumber(
+      std::nextafter(x87::FromNumber(value), std::numeric_limits<long double>::max()));
+}
+Number JustBelow(Number value) {
+  return x87::ToNumber(std::nextafter(x87::FromNumber(value), 0.0L));
+}
 
 // A design that passes every check: with a mixing coefficient of 1 and a resistance of 0,25 m the
 // required head is exactly the factor 1,4, so a row can put the head on either side of it to the
 // last bit.
 constexpr DesignFigures kSound{
     .availableHead = 20,
-    .pressureDrop = 0.25L,
+    .pressureDrop = 0.25_ext,
     .mixingCoefficient = 1,
     .throatDiameter = 30,
     .nozzleDiameter = 10,
@@ -97,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CheckRow{"SoundDesign", Sound(), {}},
         CheckRow{"HeadJustBelowRequired",
-                 WithHead(JustBelow(1.4L)),
+                 WithHead(JustBelow(1.4_ext)),
                  {"Располагаемого перепада недостаточно: 1,40 м при необходимых 1,40 м"}},
-        CheckRow{"HeadEqualToRequired", WithHead(1.4L), {}},
-        CheckRow{"HeadJustAboveRequired", WithHead(JustAbove(1.4L)), {}},
+        CheckRow{"HeadEqualToRequired", WithHead(1.4_ext), {}},
+        CheckRow{"HeadJustAboveRequired", WithHead(JustAbove(1.4_ext)), {}},
         CheckRow{"Throat59", WithDiameters(59, 10), {}},
         CheckRow{"ThroatJustAbove59",
                  WithDiameters(JustAbove(59), 10),
@@ -116,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"InletJustAbove16Bar",
                  WithInlet(JustAbove(16), kBar),
                  {"Давление на входе 16,00 Бар выше допустимого для элеватора 16,00 Бар"}},
-        CheckRow{"Inlet1_6Megapascal", WithInlet(1.6L, kMegapascal), {}},
+        CheckRow{"Inlet1_6Megapascal", WithInlet(1.6_ext, kMegapascal), {}},
         CheckRow{"InletJustAbove1_6Megapascal",
-                 WithInlet(JustAbove(1.6L), kMegapascal),
+                 WithInlet(JustAbove(1.6_ext), kMegapascal),
                  {"Давление на входе 1,60 МПа выше допустимого для элеватора 1,60 МПа"}},
         CheckRow{"Inlet16Kgf", WithInlet(16, kKgfPerCm2), {}},
         CheckRow{"InletJustAbove16Kgf",
@@ -143,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"LeastMixing", WithMixing(std::numeric_limits<Number>::denorm_min(), 95), {}},
         CheckRow{"RequiredHeadOverflowsToInfinity",
                  DesignFigures{.availableHead = 20,
-                               .pressureDrop = 1e4932L,
+                               .pressureDrop = 1e4932_ext,
                                .mixingCoefficient = 1,
                                .throatDiameter = 30,
                                .nozzleDiameter = 10,
@@ -189,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RequiredHead, IsOnePointFourTimesTheResistanceTimesTheSquaredMixedFlow) {
   DesignFigures figures = kSound;
   figures.pressureDrop = 2;
-  figures.mixingCoefficient = 0.5L;
-  EXPECT_EQ(sizing::CheckDesign(figures, kCommaSpace).requiredHead, 1.4L * 2 * 2.25L);
+  figures.mixingCoefficient = 0.5_ext;
+  EXPECT_EQ(sizing::CheckDesign(figures, kCommaSpace).requiredHead, 1.4_ext * 2 * 2.25_ext);
 }
 
 // The checks as a whole run gives them: only after the verdict, on the unrounded figures.
@@ -274,8 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
     RowName{});
 
 TEST(SupplyAtTheMixedTemperature, TheTextOneUlpAbove95IsTheNextExtendedValue) {
-  EXPECT_EQ(sizing::ParseNumber("95,0000000000000000069", kCommaSpace),
-            std::nextafter(Number{95}, Number{96}));
+  EXPECT_EQ(sizing::ParseNumber("95,0000000000000000069", kCommaSpace), JustAbove(Number{95}));
 }
 
 // Every figure is the extended value of its decimal: a coefficient typed as a double is off in

@@ -16,6 +16,7 @@
 #include "reference_numbers.h"
 #include "regional_settings.h"
 #include "sizing/number.h"
+#include "x87.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class Generator {
 
 std::string Describe(Number value) {
   std::ostringstream text;
-  text << std::setprecision(21) << value;
+  text << std::setprecision(21) << x87::FromNumber(value);
   return text.str();
 }
 
@@ -181,9 +182,9 @@ struct Decimal {
 };
 
 // Every binary fraction has a finite decimal expansion: mantissa x 2^e is mantissa x 5^-e / 10^-e.
-Decimal ExactExpansion(Number magnitude) {
+Decimal ExactExpansion(long double magnitude) {
   int exponent = 0;
-  const Number fraction = std::frexp(magnitude, &exponent);
+  const long double fraction = std::frexp(magnitude, &exponent);
   const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
   const int binaryExponent = exponent - 64;
   BigDecimal significand(mantissa);
@@ -255,8 +256,8 @@ std::string FixedTwoDecimals(bool negative, const Decimal& rounded) {
 }
 
 std::optional<std::string> ReferenceFixed2(Number value) {
-  const bool negative = std::signbit(value);
-  const Number magnitude = std::fabs(value);
+  const bool negative = std::signbit(x87::FromNumber(value));
+  const long double magnitude = std::fabs(x87::FromNumber(value));
   if (magnitude == 0) {
     return "0,00";
   }
@@ -278,8 +279,8 @@ Number TypedLookingValue(Generator& generator) {
 // Values with every bit of the mantissa in use, within or across the whole range of the type.
 Number RandomBitsValue(Generator& generator, int lowestExponent, int highestExponent) {
   const std::uint64_t mantissa = generator.Bits() | (std::uint64_t{1} << 63);
-  return std::ldexp(static_cast<Number>(mantissa),
-                    generator.Between(lowestExponent, highestExponent) - 64);
+  return x87::ToNumber(std::ldexp(static_cast<long double>(mantissa),
+                                  generator.Between(lowestExponent, highestExponent) - 64));
 }
 
 Number GeneratedValue(Generator& generator, int index) {

@@ -15,6 +15,7 @@ namespace {
 using sizing::Number;
 using sizing::ParseNumber;
 using sizing::Separators;
+using namespace sizing::literals;
 using sizing_test::kArabic;
 using sizing_test::kCommaPoint;
 using sizing_test::kCommaSpace;
@@ -222,12 +223,12 @@ class NumbersUnderForeignCLocale : public testing::TestWithParam<CLocaleRow> {
 };
 
 TEST_P(NumbersUnderForeignCLocale, UseTheGivenSeparatorsAndPlainLetters) {
-  EXPECT_EQ(ParseNumber("1.5", kPointComma), 1.5L);
-  EXPECT_EQ(ParseNumber("2,5", kCommaSpace), 2.5L);
+  EXPECT_EQ(ParseNumber("1.5", kPointComma), 1.5_ext);
+  EXPECT_EQ(ParseNumber("2,5", kCommaSpace), 2.5_ext);
   EXPECT_FALSE(ParseNumber("2,5", kPointComma).has_value());
   EXPECT_EQ(ParseNumber("Inf", kCommaSpace), std::numeric_limits<Number>::infinity());
   EXPECT_EQ(ParseNumber("-INF", kCommaSpace), -std::numeric_limits<Number>::infinity());
-  EXPECT_EQ(sizing::FormatFixed2(1.5L, kPointComma), "1.50");
+  EXPECT_EQ(sizing::FormatFixed2(1.5_ext, kPointComma), "1.50");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumbersUnderForeignCLocale,

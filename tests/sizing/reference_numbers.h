@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "sizing/number.h"
+#include "x87.h"
 
 namespace sizing_test {
 

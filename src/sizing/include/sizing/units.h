@@ -39,10 +39,10 @@ struct PressureUnit {
 // The kilopascal is a thousandth of the megapascal, its factor that one's decimal shifted by three
 // places, so that it is as near to the exact value as the megapascal's.
 inline constexpr std::array<PressureUnit, 4> PressureFactors{{
-    {Unit::Bar, "Бар", "Бар", 10.197448L, 16.0L},
-    {Unit::Megapascal, "МПа", "МПа", 101.974477L, 1.6L},
-    {Unit::KgfPerSquareCentimetre, "кг/см2", "кгс/см2", 10.00028L, 16.0L},
-    {Unit::Kilopascal, "кПа", "кПа", 0.101974477L, 1600.0L},
+    {Unit::Bar, "Бар", "Бар", 10.197448_ext, 16.0_ext},
+    {Unit::Megapascal, "МПа", "МПа", 101.974477_ext, 1.6_ext},
+    {Unit::KgfPerSquareCentimetre, "кг/см2", "кгс/см2", 10.00028_ext, 16.0_ext},
+    {Unit::Kilopascal, "кПа", "кПа", 0.101974477_ext, 1600.0_ext},
 }};
 
 struct HeatLoadUnit {
@@ -53,9 +53,9 @@ struct HeatLoadUnit {
 
 // The kilowatt's factor is the megawatt's decimal shifted by three places.
 inline constexpr std::array<HeatLoadUnit, 3> HeatLoadFactors{{
-    {Unit::Megawatt, "МВт", 0.859845L},
-    {Unit::GigacaloriePerHour, "Гкал/час", 1.0L},
-    {Unit::Kilowatt, "кВт", 0.000859845L},
+    {Unit::Megawatt, "МВт", 0.859845_ext},
+    {Unit::GigacaloriePerHour, "Гкал/час", 1.0_ext},
+    {Unit::Kilowatt, "кВт", 0.000859845_ext},
 }};
 
 // The resistance is typed in metres of water column and used as typed, so it has no factor.
@@ -75,13 +75,13 @@ struct TElevator {
 
 // Strictly ascending by throat: the choice of a size depends on that order.
 inline constexpr std::array<TElevator, 7> SizeCatalogue{{
-    {"ЭН-00", 15.0L},
-    {"ЭН-01", 20.0L},
-    {"ЭН-02", 25.0L},
-    {"ЭН-03", 30.0L},
-    {"ЭН-04", 35.0L},
-    {"ЭН-05", 47.0L},
-    {"ЭН-06", 59.0L},
+    {"ЭН-00", 15.0_ext},
+    {"ЭН-01", 20.0_ext},
+    {"ЭН-02", 25.0_ext},
+    {"ЭН-03", 30.0_ext},
+    {"ЭН-04", 35.0_ext},
+    {"ЭН-05", 47.0_ext},
+    {"ЭН-06", 59.0_ext},
 }};
 
 // The four inputs that take a unit.
