@@ -217,11 +217,11 @@ constexpr std::partial_ordering Compare(Bits a, Bits b) {
   if (IsNaN(a) || IsNaN(b)) return std::partial_ordering::unordered;
   const auto sign = [](Bits x) { return IsZero(x) ? 0 : IsNegative(x) ? -1 : 1; };
   if (sign(a) != sign(b)) return sign(a) <=> sign(b);
-  // Subnormals share the smallest normal exponent, with the integer bit clear.
-  const auto magnitude = [](Bits x) {
-    return std::pair(std::max(ExponentField(x), 1), x.significand);
-  };
-  const std::strong_ordering order = magnitude(a) <=> magnitude(b);
+  // Subnormals share the smallest normal exponent, with the integer bit clear. Compared field by
+  // field: the libc++ of the web page's compiler has no <=> for std::pair.
+  const auto exponent = [](Bits x) { return std::max(ExponentField(x), 1); };
+  const std::strong_ordering order =
+      exponent(a) != exponent(b) ? exponent(a) <=> exponent(b) : a.significand <=> b.significand;
   return sign(a) < 0 ? 0 <=> order : order;
 }
 
