@@ -27,6 +27,7 @@ using sizing::Separators;
 using sizing::Stop;
 using sizing::Unit;
 using sizing::UnitList;
+using namespace sizing::literals;
 using sizing_test::kCommaSpace;
 using sizing_test::RowName;
 

@@ -1,0 +1,155 @@
+"""The web page's figures for scripts/bench, each against its peer measured in the same run, as
+tab-separated rows: figure, against, ours, theirs, ratio, target, verdict.
+
+Usage: web_bench.py PAGE NATIVE_SELECT_MICROSECONDS BATCH_PROGRAM BATCH_SAMPLE
+
+Runs alternate between the page and its peer and the medians are compared; the machine is shared.
+"""
+import gzip
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from page_test import start_browser  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+LOADS = 9
+SELECTS = 200
+CORE_CALLS = 2000
+BATCH_ROWS = 20000
+BATCH_RUNS = 3
+EXAMPLE_UNITS = {"p_in_unit": 1, "p_out_unit": 1, "load_unit": 2, "resistance_unit": 1}
+
+
+def row(figure, against, ours, theirs, unit, target=None):
+    ratio = ours / theirs if theirs else float("nan")
+    if target is None:
+        verdict = "-"
+        target_text = "-"
+    else:
+        limit, on = target
+        value = ratio if on == "ratio" else ours
+        verdict = "met" if value < limit else "MISSED"
+        target_text = f"ratio < {limit}" if on == "ratio" else f"ours < {limit}"
+    print(f"{figure} ({unit})\t{against}\t{ours:.3f}\t{theirs:.3f}\t{ratio:.2f}\t{target_text}\t"
+          f"{verdict}")
+
+
+def wait_ready(browser):
+    WebDriverWait(browser, 60).until(
+        lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
+
+
+def load_times(browser, page, blank):
+    ours, theirs = [], []
+    for _ in range(LOADS):
+        browser.get("file://" + blank)
+        theirs.append(browser.execute_script(
+            "return performance.getEntriesByType('navigation')[0].loadEventEnd"))
+        browser.get("file://" + page)
+        wait_ready(browser)
+        ours.append(browser.execute_script(
+            "return performance.getEntriesByName('elevator-sizer-ready')[0].startTime"))
+    return statistics.median(ours), statistics.median(theirs)
+
+
+def select_times(browser, page):
+    browser.get("file://" + page)
+    wait_ready(browser)
+    for name, position in EXAMPLE_UNITS.items():
+        browser.execute_script("arguments[0].selectedIndex = arguments[1]",
+                               browser.find_element(By.NAME, name), position)
+    whole = browser.execute_script(f"""
+        const button = document.getElementById('select');
+        const times = [];
+        for (let i = 0; i < {SELECTS}; ++i) {{
+          const start = performance.now();
+          button.click();
+          times.push(performance.now() - start);
+        }}
+        times.sort((a, b) => a - b);
+        return times[times.length >> 1];""")
+    core = browser.execute_async_script(f"""
+        const done = arguments[arguments.length - 1];
+        compileCore().then(instantiateCore).then(core => {{
+          const inputs = {{texts: ['4', '3,8', '115', '70', '0,08', '1'], units: [1, 1, 2, 1],
+                           decimal: 44, thousands: 160}};
+          const rounds = [];
+          for (let r = 0; r < 9; ++r) {{
+            const start = performance.now();
+            for (let i = 0; i < {CORE_CALLS}; ++i) core.size(inputs);
+            rounds.push((performance.now() - start) / {CORE_CALLS});
+          }}
+          rounds.sort((a, b) => a - b);
+          done(rounds[4]);
+        }});""")
+    return whole, core
+
+
+def big_table(sample, folder):
+    with open(sample, "rb") as f:
+        lines = f.read().splitlines(keepends=True)
+    header, body = lines[0], lines[1:]
+    path = os.path.join(folder, "district.csv")
+    with open(path, "wb") as out:
+        out.write(header)
+        for i in range(BATCH_ROWS):
+            out.write(body[i % len(body)])
+    return path
+
+
+def batch_times(browser, page, program, table, folder):
+    ours, theirs = [], []
+    for _ in range(BATCH_RUNS):
+        browser.get("file://" + page)
+        wait_ready(browser)
+        browser.find_element(By.ID, "batch-file").send_keys(table)
+        WebDriverWait(browser, 300).until(
+            lambda b: b.find_element(By.ID, "batch-csv").is_displayed())
+        ours.append(browser.execute_script(
+            "return performance.measure('batch', 'batch-start', 'batch-end').duration") / 1000)
+        start = time.perf_counter()
+        subprocess.run([program, "-q", table], stdout=subprocess.DEVNULL, check=False)
+        subprocess.run([program, "-q", "--force", table, "-o", os.path.join(folder, "d.xlsx")],
+                       check=False)
+        theirs.append(time.perf_counter() - start)
+    return BATCH_ROWS / statistics.median(ours), BATCH_ROWS / statistics.median(theirs)
+
+
+def main():
+    page, native_select_us, program, sample = sys.argv[1:5]
+    page = os.path.abspath(page)
+    with tempfile.TemporaryDirectory() as folder:
+        blank = os.path.join(folder, "blank.html")
+        with open(blank, "w", encoding="utf-8") as f:
+            f.write('<!DOCTYPE html><html lang="ru"><meta charset="utf-8"><title>-</title></html>')
+        table = big_table(sample, folder)
+        browser = start_browser("ru-RU", folder)
+        try:
+            ready, blank_load = load_times(browser, page, blank)
+            whole, core = select_times(browser, page)
+            page_rows, cli_rows = batch_times(browser, page, program, table, folder)
+        finally:
+            browser.quit()
+    native_ms = float(native_select_us) / 1000
+    row("Web page: load to first Select possible", "a blank page in the same browser", ready,
+        blank_load, "ms", (3, "ratio"))
+    row("Web page: one Select, click to lines shown", "the native core's sizing", whole, native_ms,
+        "ms", (5, "value"))
+    row("Web page: the core's sizing alone", "the native core's sizing", core, native_ms, "ms")
+    row(f"Web page: batch of {BATCH_ROWS} rows, CSV and workbook", "elevator-sizer-batch, CSV then "
+        "workbook", page_rows, cli_rows, "rows/s")
+    raw = os.path.getsize(page)
+    with open(page, "rb") as f:
+        packed = len(gzip.compress(f.read(), 9))
+    row("Web page: file size, raw", "1.5 MB", raw / 1e6, 1.5, "MB", (1.5, "value"))
+    row("Web page: file size, gzipped", "the raw file", packed / 1e6, raw / 1e6, "MB")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,289 @@
+// What the page's JavaScript calls: the sizing, the report's workbook and the batch run, each
+// taking and giving plain JavaScript values. Nothing here decides anything the window or the batch
+// program does not decide the same way; it only carries values across.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "batch/byte_source.h"
+#include "batch/csv_writer.h"
+#include "batch/encoding.h"
+#include "batch/errors.h"
+#include "batch/sized_rows.h"
+#include "batch/workbook_writer.h"
+#include "main/unit_lists.h"
+#include "report/workbook.h"
+#include "saving/safe_file.h"
+#include "sizing/check_installed.h"
+#include "sizing/sizing.h"
+
+namespace web {
+namespace {
+
+using emscripten::val;
+using sizing::Edit;
+using sizing::UnitList;
+
+val Strings(const std::vector<std::string>& texts) {
+  val array = val::array();
+  for (const std::string& text : texts) array.call<void>("push", text);
+  return array;
+}
+
+// The page passes the positions of its unit lists, which are the window's lists, and the
+// separators as code points, read from the browser's number format.
+template <class Inputs>
+void ReadUnitsAndSeparators(const val& page, Inputs& inputs) {
+  const val units = page["units"];
+  for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
+    inputs.units[list] = mainwindow::UnitAt(static_cast<UnitList>(list), units[list].as<int>());
+  }
+  inputs.separators.decimal = static_cast<char32_t>(page["decimal"].as<int>());
+  inputs.separators.thousands = static_cast<char32_t>(page["thousands"].as<int>());
+}
+
+template <class Inputs>
+Inputs InputsOf(const val& page) {
+  Inputs inputs;
+  const val texts = page["texts"];
+  for (std::size_t field = 0; field < inputs.texts.size(); ++field) {
+    inputs.texts[field] = texts[field].as<std::string>();
+  }
+  ReadUnitsAndSeparators(page, inputs);
+  return inputs;
+}
+
+// The input a refusal is about, as the page names its kind: an edit of the sizing, a field of the
+// check, or a unit list; null when nothing was refused.
+val Described(const char* kind, int index) {
+  val input = val::object();
+  input.set("kind", kind);
+  input.set("index", index);
+  return input;
+}
+val RefusedInputOf(std::monostate) { return val::null(); }
+val RefusedInputOf(Edit edit) { return Described("edit", static_cast<int>(edit)); }
+val RefusedInputOf(sizing::CheckField field) { return Described("field", static_cast<int>(field)); }
+val RefusedInputOf(UnitList list) { return Described("unit", static_cast<int>(list)); }
+
+template <class Refused>
+val RefusedOf(const Refused& refused) {
+  return std::visit([](const auto& input) { return RefusedInputOf(input); }, refused);
+}
+
+constexpr const char* StopName(sizing::Stop stop) {
+  switch (stop) {
+    case sizing::Stop::None:
+      return "none";
+    case sizing::Stop::Refusal:
+      return "refusal";
+    case sizing::Stop::Fault:
+      return "fault";
+  }
+  return "fault";
+}
+
+// What the page shows of a sizing or a check.
+template <class Outcome>
+val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
+  val result = val::object();
+  result.set("lines", Strings(outcome.lines));
+  result.set("stop", StopName(outcome.stop));
+  result.set("message", outcome.stopMessage);
+  result.set("refused", RefusedOf(outcome.refused));
+  result.set("warnings", Strings(outcome.warnings));
+  result.set("requiredHead", outcome.requiredHead
+                                 ? val(sizing::FormatFixed2(*outcome.requiredHead, separators))
+                                 : val::null());
+  return result;
+}
+
+val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
+  val result = OutcomeOf(outcome, separators);
+  result.set("sizeIndex", outcome.sizeIndex);
+  return result;
+}
+
+val UnitEntries(int list) {
+  val entries = val::array();
+  for (std::string_view entry : mainwindow::UnitEntries(static_cast<UnitList>(list))) {
+    entries.call<void>("push", std::string(entry));
+  }
+  return entries;
+}
+
+val Size(const val& page) {
+  const auto inputs = InputsOf<sizing::SizingInputs>(page);
+  return SizingOutcomeOf(sizing::SizeElevator(inputs), inputs.separators);
+}
+
+val SizeNames() {
+  val names = val::array();
+  for (const sizing::TElevator& size : sizing::SizeCatalogue) {
+    names.call<void>("push", std::string(size.Name));
+  }
+  return names;
+}
+
+// The check calculation of an installed elevator; its texts are in the order of CheckField.
+val Check(const val& page) {
+  const auto inputs = InputsOf<sizing::CheckInputs>(page);
+  return OutcomeOf(sizing::CheckInstalled(inputs), inputs.separators);
+}
+
+std::string UnitText(const sizing::SizingInputs& inputs, UnitList list) {
+  return std::string(sizing::UnitName(list, inputs.UnitOf(list)));
+}
+
+// The inputs as typed, in the rows the desktop report gives them.
+report::SheetContent SheetOfInputs(const sizing::SizingInputs& inputs) {
+  report::SheetContent content;
+  content.inPressure = {inputs.Text(Edit::InPressure), UnitText(inputs, UnitList::InPressure)};
+  content.outPressure = {inputs.Text(Edit::OutPressure), UnitText(inputs, UnitList::OutPressure)};
+  content.temperatures = {inputs.Text(Edit::TemprHigh) + "/" + inputs.Text(Edit::TemprLow), {}};
+  content.heatLoad = {inputs.Text(Edit::HeatLoad), UnitText(inputs, UnitList::HeatLoad)};
+  content.pressureDrop = {inputs.Text(Edit::PressureDrop),
+                          UnitText(inputs, UnitList::PressureDrop)};
+  return content;
+}
+
+// The page's files are written into the module's memory file system, read back and removed. C's
+// stdio, not iostreams: the page loads faster without the latter's locale machinery.
+std::string TakeFile(const std::string& path) {
+  std::string bytes;
+  if (std::FILE* const file = std::fopen(path.c_str(), "rb")) {
+    char buffer[1 << 16];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, file)) {
+      bytes.append(buffer, read);
+    }
+    std::fclose(file);
+  }
+  std::remove(path.c_str());
+  return bytes;
+}
+
+val Bytes(const std::string& bytes) {
+  return val::global("Uint8Array")
+      .new_(emscripten::typed_memory_view(bytes.size(),
+                                          reinterpret_cast<const unsigned char*>(bytes.data())))
+      .call<val>("slice");
+}
+
+// The report of the desktop's Print: the sizing runs again and its outcome is shown as after
+// Select; the workbook holds the inputs, and the lines and checks of a complete sizing.
+val Report(const val& page, const std::string& dateLine, double created) {
+  const auto inputs = InputsOf<sizing::SizingInputs>(page);
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  report::SheetContent content = SheetOfInputs(inputs);
+  content.dateLine = dateLine;
+  if (outcome.Complete()) {
+    content.resultLines.emplace();
+    std::copy_n(outcome.lines.begin(), content.resultLines->size(), content.resultLines->begin());
+    content.designCheck = report::DesignCheck{
+        sizing::FormatFixed2(*outcome.requiredHead, inputs.separators), outcome.warnings};
+  }
+  val result = val::object();
+  result.set("outcome", SizingOutcomeOf(outcome, inputs.separators));
+  const std::string path = "/tmp/report.xlsx";
+  try {
+    report::WriteWorkbook(content, path, static_cast<std::time_t>(created));
+    result.set("workbook", Bytes(TakeFile(path)));
+  } catch (const saving::SaveError& error) {
+    result.set("error", std::string(error.what()));
+  }
+  return result;
+}
+
+// Counts what the batch reader has taken, for the progress bar.
+class CountedSource final : public batch::ByteSource {
+ public:
+  explicit CountedSource(const std::string& text) : source_(text) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t read = source_.Read(buffer, size);
+    bytesRead_ += read;
+    return read;
+  }
+  std::size_t BytesRead() const { return bytesRead_; }
+
+ private:
+  batch::TextSource source_;
+  std::size_t bytesRead_ = 0;
+};
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+constexpr std::uint64_t kRowsPerProgress = 512;
+
+// The batch program's run on one table, written at once as CSV and as a workbook, exactly as
+// `elevator-sizer-batch TABLE` and `elevator-sizer-batch TABLE -o TABLE.xlsx` write them.
+// `progress` is called with the share of the table read so far.
+val Batch(const std::string& table, const val& progress) {
+  val result = val::object();
+  const std::string csvPath = "/tmp/batch.csv";
+  const std::string workbookPath = "/tmp/batch.xlsx";
+  try {
+    CountedSource source(table);
+    batch::DecodingSource decoded(source, std::nullopt);
+    batch::SizedRows rows(decoded, std::nullopt);
+    std::unique_ptr<std::FILE, CloseFile> csvFile(std::fopen(csvPath.c_str(), "wb"));
+    if (!csvFile) throw batch::OutputError("cannot write the CSV table");
+    batch::CsvWriter csv(csvFile.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
+                         rows.Russian(), decoded.Encoded(), rows.ResultColumns());
+    auto workbook = rows.VisitColumns([&](const auto& columns) {
+      return std::make_unique<batch::WorkbookWriter>(workbookPath, columns, rows.Decimal(),
+                                                     batch::WorkbookWriter::kMostRowsPerSheet,
+                                                     rows.ResultColumns());
+    });
+    batch::SizedRecord row;
+    std::uint64_t count = 0;
+    std::uint64_t sized = 0;
+    while (rows.Next(row)) {
+      csv.Write(row.input, row.result);
+      workbook->Write(row.input, row.result);
+      ++count;
+      if (row.result.sized) ++sized;
+      if (count % kRowsPerProgress == 0) {
+        progress(static_cast<double>(source.BytesRead()) / static_cast<double>(table.size()));
+      }
+    }
+    csv.Finish();
+    workbook->Finish();
+    csvFile.reset();
+    result.set("rows", static_cast<double>(count));
+    result.set("sized", static_cast<double>(sized));
+    result.set("csv", Bytes(TakeFile(csvPath)));
+    result.set("workbook", Bytes(TakeFile(workbookPath)));
+  } catch (const batch::InputError& error) {
+    result.set("error", std::string(error.what()));
+    if (error.Line()) result.set("line", static_cast<double>(*error.Line()));
+  } catch (const batch::OutputError& error) {
+    result.set("error", std::string(error.what()));
+  } catch (const saving::SaveError& error) {
+    result.set("error", std::string(error.what()));
+  }
+  std::remove(csvPath.c_str());
+  std::remove(workbookPath.c_str());
+  return result;
+}
+
+}  // namespace
+}  // namespace web
+
+EMSCRIPTEN_BINDINGS(elevator_sizer) {
+  emscripten::function("unitEntries", &web::UnitEntries);
+  emscripten::function("size", &web::Size);
+  emscripten::function("sizeNames", &web::SizeNames);
+  emscripten::function("check", &web::Check);
+  emscripten::function("report", &web::Report);
+  emscripten::function("batch", &web::Batch);
+}

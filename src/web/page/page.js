@@ -1,0 +1,298 @@
+'use strict';
+
+// The page's behaviour: it reads the form, hands it to the core compiled from the program's own
+// C++, and shows what the core answers. It decides nothing about the sizing itself.
+
+// The edits in the core's order of its inputs, and the unit lists in the core's order of its lists;
+// the names are the batch table's column names.
+const EDITS = ['p_in', 'p_out', 't_supply', 't_return', 'load', 'resistance'];
+const UNIT_LISTS = ['p_in_unit', 'p_out_unit', 'load_unit', 'resistance_unit'];
+// The window's default figures, written with the browser's decimal separator.
+const DEFAULT_FIGURES = { p_in: 4, p_out: 3.8, t_supply: 115, t_return: 70, load: 0.08, resistance: 1 };
+const REPORT_STEM = 'Подбор ЭН';
+const MIME_XLSX = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+const MIME_CSV = 'text/csv';
+
+// The browser's language, as its user has set it; the default of Intl can differ from it (a
+// headless browser keeps its own).
+const LANGUAGES = navigator.languages;
+
+const byId = (id) => document.getElementById(id);
+
+// The two calculations' forms: which texts they read in the core's order, which of their inputs a
+// refusal can be about by its kind, and where their outcome goes.
+const SIZING = {
+  form: 'form', texts: EDITS, result: 'result', warnings: 'warnings', panel: 'warnings-panel',
+  error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS },
+};
+const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm'];
+const CHECK = {
+  form: 'check-form', texts: CHECK_FIELDS, result: 'check-result', warnings: 'check-warnings',
+  panel: 'check-warnings-panel', error: 'check-error', refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS },
+};
+// The check starts from the first worked example's sizing: its size and nozzle.
+const DEFAULT_CHECK = { ...DEFAULT_FIGURES, nozzle_mm: 10.71 };
+
+const control = (view, name) => byId(view.form).elements.namedItem(name);
+const field = (name) => control(SIZING, name);
+
+// The browser's separators, as the window takes LC_NUMERIC's: ru gives a comma and a no-break
+// space, en a point and a comma.
+function browserSeparators() {
+  const parts = new Intl.NumberFormat(LANGUAGES).formatToParts(12345.6);
+  const part = (type, fallback) => (parts.find((p) => p.type === type) || { value: fallback }).value;
+  return { decimal: part('decimal', '.').codePointAt(0), thousands: part('group', ' ').codePointAt(0) };
+}
+
+function defaultText(figure) {
+  return new Intl.NumberFormat(LANGUAGES, { useGrouping: false, maximumFractionDigits: 20 }).format(figure);
+}
+
+// A form without a list (the check has no heat load) gives it as not chosen; the core reads none.
+function formInputs(view, separators) {
+  return {
+    texts: view.texts.map((name) => control(view, name).value),
+    units: UNIT_LISTS.map((name) => (control(view, name) ? control(view, name).selectedIndex : 0)),
+    decimal: separators.decimal,
+    thousands: separators.thousands,
+  };
+}
+
+function pageInputs(separators) {
+  return formInputs(SIZING, separators);
+}
+
+function clearError(view) {
+  byId(view.error).textContent = '';
+  for (const input of byId(view.form).querySelectorAll('[aria-invalid]')) {
+    input.removeAttribute('aria-invalid');
+    input.removeAttribute('aria-describedby');
+  }
+}
+
+// A refusal stands right under the input it is about, which takes the focus with its text
+// selected, ready to be typed over; a fault stands above the buttons.
+function showError(view, outcome) {
+  const error = byId(view.error);
+  let input = null;
+  if (outcome.refused) {
+    input = control(view, view.refusable[outcome.refused.kind][outcome.refused.index]);
+    input.closest('.field').after(error);
+    input.setAttribute('aria-invalid', 'true');
+    input.setAttribute('aria-describedby', view.error);
+  } else {
+    byId(view.form).querySelector('.commands').before(error);
+  }
+  error.textContent = outcome.message;
+  if (input) {
+    input.focus();
+    if (input.select) input.select();
+  }
+}
+
+function showOutcome(view, outcome) {
+  clearError(view);
+  const result = byId(view.result);
+  result.classList.remove('stale');
+  result.replaceChildren(...outcome.lines.map((text) => {
+    const line = document.createElement('div');
+    line.className = 'line';
+    line.textContent = text;
+    return line;
+  }));
+  byId(view.warnings).replaceChildren(...outcome.warnings.map((text) => {
+    const item = document.createElement('li');
+    item.textContent = text;
+    return item;
+  }));
+  byId(view.panel).hidden = outcome.warnings.length === 0;
+  if (outcome.stop !== 'none') showError(view, outcome);
+}
+
+function download(bytes, name, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+const pad = (n) => String(n).padStart(2, '0');
+
+// As the desktop names it: the sheet's name and the local time to the second.
+function reportName(now) {
+  return `${REPORT_STEM} ${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())} ` +
+    `${pad(now.getHours())}-${pad(now.getMinutes())}-${pad(now.getSeconds())}.xlsx`;
+}
+
+// The desktop's date line, with the browser's short date and its time with seconds.
+function dateLine(now) {
+  const date = new Intl.DateTimeFormat(LANGUAGES, { dateStyle: 'short' }).format(now);
+  const time = new Intl.DateTimeFormat(LANGUAGES, { timeStyle: 'medium' }).format(now);
+  return `Дата подбора ${date} время подбора${time}`;
+}
+
+function fillLists(core, view) {
+  UNIT_LISTS.forEach((name, list) => {
+    const select = control(view, name);
+    if (!select) return;
+    select.replaceChildren(...core.unitEntries(list).map((entry) => new Option(entry)));
+    select.selectedIndex = 0;
+  });
+}
+
+// Figures shown for other inputs than those now in the form are greyed until the next run.
+function markStaleOnChange(view) {
+  const stale = () => byId(view.result).classList.add('stale');
+  byId(view.form).addEventListener('input', stale);
+  byId(view.form).addEventListener('change', stale);
+}
+
+function setUpSizing(core, separators) {
+  fillLists(core, SIZING);
+  for (const name of EDITS) field(name).value = defaultText(DEFAULT_FIGURES[name]);
+
+  byId('form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    showOutcome(SIZING, core.size(pageInputs(separators)));
+  });
+  byId('report').addEventListener('click', () => {
+    const now = new Date();
+    const written = core.report(pageInputs(separators), dateLine(now), Math.floor(now.getTime() / 1000));
+    showOutcome(SIZING, written.outcome);
+    if (written.workbook) {
+      download(written.workbook, reportName(now), MIME_XLSX);
+    } else {
+      showError(SIZING, { refused: null, message: written.error });
+    }
+  });
+  markStaleOnChange(SIZING);
+}
+
+function setUpCheck(core, separators) {
+  fillLists(core, CHECK);
+  control(CHECK, 'size').replaceChildren(...core.sizeNames().map((name) => new Option(name)));
+  for (const name of CHECK_FIELDS) {
+    if (name in DEFAULT_CHECK) control(CHECK, name).value = defaultText(DEFAULT_CHECK[name]);
+  }
+  byId('check-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    showOutcome(CHECK, core.check(formInputs(CHECK, separators)));
+  });
+  markStaleOnChange(CHECK);
+}
+
+// The two calculations as tabs: a click or the arrow keys choose one, Tab then goes into it.
+function setUpTabs() {
+  const tabs = [...document.querySelectorAll('[role="tab"]')];
+  const choose = (chosen) => {
+    for (const tab of tabs) {
+      const selected = tab === chosen;
+      tab.setAttribute('aria-selected', String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+      byId(tab.getAttribute('aria-controls')).hidden = !selected;
+    }
+    chosen.focus();
+  };
+  tabs.forEach((tab, index) => {
+    tab.addEventListener('click', () => choose(tab));
+    tab.addEventListener('keydown', (event) => {
+      const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
+      if (step) choose(tabs[(index + step + tabs.length) % tabs.length]);
+    });
+  });
+}
+
+function batchSummary(result) {
+  if (result.error !== undefined) {
+    return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
+      `Ошибка в таблице: ${result.error}`;
+  }
+  return `Строк: ${result.rows}, подобрано: ${result.sized}, отказов: ${result.rows - result.sized}`;
+}
+
+function offerBatchFile(id, bytes, name, type) {
+  const link = byId(id);
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
+  link.hidden = false;
+}
+
+// The batch runs in a worker made from the core's own script and the worker's, both inlined in
+// the page: a page opened from a disk may not load a worker's script from a file.
+function setUpBatch(module) {
+  let workerUrl = null;  // made at the first table, so the page is ready sooner
+  const progress = byId('batch-progress');
+  const summary = byId('batch-summary');
+  let worker = null;
+
+  const run = async (file) => {
+    if (worker) worker.terminate();
+    if (!workerUrl) {
+      const source = [byId('core').textContent, byId('batch-worker').textContent];
+      workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
+    }
+    worker = new Worker(workerUrl);
+    for (const id of ['batch-xlsx', 'batch-csv']) byId(id).hidden = true;
+    summary.classList.remove('failed');
+    summary.textContent = `Подбор: ${file.name}…`;
+    progress.value = 0;
+    progress.hidden = false;
+    const table = new Uint8Array(await file.arrayBuffer());
+    performance.mark('batch-start');
+    worker.onmessage = ({ data }) => {
+      if (data.progress !== undefined) {
+        progress.value = data.progress;
+        return;
+      }
+      const result = data.result;
+      performance.mark('batch-end');
+      progress.value = 1;
+      summary.textContent = batchSummary(result);
+      summary.classList.toggle('failed', result.error !== undefined);
+      if (result.error === undefined) {
+        const stem = file.name.replace(/\.[^.]*$/, '');
+        offerBatchFile('batch-xlsx', result.workbook, `${stem}.xlsx`, MIME_XLSX);
+        offerBatchFile('batch-csv', result.csv, `${stem} подбор.csv`, MIME_CSV);
+      }
+      worker.terminate();
+      worker = null;
+    };
+    worker.postMessage({ module, table }, [table.buffer]);
+  };
+
+  byId('batch-file').addEventListener('change', (event) => {
+    if (event.target.files.length > 0) run(event.target.files[0]);
+  });
+  const zone = byId('drop-zone');
+  zone.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    zone.classList.add('over');
+  });
+  zone.addEventListener('dragleave', () => zone.classList.remove('over'));
+  zone.addEventListener('drop', (event) => {
+    event.preventDefault();
+    zone.classList.remove('over');
+    if (event.dataTransfer.files.length > 0) run(event.dataTransfer.files[0]);
+  });
+}
+
+// The core's WebAssembly stands in the page gzipped in base64, which the browser decodes, unpacks
+// and compiles off the page's thread; the batch worker gets the compiled module.
+async function compileCore() {
+  const packed = await fetch(`data:application/gzip;base64,${byId('core-wasm').textContent.trim()}`);
+  const wasm = packed.body.pipeThrough(new DecompressionStream('gzip'));
+  return WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }));
+}
+
+compileCore().then((module) => instantiateCore(module).then((core) => {
+  const separators = browserSeparators();
+  setUpTabs();
+  setUpSizing(core, separators);
+  setUpCheck(core, separators);
+  setUpBatch(module);
+  document.body.dataset.ready = 'true';
+  performance.mark('elevator-sizer-ready');
+}));

@@ -1,0 +1,19 @@
+#include <xlsxwriter.h>
+
+#include "report/xlsxwriter_library.h"
+#include "saving/workbook_file.h"
+
+namespace report {
+
+// The page has no dynamic loader and nothing to gain from deferring the library: it is linked into
+// the page's WebAssembly, so its functions are simply the library's own.
+const XlsxWriter& LoadXlsxWriter() {
+  static const XlsxWriter functions{
+      saving::LinkedXlsxCalls(), ::workbook_add_worksheet, ::workbook_add_format,
+      ::workbook_set_properties, ::format_set_align,       ::worksheet_set_column,
+      ::worksheet_write_string,  ::worksheet_merge_range,
+  };
+  return functions;
+}
+
+}  // namespace report

@@ -1,0 +1,414 @@
+"""Drives the built page in Debian's headless Chromium, loaded from the disk as a user opens it.
+
+Usage: page_test.py PAGE LANGUAGE --fixture first_worked_example.h --report-sample PROGRAM
+           --dump-workbook dump_workbook.py --batch PROGRAM --batch-sample CSV [unittest options]
+
+Everything the page shows is judged against the native programs built from the same sources: the
+first worked example's fixture, the desktop report's sample, the batch program's outputs.
+"""
+import argparse
+import base64
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.print_page_options import PrintOptions
+from selenium.webdriver.support.ui import WebDriverWait
+
+ARGS = None
+EDITS = ["p_in", "p_out", "t_supply", "t_return", "load", "resistance"]
+UNIT_LISTS = ["p_in_unit", "p_out_unit", "load_unit", "resistance_unit"]
+# What the page must never fetch from: everything but the file itself and what it makes in memory.
+LOCAL_SCHEMES = ("file:", "data:", "blob:")
+A4_CM = (21.0, 29.7)
+
+
+def start_browser(language, downloads):
+    """Chromium as a user of that language has it, with its console and network logs kept."""
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--lang={language}",
+                     "--window-size=1280,1024", "--disable-background-networking",
+                     "--disable-component-update", "--disable-default-apps", "--no-first-run",
+                     "--disable-sync"):
+        options.add_argument(argument)
+    options.add_experimental_option("prefs", {
+        "intl.accept_languages": language,
+        "download.default_directory": downloads,
+        "download.prompt_for_download": False,
+    })
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def first_example():
+    """The shared fixture of the first worked example, read from its C++ header."""
+    with open(ARGS.fixture, encoding="utf-8") as header:
+        text = header.read()
+
+    def strings(name):
+        block = re.search(name + r"\{(.*?)\};", text, re.S).group(1)
+        return re.findall(r'"((?:[^"\\]|\\.)*)"', block)
+
+    def scalar(name):
+        return re.search(name + r' =\s*"([^"]*)"', text).group(1)
+
+    positions = re.search(r"kUnitPositions\{\s*([\d,\s]+)\}", text).group(1)
+    return {
+        "texts": strings("kTexts"),
+        "units": [int(p) for p in positions.replace(" ", "").split(",") if p],
+        "lines": strings("kLines"),
+        "requiredHead": scalar("kRequiredHead"),
+        "warning": scalar("kWarning"),
+    }
+
+
+class Page(unittest.TestCase):
+    """One browser for all the tests of one language."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.downloads = tempfile.mkdtemp(prefix="page-downloads-")
+        cls.browser = start_browser(ARGS.language, cls.downloads)
+        cls.decimal = "," if ARGS.language.startswith("ru") else "."
+        cls.example = first_example()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def setUp(self):
+        self.browser.get("file://" + os.path.abspath(ARGS.page))
+        WebDriverWait(self.browser, 30).until(
+            lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
+
+    # Helpers
+
+    def field(self, name):
+        return self.browser.find_element(By.NAME, name)
+
+    def type_into(self, name, text):
+        element = self.field(name)
+        element.clear()
+        if text:
+            element.send_keys(text)
+
+    def choose(self, units):
+        for name, position in zip(UNIT_LISTS, units):
+            self.browser.execute_script(
+                "arguments[0].selectedIndex = arguments[1];"
+                "arguments[0].dispatchEvent(new Event('change', {bubbles: true}));",
+                self.field(name), position)
+
+    def example_texts(self):
+        return [text.replace(",", self.decimal) for text in self.example["texts"]]
+
+    def in_my_separator(self, text):
+        return re.sub(r"(\d),(\d)", r"\g<1>" + self.decimal + r"\g<2>", text)
+
+    def lines(self):
+        return [e.get_attribute("textContent")
+                for e in self.browser.find_elements(By.CSS_SELECTOR, "#result .line")]
+
+    def warnings(self):
+        return [e.get_attribute("textContent")
+                for e in self.browser.find_elements(By.CSS_SELECTOR, "#warnings li")]
+
+    def error(self):
+        return self.browser.find_element(By.ID, "error").get_attribute("textContent")
+
+    def focused_name(self):
+        return self.browser.execute_script("return document.activeElement.name || document.activeElement.id")
+
+    def blob_bytes(self, link_id):
+        url = self.browser.find_element(By.ID, link_id).get_attribute("href")
+        encoded = self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            fetch(arguments[0]).then(r => r.arrayBuffer()).then(buffer => {
+              let text = '';
+              for (const byte of new Uint8Array(buffer)) text += String.fromCharCode(byte);
+              done(btoa(text));
+            });""", url)
+        return base64.b64decode(encoded)
+
+    # Tests
+
+    def test_first_worked_example_shows_the_window_lines_and_its_check(self):
+        texts = [e.get_attribute("value") for e in map(self.field, EDITS)]
+        self.assertEqual(texts, self.example_texts(), "the defaults in the browser's separator")
+        for name in UNIT_LISTS:
+            self.assertEqual(self.field(name).get_attribute("value"), "Выберите величину")
+        self.choose(self.example["units"])
+        self.browser.find_element(By.ID, "select").click()
+        self.assertEqual(self.lines(), [self.in_my_separator(l) for l in self.example["lines"]])
+        self.assertEqual(self.warnings(), [self.in_my_separator(self.example["warning"])])
+        self.assertTrue(self.browser.find_element(By.ID, "warnings-panel").is_displayed())
+        self.assertEqual(self.error(), "")
+
+    def test_every_refusal_and_a_fault_stand_at_their_input_with_the_focus(self):
+        separator_name = "запятую" if self.decimal == "," else "точку"
+        other = "." if self.decimal == "," else ","
+        not_a_number = f"Неправильный ввод данных. Дробные числа вводятся через {separator_name}!!!"
+        units = self.example["units"]
+        cases = [
+            # (units, {edit: text}, message, the input it is about)
+            ([1, 1, 2, 0], {}, "Выберите величну сопротивления системы", "resistance_unit"),
+            ([0, 1, 2, 1], {}, "Выберите величну измерения давления", "p_in_unit"),
+            ([1, 0, 2, 1], {}, "Выберите величну измерения давления", "p_out_unit"),
+            ([1, 1, 0, 1], {}, "Выберите величну измерения нагрузки", "load_unit"),
+            (units, {"p_out": f"3{other}8"}, not_a_number, "p_out"),
+            (units, {"load": "abc"}, not_a_number, "load"),
+            (units, {"t_supply": "60"}, "Неправильный температурный график", "t_supply"),
+            (units, {"load": "-1"}, "Неправильная тепловая нагрузка", "load"),
+            (units, {"resistance": "0"}, "Неправильное сопротивление системы", "resistance"),
+            (units, {"p_out": "5"}, "Неправильное давление", "p_out"),
+        ]
+        for unit_positions, texts, message, at in cases:
+            with self.subTest(message=message, at=at):
+                self.setUp()
+                self.choose(unit_positions)
+                for name, text in texts.items():
+                    self.type_into(name, text)
+                self.browser.find_element(By.ID, "select").click()
+                self.assertEqual(self.error(), message)
+                self.assertEqual(self.focused_name(), at)
+                self.assertEqual(self.field(at).get_attribute("aria-invalid"), "true")
+                error = self.browser.find_element(By.ID, "error")
+                self.assertEqual(error.get_attribute("role"), "alert")
+                # Right under the row of the input it is about.
+                self.assertTrue(self.browser.execute_script(
+                    "return arguments[0].previousElementSibling.contains(arguments[1])", error,
+                    self.field(at)))
+                if at in EDITS:
+                    self.assertEqual(self.browser.execute_script(
+                        "const e = document.activeElement;"
+                        "return e.value.substring(e.selectionStart, e.selectionEnd)"),
+                        self.field(at).get_attribute("value"), "the text is selected")
+        self.setUp()
+        self.choose(units)
+        self.type_into("load", "1e4930")
+        self.browser.find_element(By.ID, "select").click()
+        self.assertEqual(self.error(), "Floating point overflow")
+        self.assertEqual(self.lines(), [], "the fault came at the first figure")
+        # The next sizing that goes through clears the message.
+        self.type_into("load", self.example_texts()[4])
+        self.browser.find_element(By.ID, "select").click()
+        self.assertEqual(self.error(), "")
+        self.assertEqual(len(self.lines()), 9)
+
+    def test_keyboard_alone_fills_the_form_and_runs_select(self):
+        # From the tab of the sizing, the first stop of the page.
+        self.browser.execute_script("document.getElementById('tab-sizing').focus()")
+        order = []
+        for _ in range(12):
+            self.browser.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(self.focused_name())
+        self.assertEqual(order, ["p_in", "p_in_unit", "p_out", "p_out_unit", "t_supply",
+                                 "t_return", "load", "load_unit", "resistance",
+                                 "resistance_unit", "select", "report"])
+        # Arrow keys pick the units in each closed list; Enter in an edit runs Select.
+        for name, position in zip(UNIT_LISTS, self.example["units"]):
+            element = self.field(name)
+            element.send_keys(*([Keys.ARROW_DOWN] * position))
+            self.assertEqual(self.browser.execute_script("return arguments[0].selectedIndex", element),
+                             position)
+        self.field("resistance").send_keys(Keys.ENTER)
+        self.assertEqual(self.lines(), [self.in_my_separator(l) for l in self.example["lines"]])
+        # Every control has a name a screen reader can read.
+        unlabelled = self.browser.execute_script("""
+            return [...document.querySelectorAll('input, select, button')].filter(e =>
+              !(e.labels && e.labels.length) && !e.getAttribute('aria-label') &&
+              !e.textContent.trim()).map(e => e.id);""")
+        self.assertEqual(unlabelled, [])
+
+    def test_check_tab_gives_back_the_flow_of_the_sized_elevator_and_refuses_inline(self):
+        tab = self.browser.find_element(By.ID, "tab-check")
+        tab.send_keys(Keys.ENTER)
+        self.assertEqual(tab.get_attribute("aria-selected"), "true")
+        self.assertFalse(self.browser.find_element(By.ID, "sizing").is_displayed())
+        form = self.browser.find_element(By.ID, "check-form")
+        sizes = [o.get_attribute("textContent")
+                 for o in form.find_elements(By.CSS_SELECTOR, '[name="size"] option')]
+        self.assertEqual(sizes, [f"ЭН-0{i}" for i in range(7)])
+        nozzle = form.find_element(By.NAME, "nozzle_mm")
+        self.assertEqual(nozzle.get_attribute("value"), f"10{self.decimal}71")
+        for name, position in zip(UNIT_LISTS, self.example["units"]):
+            if name != "load_unit":
+                self.browser.execute_script("arguments[0].selectedIndex = arguments[1]",
+                                            form.find_element(By.NAME, name), position)
+        form.find_element(By.NAME, "nozzle_mm").send_keys(Keys.ENTER)
+        lines = [e.get_attribute("textContent")
+                 for e in self.browser.find_elements(By.CSS_SELECTOR, "#check-result .line")]
+        self.assertEqual(len(lines), 5, lines)
+        # The sizing's nozzle of the first worked example passes the sizing's flow.
+        flow = self.in_my_separator(self.example["lines"][0]).split("= ")[1]
+        self.assertTrue(any(flow in line for line in lines), (flow, lines))
+        self.assertEqual(self.browser.find_element(By.ID, "check-error").text, "")
+        nozzle.clear()
+        nozzle.send_keys("0", Keys.ENTER)
+        self.assertEqual(self.browser.find_element(By.ID, "check-error").get_attribute("textContent"),
+                         "Неправильный диаметр сопла")
+        self.assertEqual(self.focused_name(), "nozzle_mm")
+        self.assertEqual(nozzle.get_attribute("aria-invalid"), "true")
+
+    def test_a_phone_width_and_200_percent_zoom_need_no_sideways_scrolling(self):
+        # 200 % zoom of the 1280 px window lays the page out in 640 CSS pixels.
+        try:
+            for width in (360, 640):
+                with self.subTest(width=width):
+                    self.browser.set_window_size(width, 900)
+                    self.choose(self.example["units"])
+                    self.browser.find_element(By.ID, "select").click()
+                    overflow = self.browser.execute_script(
+                        "return document.documentElement.scrollWidth - "
+                        "document.documentElement.clientWidth")
+                    self.assertLessEqual(overflow, 0)
+                    hidden = self.browser.execute_script("""
+                        return [...document.querySelectorAll('#form input, #form select, button')]
+                          .filter(e => e.offsetParent !== null)  // the other tab's are hidden
+                          .filter(e => {
+                            const box = e.getBoundingClientRect();
+                            return box.width < 20 || box.right > document.documentElement.clientWidth;
+                          }).map(e => e.id);""")
+                    self.assertEqual(hidden, [])
+        finally:
+            self.browser.set_window_size(1280, 1024)
+
+    def test_downloaded_report_equals_the_desktop_report_but_for_its_date(self):
+        self.choose(self.example["units"])
+        self.browser.find_element(By.ID, "report").click()
+        path = self.wait_for_download(r"Подбор ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx")
+        self.assertEqual(self.lines(), [self.in_my_separator(l) for l in self.example["lines"]],
+                         "the report's sizing is shown too")
+        # The desktop's sample is written under a decimal comma; under a point its figures differ
+        # in the separator alone.
+        with tempfile.TemporaryDirectory() as folder:
+            desktop = subprocess.run([ARGS.report_sample, folder], check=True, capture_output=True,
+                                     text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+            expected = self.dump(desktop.stdout.strip())
+        for cell in expected["cells"].values():
+            if isinstance(cell["value"], str):
+                cell["value"] = self.in_my_separator(cell["value"])
+        actual = self.dump(path)
+        self.assertRegex(actual["cells"].pop("A2")["value"], r"^Дата подбора \S+ время подбора\S")
+        expected["cells"].pop("A2")
+        self.assertEqual(actual, expected)
+
+    def test_printing_gives_one_a4_page_with_the_inputs_lines_and_checks(self):
+        self.choose(self.example["units"])
+        self.browser.find_element(By.ID, "select").click()
+        settings = PrintOptions()
+        settings.page_width, settings.page_height = A4_CM
+        pdf = base64.b64decode(self.browser.print_page(settings))
+        self.assertEqual(len(re.findall(rb"/Type\s*/Page\b", pdf)), 1)
+        shown = self.browser.execute_script("""
+            const media = [...document.styleSheets].flatMap(s => [...s.cssRules])
+              .filter(r => r.media && r.media.mediaText === 'print');
+            return media.length;""")
+        self.assertEqual(shown, 1, "one print style sheet")
+
+    def test_batch_on_the_sample_district_equals_the_batch_program(self):
+        self.browser.find_element(By.ID, "batch-file").send_keys(os.path.abspath(ARGS.batch_sample))
+        WebDriverWait(self.browser, 60).until(
+            lambda b: b.find_element(By.ID, "batch-csv").is_displayed())
+        summary = self.browser.find_element(By.ID, "batch-summary").text
+        program = subprocess.run([ARGS.batch, ARGS.batch_sample], capture_output=True)
+        counts = re.search(rb"(\d+) rows: (\d+) sized, (\d+) refused", program.stderr).groups()
+        self.assertEqual(summary, "Строк: {}, подобрано: {}, отказов: {}".format(
+            *(int(c) for c in counts)))
+        self.assertEqual(self.blob_bytes("batch-csv"), program.stdout)
+        with tempfile.TemporaryDirectory() as folder:
+            workbook = os.path.join(folder, "sample.xlsx")
+            subprocess.run([ARGS.batch, ARGS.batch_sample, "-o", workbook], capture_output=True)
+            page_workbook = os.path.join(folder, "page.xlsx")
+            with open(page_workbook, "wb") as out:
+                out.write(self.blob_bytes("batch-xlsx"))
+            self.assertEqual(self.batch_cells(page_workbook), self.batch_cells(workbook))
+
+    def test_batch_input_error_names_its_line(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as table:
+            table.write("name;p_in\nA;4\n")
+        try:
+            self.browser.find_element(By.ID, "batch-file").send_keys(table.name)
+            WebDriverWait(self.browser, 60).until(
+                lambda b: "Ошибка" in b.find_element(By.ID, "batch-summary").text)
+            program = subprocess.run([ARGS.batch, table.name], capture_output=True, text=True)
+        finally:
+            os.unlink(table.name)
+        reason = program.stderr.strip().split(": ")[-1]
+        self.assertIn(reason, self.browser.find_element(By.ID, "batch-summary").text)
+        self.assertFalse(self.browser.find_element(By.ID, "batch-csv").is_displayed())
+
+    def test_nothing_leaves_the_machine_and_the_console_stays_clean(self):
+        self.choose(self.example["units"])
+        self.browser.find_element(By.ID, "select").click()
+        self.browser.find_element(By.ID, "report").click()
+        self.browser.find_element(By.ID, "batch-file").send_keys(os.path.abspath(ARGS.batch_sample))
+        WebDriverWait(self.browser, 60).until(
+            lambda b: b.find_element(By.ID, "batch-csv").is_displayed())
+        requests = []
+        for entry in self.browser.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                requests.append(message["params"]["request"]["url"])
+        self.assertTrue(requests, "the log holds at least the page itself")
+        self.assertEqual([url for url in requests if not url.startswith(LOCAL_SCHEMES)], [])
+        self.assertEqual(self.browser.get_log("browser"), [])
+
+    # Readers
+
+    def wait_for_download(self, pattern):
+        def finished(_):
+            names = [n for n in os.listdir(self.downloads) if re.fullmatch(pattern, n)]
+            return names[0] if names else False
+        try:
+            name = WebDriverWait(self.browser, 30).until(finished)
+        except TimeoutException:
+            self.fail(f"nothing like {pattern} in {os.listdir(self.downloads)}")
+        path = os.path.join(self.downloads, name)
+        moved = os.path.join(self.downloads, "checked " + name)  # the next download's name is free
+        os.replace(path, moved)
+        return moved
+
+    def dump(self, path):
+        shown = subprocess.run([sys.executable, ARGS.dump_workbook, path], check=True,
+                               capture_output=True, text=True)
+        return json.loads(shown.stdout)
+
+    @staticmethod
+    def batch_cells(path):
+        import openpyxl
+        book = openpyxl.load_workbook(path)
+        return {sheet.title: [[(c.value, c.number_format, c.font.b) for c in row]
+                              for row in sheet.iter_rows()]
+                for sheet in book.worksheets} | {"frozen": [s.freeze_panes for s in book.worksheets],
+                                                 "filter": [s.auto_filter.ref for s in book.worksheets]}
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("page")
+    parser.add_argument("language")
+    parser.add_argument("--fixture", required=True)
+    parser.add_argument("--report-sample", required=True)
+    parser.add_argument("--dump-workbook", required=True)
+    parser.add_argument("--batch", required=True)
+    parser.add_argument("--batch-sample", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], "-v"] + rest)
+
+
+if __name__ == "__main__":
+    main()

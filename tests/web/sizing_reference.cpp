@@ -1,0 +1,64 @@
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/unit_lists.h"
+#include "sizing/sizing.h"
+
+// The native core's answers for the page's differential test. Each line of standard input is one
+// case: the six texts in the order of sizing::Edit, the four unit positions in the order of
+// sizing::UnitList as the window's lists number them, then the decimal and the thousands separator
+// as code points, all separated by tabs. Each line of output is the outcome, written as the test's
+// page side writes it: the stop (the number of its sizing::Stop), the message, the size index, the
+// lines, the required head and the warnings, separated by the unit separator, with lists joined by
+// the record separator.
+namespace {
+
+constexpr char kField = '\x1f';
+constexpr char kItem = '\x1e';
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream stream(line);
+  for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+  if (!line.empty() && line.back() == '\t') fields.emplace_back();
+  return fields;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string joined;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) joined += kItem;
+    joined += items[i];
+  }
+  return joined;
+}
+
+}  // namespace
+
+int main() {
+  for (std::string line; std::getline(std::cin, line);) {
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.size() != sizing::kEditCount + sizing::kUnitListCount + 2) {
+      std::cerr << "sizing-reference: a case needs 12 fields: " << line << '\n';
+      return 2;
+    }
+    sizing::SizingInputs inputs;
+    for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) inputs.texts[edit] = fields[edit];
+    for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
+      inputs.units[list] = mainwindow::UnitAt(static_cast<sizing::UnitList>(list),
+                                              std::stoi(fields[sizing::kEditCount + list]));
+    }
+    inputs.separators.decimal = static_cast<char32_t>(std::stoul(fields[10]));
+    inputs.separators.thousands = static_cast<char32_t>(std::stoul(fields[11]));
+    const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+    std::cout << static_cast<int>(outcome.stop) << kField << outcome.stopMessage << kField
+              << outcome.sizeIndex << kField << Joined(outcome.lines) << kField
+              << (outcome.requiredHead
+                      ? sizing::FormatFixed2(*outcome.requiredHead, inputs.separators)
+                      : std::string("-"))
+              << kField << Joined(outcome.warnings) << '\n';
+  }
+  return 0;
+}
