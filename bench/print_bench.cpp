@@ -38,20 +38,10 @@ constexpr double kBytesPerKib = 1024;
 report::SheetContent FirstExampleSheet() {
   report::SheetContent content;
   content.dateLine = "Дата подбора 15.12.2026 время подбора10:30:00";
-  const auto text = [](sizing::Edit edit) {
-    return std::string(first_example::kTexts[static_cast<std::size_t>(edit)]);
-  };
-  const auto unit = [](sizing::UnitList list) {
-    return std::string(first_example::kUnitTexts[static_cast<std::size_t>(list)]);
-  };
-  content.inPressure = {text(sizing::Edit::InPressure), unit(sizing::UnitList::InPressure)};
-  content.outPressure = {text(sizing::Edit::OutPressure), unit(sizing::UnitList::OutPressure)};
-  content.temperatures = {text(sizing::Edit::TemprHigh) + "/" + text(sizing::Edit::TemprLow), ""};
-  content.heatLoad = {text(sizing::Edit::HeatLoad), unit(sizing::UnitList::HeatLoad)};
-  content.pressureDrop = {text(sizing::Edit::PressureDrop), unit(sizing::UnitList::PressureDrop)};
-  content.resultLines.emplace();
-  std::copy(first_example::kLines.begin(), first_example::kLines.end(),
-            content.resultLines->begin());
+  report::UnitTexts units;
+  std::copy(first_example::kUnitTexts.begin(), first_example::kUnitTexts.end(), units.begin());
+  content.inputs = report::SizingInputRows(first_example::Inputs(), units);
+  content.resultLines.assign(first_example::kLines.begin(), first_example::kLines.end());
   content.designCheck = {std::string(first_example::kRequiredHead),
                          {std::string(first_example::kWarning)}};
   return content;

@@ -1,8 +1,6 @@
 #include "report/report.h"
 
 #include <QDir>
-#include <algorithm>
-#include <array>
 #include <utility>
 
 #include "report/date_line.h"
@@ -14,33 +12,28 @@
 namespace report {
 namespace {
 
-using sizing::Edit;
 using sizing::UnitList;
 
 constexpr std::string_view kExtension = ".xlsx";
 
 // Inputs are read before the sizing runs, as the user typed them.
 SheetContent SheetOfInputs(const ReportHost& host) {
-  const sizing::SizingInputs inputs = host.Inputs();
+  UnitTexts units;
+  for (std::size_t list = 0; list < units.size(); ++list) {
+    units[list] = host.UnitText(static_cast<UnitList>(list));
+  }
   SheetContent content;
-  content.inPressure = {inputs.Text(Edit::InPressure), host.UnitText(UnitList::InPressure)};
-  content.outPressure = {inputs.Text(Edit::OutPressure), host.UnitText(UnitList::OutPressure)};
-  content.temperatures = {inputs.Text(Edit::TemprHigh) + "/" + inputs.Text(Edit::TemprLow), {}};
-  content.heatLoad = {inputs.Text(Edit::HeatLoad), host.UnitText(UnitList::HeatLoad)};
-  content.pressureDrop = {inputs.Text(Edit::PressureDrop), host.UnitText(UnitList::PressureDrop)};
+  content.inputs = SizingInputRows(host.Inputs(), units);
   return content;
 }
 
 // A complete sizing has exactly its nine lines; another count would be a fault of the sizing.
-std::array<std::string, sizing::kResultLineCount> CompleteResult(
-    const std::vector<std::string>& lines) {
-  std::array<std::string, sizing::kResultLineCount> result;
-  if (lines.size() != result.size()) {
+const std::vector<std::string>& CompleteResult(const std::vector<std::string>& lines) {
+  if (lines.size() != std::size_t{sizing::kResultLineCount}) {
     throw ReportError("The sizing left " + std::to_string(lines.size()) + " result lines, not " +
-                      std::to_string(result.size()));
+                      std::to_string(sizing::kResultLineCount));
   }
-  std::copy(lines.begin(), lines.end(), result.begin());
-  return result;
+  return lines;
 }
 
 DesignCheck DesignCheckOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
@@ -48,7 +41,8 @@ DesignCheck DesignCheckOf(const sizing::SizingOutcome& outcome, sizing::Separato
 }
 
 QString FileStem(const QDateTime& now) {
-  return QString::fromUtf8(kSheetName.data(), static_cast<qsizetype>(kSheetName.size())) +
+  constexpr std::string_view name = kSizingSheet.name;
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
          now.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss"));
 }
 

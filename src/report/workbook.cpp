@@ -11,8 +11,6 @@
 namespace report {
 namespace {
 
-constexpr std::string_view kHeading = "Регулирующий гидроэлеватор";
-
 constexpr lxw_col_t kColumnA = 0;
 constexpr lxw_col_t kColumnB = 1;
 constexpr lxw_col_t kColumnC = 2;
@@ -25,28 +23,28 @@ struct ColumnWidth {
 constexpr std::array<ColumnWidth, 3> kColumnWidths{
     {{kColumnA, 31}, {kColumnB, 14}, {kColumnC, 20}}};
 
-// Column A of rows 4 to 12; the whole block is right-aligned, its empty rows included.
+// Column A from row 4 down to the results, labelling the inputs beside them; the whole block is
+// right-aligned, its empty rows included.
 constexpr int kLabelFirstRow = 4;
-constexpr std::array<std::string_view, 9> kLabels{
-    "Исходные параметры:",        "",
-    "Давление на входе системы:", "Давление на выходе системы:",
-    "Температурный график:",      "Тепловая нагрузка:",
-    "Сопротивление системы:",     "",
-    "Промежуточные расчеты:",
-};
+constexpr std::string_view kInputsHeading = "Исходные параметры:";
+constexpr std::string_view kResultsHeading = "Промежуточные расчеты:";
 
-// Rows 6 to 10: figure in column B, unit in column C.
+// The inputs from row 6: figure in column B, unit in column C. A blank row and the results'
+// heading follow them, then the result lines.
 constexpr int kInputFirstRow = 6;
-constexpr std::array<InputRow SheetContent::*, 5> kInputs{
-    &SheetContent::inPressure, &SheetContent::outPressure,  &SheetContent::temperatures,
-    &SheetContent::heatLoad,   &SheetContent::pressureDrop,
-};
+constexpr int ResultFirstRow(int inputCount) { return kInputFirstRow + inputCount + 2; }
 
-constexpr int kResultFirstRow = 13;
+constexpr std::string_view kInPressureLabel = "Давление на входе системы:";
+constexpr std::string_view kOutPressureLabel = "Давление на выходе системы:";
+constexpr std::string_view kTemperaturesLabel = "Температурный график:";
+constexpr std::string_view kHeatLoadLabel = "Тепловая нагрузка:";
+constexpr std::string_view kPressureDropLabel = "Сопротивление системы:";
+constexpr std::string_view kSizeLabel = "Типоразмер элеватора:";
+constexpr std::string_view kNozzleLabel = "Диаметр сопла:";
+constexpr std::string_view kNozzleUnit = "мм";
 
-// Below the nine lines: a heading in column A, aligned like the block above, then one merged row
-// for the required head and one for each failed check, or one saying that none failed.
-constexpr int kDesignCheckHeadingRow = 23;
+// A row below the result lines: a heading in column A, aligned like the block above, then one
+// merged row for the required head and one for each failed check, or one saying that none failed.
 constexpr std::string_view kDesignCheckHeading = "Проверка работоспособности:";
 constexpr std::string_view kRequiredHead = "Необходимый перепад для работы элеватора = ";
 constexpr std::string_view kRequiredHeadUnit = " м";
@@ -106,27 +104,33 @@ class SheetWriter {
       book_.Check(
           xlsx_.worksheet_set_column(sheet_, column.column, column.column, column.width, nullptr));
     }
-    MergedRow(1, kHeading, centred_);
+    MergedRow(1, content.title.heading, centred_);
     MergedRow(2, content.dateLine, centred_);
-    for (int i = 0; i < static_cast<int>(kLabels.size()); ++i) {
-      Text(kLabelFirstRow + i, kColumnA, kLabels[i], right_);
+    const int inputCount = static_cast<int>(content.inputs.size());
+    std::vector<std::string_view> labels{kInputsHeading, ""};
+    for (const InputRow& input : content.inputs) labels.push_back(input.label);
+    labels.insert(labels.end(), {"", kResultsHeading});
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+      Text(kLabelFirstRow + i, kColumnA, labels[i], right_);
     }
-    for (int i = 0; i < static_cast<int>(kInputs.size()); ++i) {
-      const InputRow& input = content.*kInputs[i];
+    for (int i = 0; i < inputCount; ++i) {
+      const InputRow& input = content.inputs[static_cast<std::size_t>(i)];
       Text(kInputFirstRow + i, kColumnB, input.value, centred_);
       Text(kInputFirstRow + i, kColumnC, input.unit, left_);
     }
-    if (content.resultLines) {
-      for (int i = 0; i < static_cast<int>(content.resultLines->size()); ++i) {
-        MergedRow(kResultFirstRow + i, (*content.resultLines)[i], left_);
-      }
+    const int resultFirstRow = ResultFirstRow(inputCount);
+    const int resultCount = static_cast<int>(content.resultLines.size());
+    for (int i = 0; i < resultCount; ++i) {
+      MergedRow(resultFirstRow + i, content.resultLines[static_cast<std::size_t>(i)], left_);
     }
-    if (content.designCheck) WriteDesignCheck(*content.designCheck);
+    if (content.designCheck) {
+      WriteDesignCheck(*content.designCheck, resultFirstRow + resultCount + 1);
+    }
   }
 
  private:
-  void WriteDesignCheck(const DesignCheck& check) {
-    Text(kDesignCheckHeadingRow, kColumnA, kDesignCheckHeading, right_);
+  void WriteDesignCheck(const DesignCheck& check, int headingRow) {
+    Text(headingRow, kColumnA, kDesignCheckHeading, right_);
     std::vector<std::string> rows{std::string(kRequiredHead) + check.requiredHead +
                                   std::string(kRequiredHeadUnit)};
     if (check.failed.empty()) {
@@ -134,7 +138,7 @@ class SheetWriter {
     } else {
       rows.insert(rows.end(), check.failed.begin(), check.failed.end());
     }
-    int row = kDesignCheckHeadingRow;
+    int row = headingRow;
     for (const std::string& text : rows) MergedRow(++row, text, left_);
   }
 
@@ -169,7 +173,46 @@ void KeepFreedMemoryForTheZipStreams() {
   static_cast<void>(kept);
 }
 
+const std::string& UnitText(const UnitTexts& units, sizing::UnitList list) {
+  return units[static_cast<std::size_t>(list)];
+}
+
+std::string Schedule(const std::string& supply, const std::string& back) {
+  return supply + "/" + back;
+}
+
 }  // namespace
+
+std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units) {
+  using sizing::Edit;
+  using sizing::UnitList;
+  return {
+      {kInPressureLabel, inputs.Text(Edit::InPressure), UnitText(units, UnitList::InPressure)},
+      {kOutPressureLabel, inputs.Text(Edit::OutPressure), UnitText(units, UnitList::OutPressure)},
+      {kTemperaturesLabel, Schedule(inputs.Text(Edit::TemprHigh), inputs.Text(Edit::TemprLow)), {}},
+      {kHeatLoadLabel, inputs.Text(Edit::HeatLoad), UnitText(units, UnitList::HeatLoad)},
+      {kPressureDropLabel, inputs.Text(Edit::PressureDrop),
+       UnitText(units, UnitList::PressureDrop)},
+  };
+}
+
+std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units) {
+  using sizing::CheckField;
+  using sizing::UnitList;
+  return {
+      {kInPressureLabel, inputs.Text(CheckField::InPressure),
+       UnitText(units, UnitList::InPressure)},
+      {kOutPressureLabel, inputs.Text(CheckField::OutPressure),
+       UnitText(units, UnitList::OutPressure)},
+      {kTemperaturesLabel,
+       Schedule(inputs.Text(CheckField::TemprHigh), inputs.Text(CheckField::TemprLow)),
+       {}},
+      {kPressureDropLabel, inputs.Text(CheckField::PressureDrop),
+       UnitText(units, UnitList::PressureDrop)},
+      {kSizeLabel, inputs.Text(CheckField::Size), {}},
+      {kNozzleLabel, inputs.Text(CheckField::Nozzle), std::string(kNozzleUnit)},
+  };
+}
 
 void WriteWorkbook(const SheetContent& content, const std::string& path, std::time_t created) {
   // libxlsxwriter prints column widths and page margins with the C library's printf: under ru_RU a
@@ -178,7 +221,7 @@ void WriteWorkbook(const SheetContent& content, const std::string& path, std::ti
   KeepFreedMemoryForTheZipStreams();
   Workbook book(path);
   book.SetCreated(created);
-  SheetWriter(book, book.AddSheet(kSheetName)).Write(content);
+  SheetWriter(book, book.AddSheet(content.title.name)).Write(content);
   book.Close();
 }
 

@@ -4,7 +4,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -139,20 +138,14 @@ val Check(const val& page) {
   return OutcomeOf(sizing::CheckInstalled(inputs), inputs.separators);
 }
 
-std::string UnitText(const sizing::SizingInputs& inputs, UnitList list) {
-  return std::string(sizing::UnitName(list, inputs.UnitOf(list)));
-}
-
-// The inputs as typed, in the rows the desktop report gives them.
-report::SheetContent SheetOfInputs(const sizing::SizingInputs& inputs) {
-  report::SheetContent content;
-  content.inPressure = {inputs.Text(Edit::InPressure), UnitText(inputs, UnitList::InPressure)};
-  content.outPressure = {inputs.Text(Edit::OutPressure), UnitText(inputs, UnitList::OutPressure)};
-  content.temperatures = {inputs.Text(Edit::TemprHigh) + "/" + inputs.Text(Edit::TemprLow), {}};
-  content.heatLoad = {inputs.Text(Edit::HeatLoad), UnitText(inputs, UnitList::HeatLoad)};
-  content.pressureDrop = {inputs.Text(Edit::PressureDrop),
-                          UnitText(inputs, UnitList::PressureDrop)};
-  return content;
+// The texts of the units chosen, as the window's lists show them.
+template <class Inputs>
+report::UnitTexts UnitTextsOf(const Inputs& inputs) {
+  report::UnitTexts texts;
+  for (std::size_t list = 0; list < texts.size(); ++list) {
+    texts[list] = sizing::UnitName(static_cast<UnitList>(list), inputs.units[list]);
+  }
+  return texts;
 }
 
 // The page's files are written into the module's memory file system, read back and removed. C's
@@ -177,21 +170,11 @@ val Bytes(const std::string& bytes) {
       .call<val>("slice");
 }
 
-// The report of the desktop's Print: the sizing runs again and its outcome is shown as after
-// Select; the workbook holds the inputs, and the lines and checks of a complete sizing.
-val Report(const val& page, const std::string& dateLine, double created) {
-  const auto inputs = InputsOf<sizing::SizingInputs>(page);
-  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
-  report::SheetContent content = SheetOfInputs(inputs);
-  content.dateLine = dateLine;
-  if (outcome.Complete()) {
-    content.resultLines.emplace();
-    std::copy_n(outcome.lines.begin(), content.resultLines->size(), content.resultLines->begin());
-    content.designCheck = report::DesignCheck{
-        sizing::FormatFixed2(*outcome.requiredHead, inputs.separators), outcome.warnings};
-  }
+// Writes the workbook and gives it to the page with the outcome it shows, or the reason it could
+// not be written.
+val Written(const report::SheetContent& content, val outcome, double created) {
   val result = val::object();
-  result.set("outcome", SizingOutcomeOf(outcome, inputs.separators));
+  result.set("outcome", outcome);
   const std::string path = "/tmp/report.xlsx";
   try {
     report::WriteWorkbook(content, path, static_cast<std::time_t>(created));
@@ -200,6 +183,37 @@ val Report(const val& page, const std::string& dateLine, double created) {
     result.set("error", std::string(error.what()));
   }
   return result;
+}
+
+// The lines and checks of a complete calculation, as the desktop report gives them.
+template <class Outcome>
+void AddResults(report::SheetContent& content, const Outcome& outcome,
+                sizing::Separators separators) {
+  if (!outcome.Complete()) return;
+  content.resultLines = outcome.lines;
+  content.designCheck = report::DesignCheck{sizing::FormatFixed2(*outcome.requiredHead, separators),
+                                            outcome.warnings};
+}
+
+// The report of the desktop's Print: the sizing runs again and its outcome is shown as after
+// Select; the workbook holds the inputs, and the lines and checks of a complete sizing.
+val Report(const val& page, const std::string& dateLine, double created) {
+  const auto inputs = InputsOf<sizing::SizingInputs>(page);
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  report::SheetContent content{
+      report::kSizingSheet, dateLine, report::SizingInputRows(inputs, UnitTextsOf(inputs)), {}, {}};
+  AddResults(content, outcome, inputs.separators);
+  return Written(content, SizingOutcomeOf(outcome, inputs.separators), created);
+}
+
+// The check's report, in the same manner: its inputs as typed, its five lines and its checks.
+val CheckReport(const val& page, const std::string& dateLine, double created) {
+  const auto inputs = InputsOf<sizing::CheckInputs>(page);
+  const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
+  report::SheetContent content{
+      report::kCheckSheet, dateLine, report::CheckInputRows(inputs, UnitTextsOf(inputs)), {}, {}};
+  AddResults(content, outcome, inputs.separators);
+  return Written(content, OutcomeOf(outcome, inputs.separators), created);
 }
 
 // Counts what the batch reader has taken, for the progress bar.
@@ -285,5 +299,6 @@ EMSCRIPTEN_BINDINGS(elevator_sizer) {
   emscripten::function("sizeNames", &web::SizeNames);
   emscripten::function("check", &web::Check);
   emscripten::function("report", &web::Report);
+  emscripten::function("checkReport", &web::CheckReport);
   emscripten::function("batch", &web::Batch);
 }

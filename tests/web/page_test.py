@@ -262,6 +262,51 @@ class Page(unittest.TestCase):
         self.assertEqual(self.focused_name(), "nozzle_mm")
         self.assertEqual(nozzle.get_attribute("aria-invalid"), "true")
 
+    def test_check_report_holds_the_worked_example_its_lines_and_checks(self):
+        # The README's check of ЭН-05 with an 18,5 mm nozzle at 6 кг/см2 over 4 кгс/см2.
+        self.browser.find_element(By.ID, "tab-check").click()
+        form = self.browser.find_element(By.ID, "check-form")
+        typed = {"p_in": "6", "p_out": "4", "t_supply": "130", "t_return": "70",
+                 "resistance": f"1{self.decimal}5", "nozzle_mm": f"18{self.decimal}5"}
+        for name, text in typed.items():
+            form.find_element(By.NAME, name).clear()
+            form.find_element(By.NAME, name).send_keys(text)
+        for name, position in (("p_in_unit", 3), ("p_out_unit", 3), ("resistance_unit", 1),
+                               ("size", 5)):
+            self.browser.execute_script("arguments[0].selectedIndex = arguments[1]",
+                                        form.find_element(By.NAME, name), position)
+        self.browser.find_element(By.ID, "check-report").click()
+        path = self.wait_for_download(r"Проверка ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx")
+        lines = [self.in_my_separator(line) for line in (
+            "Располагаемый перепад на вводе = 20,00 м",
+            "Расход сетевой воды через сопло = 16,61 т/час",
+            "Коэффициент смешения = 1,25",
+            "Температура воды после элеватора = 96,61 °C",
+            "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час")]
+        shown = [e.get_attribute("textContent")
+                 for e in self.browser.find_elements(By.CSS_SELECTOR, "#check-result .line")]
+        self.assertEqual(shown, lines, "the report's check is shown too")
+        workbook = self.dump(path)
+        self.assertEqual(workbook["sheets"], ["Проверка ЭН"])
+        cells = {address: cell["value"] for address, cell in workbook["cells"].items()
+                 if cell["value"] is not None}
+        self.assertRegex(cells.pop("A2"), r"^Дата подбора \S+ время подбора\S")
+        self.assertEqual(cells, {
+            "A1": "Проверка установленного элеватора",
+            "A4": "Исходные параметры:",
+            "A6": "Давление на входе системы:", "B6": "6", "C6": "кг/см2",
+            "A7": "Давление на выходе системы:", "B7": "4", "C7": "кгс/см2",
+            "A8": "Температурный график:", "B8": "130/70",
+            "A9": "Сопротивление системы:", "B9": typed["resistance"], "C9": "м в.стб.",
+            "A10": "Типоразмер элеватора:", "B10": "ЭН-05",
+            "A11": "Диаметр сопла:", "B11": typed["nozzle_mm"], "C11": "мм",
+            "A13": "Промежуточные расчеты:",
+            **{f"A{14 + i}": line for i, line in enumerate(lines)},
+            "A20": "Проверка работоспособности:",
+            "A21": self.in_my_separator("Необходимый перепад для работы элеватора = 10,68 м"),
+            "A22": "Замечаний нет",
+        })
+
     def test_a_phone_width_and_200_percent_zoom_need_no_sideways_scrolling(self):
         # 200 % zoom of the 1280 px window lays the page out in 640 CSS pixels.
         try:

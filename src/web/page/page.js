@@ -9,7 +9,6 @@ const EDITS = ['p_in', 'p_out', 't_supply', 't_return', 'load', 'resistance'];
 const UNIT_LISTS = ['p_in_unit', 'p_out_unit', 'load_unit', 'resistance_unit'];
 // The window's default figures, written with the browser's decimal separator.
 const DEFAULT_FIGURES = { p_in: 4, p_out: 3.8, t_supply: 115, t_return: 70, load: 0.08, resistance: 1 };
-const REPORT_STEM = 'Подбор ЭН';
 const MIME_XLSX = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 const MIME_CSV = 'text/csv';
 
@@ -23,12 +22,13 @@ const byId = (id) => document.getElementById(id);
 // refusal can be about by its kind, and where their outcome goes.
 const SIZING = {
   form: 'form', texts: EDITS, result: 'result', warnings: 'warnings', panel: 'warnings-panel',
-  error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS },
+  error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS }, report: 'report', reportStem: 'Подбор ЭН',
 };
 const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm'];
 const CHECK = {
   form: 'check-form', texts: CHECK_FIELDS, result: 'check-result', warnings: 'check-warnings',
   panel: 'check-warnings-panel', error: 'check-error', refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS },
+  report: 'check-report', reportStem: 'Проверка ЭН',
 };
 // The check starts from the first worked example's sizing: its size and nozzle.
 const DEFAULT_CHECK = { ...DEFAULT_FIGURES, nozzle_mm: 10.71 };
@@ -121,8 +121,8 @@ function download(bytes, name, type) {
 const pad = (n) => String(n).padStart(2, '0');
 
 // As the desktop names it: the sheet's name and the local time to the second.
-function reportName(now) {
-  return `${REPORT_STEM} ${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())} ` +
+function reportName(stem, now) {
+  return `${stem} ${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())} ` +
     `${pad(now.getHours())}-${pad(now.getMinutes())}-${pad(now.getSeconds())}.xlsx`;
 }
 
@@ -149,6 +149,21 @@ function markStaleOnChange(view) {
   byId(view.form).addEventListener('change', stale);
 }
 
+// The report runs the calculation again, shows its outcome as a run does, and downloads the
+// workbook; one that cannot be written says why where a fault stands.
+function offerReport(view, writeReport, separators) {
+  byId(view.report).addEventListener('click', () => {
+    const now = new Date();
+    const written = writeReport(formInputs(view, separators), dateLine(now), Math.floor(now.getTime() / 1000));
+    showOutcome(view, written.outcome);
+    if (written.workbook) {
+      download(written.workbook, reportName(view.reportStem, now), MIME_XLSX);
+    } else {
+      showError(view, { refused: null, message: written.error });
+    }
+  });
+}
+
 function setUpSizing(core, separators) {
   fillLists(core, SIZING);
   for (const name of EDITS) field(name).value = defaultText(DEFAULT_FIGURES[name]);
@@ -157,16 +172,7 @@ function setUpSizing(core, separators) {
     event.preventDefault();
     showOutcome(SIZING, core.size(pageInputs(separators)));
   });
-  byId('report').addEventListener('click', () => {
-    const now = new Date();
-    const written = core.report(pageInputs(separators), dateLine(now), Math.floor(now.getTime() / 1000));
-    showOutcome(SIZING, written.outcome);
-    if (written.workbook) {
-      download(written.workbook, reportName(now), MIME_XLSX);
-    } else {
-      showError(SIZING, { refused: null, message: written.error });
-    }
-  });
+  offerReport(SIZING, core.report, separators);
   markStaleOnChange(SIZING);
 }
 
@@ -180,6 +186,7 @@ function setUpCheck(core, separators) {
     event.preventDefault();
     showOutcome(CHECK, core.check(formInputs(CHECK, separators)));
   });
+  offerReport(CHECK, core.checkReport, separators);
   markStaleOnChange(CHECK);
 }
 

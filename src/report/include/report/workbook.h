@@ -8,19 +8,35 @@
 #include <string_view>
 #include <vector>
 
+#include "sizing/check_installed.h"
 #include "sizing/sizing.h"
 
 namespace report {
 
-inline constexpr std::string_view kSheetName = "Подбор ЭН";
+// What sets the report of a sizing apart from that of a check: the sheet's name, which also begins
+// the file's, and the heading above its date line.
+struct SheetTitle {
+  std::string_view name;
+  std::string_view heading;
+};
+inline constexpr SheetTitle kSizingSheet{"Подбор ЭН", "Регулирующий гидроэлеватор"};
+inline constexpr SheetTitle kCheckSheet{"Проверка ЭН", "Проверка установленного элеватора"};
 
-// One input row of the sheet: the figure as the user typed it and the text of its unit.
+// One input row of the sheet: its label, the figure as the user typed it and the text of its unit.
 struct InputRow {
+  std::string_view label;
   std::string value;
-  std::string unit;  // empty for the temperature schedule, which has no unit
+  std::string unit;  // empty where there is no unit, as for the temperature schedule
 };
 
-// The design checks of a complete sizing.
+// The texts of the chosen units, in the order of UnitList.
+using UnitTexts = std::array<std::string, sizing::kUnitListCount>;
+
+// The input rows of a sizing's sheet and of a check's, as typed.
+std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units);
+std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units);
+
+// The design checks of a complete sizing or check.
 struct DesignCheck {
   std::string requiredHead;         // the figure, written as the result lines write theirs
   std::vector<std::string> failed;  // the failed checks' texts; none when the design can work
@@ -28,14 +44,11 @@ struct DesignCheck {
 
 // Everything the sheet shows, as texts. Nothing here is converted to a number on the way.
 struct SheetContent {
+  SheetTitle title = kSizingSheet;
   std::string dateLine;
-  InputRow inPressure;
-  InputRow outPressure;
-  InputRow temperatures;
-  InputRow heatLoad;
-  InputRow pressureDrop;
-  // The lines of a complete sizing; none when the sizing stopped early.
-  std::optional<std::array<std::string, std::size_t{sizing::kResultLineCount}>> resultLines;
+  std::vector<InputRow> inputs;
+  // The lines of a complete calculation; none when it stopped early.
+  std::vector<std::string> resultLines;
   std::optional<DesignCheck> designCheck;  // likewise
 };
 

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "report/workbook.h"
+#include "sheet_dump.h"
+#include "sizing/check_installed.h"
+
+namespace report_test {
+namespace {
+
+using sizing::CheckField;
+using sizing::Unit;
+using sizing::UnitList;
+
+// The check calculation's hand-worked example: ЭН-05 with an 18,5 mm nozzle.
+sizing::CheckInputs WorkedExample() {
+  sizing::CheckInputs inputs;
+  inputs.texts = {"6", "4", "130", "70", "1,5", "ЭН-05", "18,5"};
+  inputs.units = {Unit::KgfPerSquareCentimetre, Unit::KgfPerSquareCentimetre, Unit::None,
+                  Unit::MetreOfWater};
+  inputs.separators = {U',', U' '};
+  return inputs;
+}
+
+report::UnitTexts UnitTexts(const sizing::CheckInputs& inputs) {
+  report::UnitTexts texts;
+  for (std::size_t list = 0; list < texts.size(); ++list) {
+    texts[list] = sizing::UnitName(static_cast<UnitList>(list), inputs.units[list]);
+  }
+  return texts;
+}
+
+// The check's sheet holds six inputs, so its five lines and its checks stand a row lower than a
+// sizing's: the rows follow from the content, not from the sizing's layout.
+TEST(CheckSheet, InputsLinesAndChecksFollowOneAnother) {
+  const sizing::CheckInputs inputs = WorkedExample();
+  const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
+  ASSERT_TRUE(outcome.Complete()) << outcome.stopMessage;
+  report::SheetContent content{report::kCheckSheet, "Дата подбора 15.12.2026 время подбора10:30:00",
+                               report::CheckInputRows(inputs, UnitTexts(inputs)), outcome.lines,
+                               report::DesignCheck{"10,68", {"Первое замечание", "Второе"}}};
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("check.xlsx"));
+  report::WriteWorkbook(content, path.toStdString(), 1'797'000'000);
+
+  const SheetDump sheet = ReadWorkbook(path);
+  EXPECT_EQ(sheet.sheets, std::vector<std::string>{"Проверка ЭН"});
+  std::map<std::string, std::string> texts;
+  for (const auto& [address, cell] : sheet.cells) {
+    if (!cell.text.empty()) texts[address] = cell.text;
+  }
+  const std::map<std::string, std::string> expected{
+      {"A1", "Проверка установленного элеватора"},
+      {"A2", "Дата подбора 15.12.2026 время подбора10:30:00"},
+      {"A4", "Исходные параметры:"},
+      {"A6", "Давление на входе системы:"},
+      {"B6", "6"},
+      {"C6", "кг/см2"},
+      {"A7", "Давление на выходе системы:"},
+      {"B7", "4"},
+      {"C7", "кгс/см2"},
+      {"A8", "Температурный график:"},
+      {"B8", "130/70"},
+      {"A9", "Сопротивление системы:"},
+      {"B9", "1,5"},
+      {"C9", "м в.стб."},
+      {"A10", "Типоразмер элеватора:"},
+      {"B10", "ЭН-05"},
+      {"A11", "Диаметр сопла:"},
+      {"B11", "18,5"},
+      {"C11", "мм"},
+      {"A13", "Промежуточные расчеты:"},
+      {"A14", "Располагаемый перепад на вводе = 20,00 м"},
+      {"A15", "Расход сетевой воды через сопло = 16,61 т/час"},
+      {"A16", "Коэффициент смешения = 1,25"},
+      {"A17", "Температура воды после элеватора = 96,61 °C"},
+      {"A18", "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час"},
+      {"A20", "Проверка работоспособности:"},
+      {"A21", "Необходимый перепад для работы элеватора = 10,68 м"},
+      {"A22", "Первое замечание"},
+      {"A23", "Второе"},
+  };
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(sheet.cells.at("A12").horizontal, "right") << "the blank rows of the labels too";
+  EXPECT_EQ(sheet.cells.at("A20").horizontal, "right");
+  EXPECT_EQ(sheet.cells.at("A14").horizontal, "left");
+}
+
+}  // namespace
+}  // namespace report_test
