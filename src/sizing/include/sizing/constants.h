@@ -4,7 +4,7 @@
 
 // Every figure the sizing multiplies or compares with, as the extended value of its decimal. Each
 // is made by the number type from its decimal text: a double literal is off from its decimal in
-// the 17th digit, and a long double one is another format on targets without the x87.
+// the 17th digit, and a native extended one is another format on targets without the x87.
 namespace sizing::constant {
 
 inline constexpr Number kMixedWaterTemperature = 95.0_ext;  // °C, what the heating system receives
