@@ -74,7 +74,9 @@ std::vector<std::vector<Cell>> CellsOf(const char* table, std::vector<std::strin
     header.emplace_back(column.Title(rows.Russian()));
   }
   std::vector<bool> figureColumns(rows.Header().size(), false);
-  for (const std::size_t column : rows.Columns().figures) figureColumns[column] = true;
+  rows.VisitColumns([&figureColumns](const auto& columns) {
+    for (const std::size_t column : columns.figures) figureColumns[column] = true;
+  });
   std::vector<std::vector<Cell>> cells;
   batch::SizedRecord row;
   while (rows.Next(row)) {
@@ -83,7 +85,7 @@ std::vector<std::vector<Cell>> CellsOf(const char* table, std::vector<std::strin
       const std::string& field = row.input.fields[column];
       const auto figure = figureColumns[column] ? batch::ReadFigure(field, rows.Decimal())
                                                 : std::optional<sizing::Number>();
-      if (figure && std::isfinite(*figure)) {
+      if (figure && IsFinite(*figure)) {
         line.emplace_back(static_cast<double>(*figure));
       } else {
         line.emplace_back(field);
