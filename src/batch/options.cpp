@@ -14,9 +14,9 @@
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kEncoding, kCheck, kVersion };
+enum LongOnly { kForce = 256, kDecimal, kEncoding, kCheck, kNoByteOrderMark, kVersion };
 
-constexpr std::array<option, 11> kOptions{{
+constexpr std::array<option, 12> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
@@ -24,6 +24,7 @@ constexpr std::array<option, 11> kOptions{{
     {"delimiter", required_argument, nullptr, 'd'},
     {"encoding", required_argument, nullptr, kEncoding},
     {"check", no_argument, nullptr, kCheck},
+    {"no-bom", no_argument, nullptr, kNoByteOrderMark},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
@@ -121,6 +122,9 @@ Command ParseCommandLine(int argc, char* argv[]) {
       case kCheck:
         options.check = true;
         break;
+      case kNoByteOrderMark:
+        options.byteOrderMark = false;
+        break;
       case 'h':
         return Only(Command::Action::Help);
       case kVersion:
@@ -173,6 +177,8 @@ Options:
                       line holds one outside quotes, , otherwise)
       --encoding utf-8 | cp1251  the input's encoding (default: UTF-8 when it reads
                       as UTF-8, Windows-1251 otherwise); CSV is written in the same
+      --no-bom        UTF-8 CSV without the byte-order mark by which spreadsheets
+                      know its encoding
       --check         check installed elevators instead of sizing them
   -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error

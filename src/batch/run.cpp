@@ -73,7 +73,9 @@ class Output {
     }
     file_.reset(pending_ ? std::fopen(pending_->TemporaryPath().c_str(), "wb") : std::tmpfile());
     if (!file_) throw OutputError(SystemReason());
-    return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
+    CsvDialect dialect = rows.Dialect();
+    dialect.byteOrderMark = options_.byteOrderMark;
+    return std::make_unique<CsvWriter>(file_.get(), dialect, rows.Decimal(), rows.Header(),
                                        rows.Russian(), encoding, rows.ResultColumns());
   }
 
@@ -133,6 +135,15 @@ std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) 
          std::string(outcomes.done) + ", " + refused + " refused";
 }
 
+// Columns the program does not read are the user's, so they are kept; named so that a misspelt
+// figure's name does not pass unseen.
+void NoteCopiedColumns(const std::vector<std::string>& names, bool russian) {
+  if (names.empty()) return;
+  std::fprintf(stderr, "%s%s\n",
+               russian ? "Не читаются, переписаны как есть: " : "Not read, copied as they are: ",
+               Joined(names, ", ").c_str());
+}
+
 void NoteGuessedEncoding(const std::string& inputName) {
   std::fprintf(stderr,
                "%s: %s: not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)\n",
@@ -152,17 +163,19 @@ int RunBatch(const Options& options) {
     DecodingSource decoded(input, options.encoding);
     if (decoded.Guessed()) NoteGuessedEncoding(inputName);
     SizedRows rows(decoded, options.decimal, options.delimiter,
-                   options.check ? Calculation::Check : Calculation::Sizing);
+                   options.check ? Calculation::Check : Calculation::Sizing, decoded.Encoded());
     const std::unique_ptr<RowWriter> writer = output->Writer(rows, decoded.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
     const Tally tally =
         SizeAll(rows, *writer, input, *progress, options.workers.value_or(WorkersForThisMachine()));
     writer->Finish();
     output->Complete();
-    if (!options.quiet)
+    if (!options.quiet) {
       std::fprintf(
           stderr, "%s\n",
           Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
+      NoteCopiedColumns(rows.CopiedColumns(), rows.Russian());
+    }
     return tally.sized == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {
     if (progress) progress->Erase();

@@ -70,6 +70,18 @@ Unit Named(std::string_view text) {
 
 }  // namespace
 
+std::string UnitText(std::string_view text, bool windows1251) {
+  std::string meant(text);
+  if (!windows1251) return meant;
+  constexpr std::string_view kLost = "?";
+  for (std::size_t at = meant.find(kLost); at != std::string::npos; at = meant.find(kLost, at)) {
+    meant.replace(at, kLost.size(), "²");
+  }
+  return meant;
+}
+
+bool NamesSomeUnit(std::string_view text) { return Named(text) != Unit::None; }
+
 Unit UnitNamed(UnitList list, std::string_view text) {
   const Unit unit = Named(text);
   return sizing::Measures(list, unit) ? unit : Unit::None;

@@ -248,11 +248,15 @@ val Batch(const std::string& table, const val& progress) {
   try {
     CountedSource source(table);
     batch::DecodingSource decoded(source, std::nullopt);
-    batch::SizedRows rows(decoded, std::nullopt);
+    batch::SizedRows rows(decoded, std::nullopt, std::nullopt, batch::Calculation::Sizing,
+                          decoded.Encoded());
     std::unique_ptr<std::FILE, CloseFile> csvFile(std::fopen(csvPath.c_str(), "wb"));
     if (!csvFile) throw batch::OutputError("cannot write the CSV table");
-    batch::CsvWriter csv(csvFile.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
-                         rows.Russian(), decoded.Encoded(), rows.ResultColumns());
+    // With the byte-order mark by which a spreadsheet opened by a double click knows UTF-8.
+    batch::CsvDialect dialect = rows.Dialect();
+    dialect.byteOrderMark = true;
+    batch::CsvWriter csv(csvFile.get(), dialect, rows.Decimal(), rows.Header(), rows.Russian(),
+                         decoded.Encoded(), rows.ResultColumns());
     auto workbook = rows.VisitColumns([&](const auto& columns) {
       return std::make_unique<batch::WorkbookWriter>(workbookPath, columns, rows.Decimal(),
                                                      batch::WorkbookWriter::kMostRowsPerSheet,

@@ -34,6 +34,9 @@ WARNED_OUT = (WARNED + ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
 REFUSED = "Дом 3;4;Бар;4;Бар;115;70;0,08;Гкал/час;1"
 REFUSED_OUT = REFUSED + ";Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;"
 
+# UTF-8 CSV is written with the mark by which a spreadsheet opened by a double click knows UTF-8.
+BOM = "\ufeff"
+
 ALL_SIZED = "\n".join([HEADER, SIZED, WARNED]) + "\n"
 SOME_REFUSED = "\n".join([HEADER, SIZED, REFUSED, WARNED]) + "\n"
 # Broken on its last line, after rows that were already sized and written.
@@ -75,8 +78,8 @@ class ExitStatus(Folder):
     def test_every_row_sized_is_0_with_the_summary(self):
         result = run(self.write("in.csv", ALL_SIZED))
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout.decode(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
-                                                            WARNED_OUT]) + "\n")
+        self.assertEqual(result.stdout.decode(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                                  WARNED_OUT]) + "\n")
         self.assertEqual(result.stderr.decode(), "2 rows: 2 sized, 0 refused\n")
 
     def test_some_rows_refused_is_3_with_the_output_complete(self):
@@ -85,8 +88,8 @@ class ExitStatus(Folder):
         self.assertEqual(result.stdout, b"")
         self.assertEqual(result.stderr.decode(), "3 rows: 2 sized, 1 refused\n")
         with open(self.path("out.csv"), encoding="utf-8", newline="") as file:
-            self.assertEqual(file.read(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
-                                                     REFUSED_OUT, WARNED_OUT]) + "\n")
+            self.assertEqual(file.read(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                           REFUSED_OUT, WARNED_OUT]) + "\n")
 
     def test_quiet_gives_no_summary(self):
         result = run("-q", self.write("in.csv", SOME_REFUSED))
@@ -191,7 +194,7 @@ class Force(Folder):
         result = run("--force", "-o", input_path, input_path)
         self.assertEqual(result.returncode, 0)
         with open(input_path, encoding="utf-8") as file:
-            self.assertEqual(file.readline(), HEADER + ";" + RESULTS + "\n")
+            self.assertEqual(file.readline(), BOM + HEADER + ";" + RESULTS + "\n")
 
 
 class NothingLeftBehind(Folder):
@@ -306,16 +309,19 @@ class StandardStreams(Folder):
     def test_standard_input_to_standard_output(self):
         result = run("-", stdin=SOME_REFUSED.encode())
         self.assertEqual(result.returncode, 3)
-        self.assertEqual(result.stdout.decode(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
-                                                            REFUSED_OUT, WARNED_OUT]) + "\n")
+        self.assertEqual(result.stdout.decode(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                                  REFUSED_OUT, WARNED_OUT]) + "\n")
         self.assertEqual(result.stderr.decode(), "3 rows: 2 sized, 1 refused\n")
 
-    def test_standard_input_keeps_its_byte_order_mark_and_line_ends(self):
-        table = "\ufeff" + "\r\n".join([HEADER, SIZED]) + "\r\n"
-        result = run("-", stdin=table.encode())
-        self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout.decode(),
-                         "\ufeff" + "\r\n".join([HEADER + ";" + RESULTS, SIZED_OUT]) + "\r\n")
+    def test_byte_order_mark_unless_refused_and_line_ends_kept(self):
+        for marked in [BOM, ""]:
+            table = marked + "\r\n".join([HEADER, SIZED]) + "\r\n"
+            output = "\r\n".join([HEADER + ";" + RESULTS, SIZED_OUT]) + "\r\n"
+            with self.subTest(input_marked=bool(marked)):
+                result = run("-", stdin=table.encode())
+                self.assertEqual((result.returncode, result.stdout.decode()), (0, BOM + output))
+                result = run("--no-bom", "-", stdin=table.encode())
+                self.assertEqual((result.returncode, result.stdout.decode()), (0, output))
 
     def test_standard_input_to_a_workbook(self):
         result = run("-", "-o", self.path("out.xlsx"), stdin=ALL_SIZED.encode())
@@ -615,8 +621,8 @@ class Check(Folder):
         result = run("--check", "-", stdin=table.encode())
         self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stdout.decode(),
-                         "\n".join([CHECK_HEADER + ";" + CHECK_RESULTS, CHECKED_OUT, NO_SIZE_OUT])
-                         + "\n")
+                         BOM + "\n".join([CHECK_HEADER + ";" + CHECK_RESULTS, CHECKED_OUT,
+                                           NO_SIZE_OUT]) + "\n")
         self.assertEqual(result.stderr.decode(), "2 rows: 1 checked, 1 refused\n")
 
     def test_every_row_checked_is_0(self):

@@ -22,6 +22,8 @@ struct Options {
   std::optional<unsigned> workers;   // threads that size rows; none: one per core
   bool quiet = false;
   bool check = false;  // check installed elevators instead of sizing
+  // UTF-8 CSV starts with one, so that a spreadsheet opened by a double click reads it as UTF-8.
+  bool byteOrderMark = true;
 };
 
 // What the command line asks for: a run, the help or the version, or nothing it understands.
