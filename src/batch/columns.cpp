@@ -177,22 +177,44 @@ struct NameAndUnit {
   std::string_view unit;
 };
 
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') + 1 - start);
+}
+
 std::optional<NameAndUnit> SplitUnit(std::string_view cell) {
   const std::size_t open = cell.rfind('(');
   if (cell.ends_with(')') && open != std::string_view::npos && open > 0) {
-    return NameAndUnit{cell.substr(0, open), cell.substr(open + 1, cell.size() - open - 2)};
+    return NameAndUnit{cell.substr(0, open),
+                       Trimmed(cell.substr(open + 1, cell.size() - open - 2))};
   }
   const std::size_t comma = cell.rfind(',');
   if (comma != std::string_view::npos && comma > 0) {
-    return NameAndUnit{cell.substr(0, comma), cell.substr(comma + 1)};
+    return NameAndUnit{cell.substr(0, comma), Trimmed(cell.substr(comma + 1))};
   }
   return std::nullopt;
 }
 
-// The temperatures are read in degrees Celsius alone, however a header writes them.
-constexpr std::array<std::string_view, 6> kCelsius{"°c", "°с", "c", "с", "град", "град."};
+// Figures read in one unit alone, however a header writes it.
+struct FixedUnit {
+  Role role;
+  std::string_view unit;
+  std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
+};
 
-bool IsTemperature(Role role) { return role == Role::Supply || role == Role::Return; }
+constexpr std::array<FixedUnit, 3> kFixedUnits{{
+    {Role::Supply, "°C", {"°c", "°с", "c", "с"}},
+    {Role::Return, "°C", {"°c", "°с", "c", "с"}},
+    {Role::Nozzle, "mm", {"мм", "mm"}},
+}};
+
+const FixedUnit* FixedUnitOf(Role role) {
+  for (const FixedUnit& fixed : kFixedUnits) {
+    if (fixed.role == role) return &fixed;
+  }
+  return nullptr;
+}
 
 const UnitRole* UnitRoleOfFigure(Role figure) {
   for (const UnitRole& unit : kUnitRoles) {
@@ -250,11 +272,14 @@ class HeaderRoles {
     const std::optional<NameAndUnit> split = SplitUnit(cell);
     if (!split) return std::nullopt;
     const std::optional<Role> role = RoleNamed(FoldedName(split->name));
-    if (role && IsTemperature(*role)) {
+    if (const FixedUnit* const fixed = role ? FixedUnitOf(*role) : nullptr) {
       const std::string folded = FoldedUnit(split->unit);
-      if (std::find(kCelsius.begin(), kCelsius.end(), folded) != kCelsius.end()) return role;
+      if (std::find(fixed->spellings.begin(), fixed->spellings.end(), folded) !=
+          fixed->spellings.end()) {
+        return role;
+      }
       throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
-                           ", but temperatures are read in °C",
+                           ", but it is read in " + std::string(fixed->unit),
                        line_);
     }
     const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;

@@ -56,7 +56,8 @@ Number HeatOutput(Number waterFlow, Number supply, Number returnTemperature) {
   return Divide(Multiply(waterFlow, Subtract(supply, returnTemperature)), constant::kFlowFactor);
 }
 
-// The figures of a check once every input has passed, pressures as typed.
+// The figures of a check once every input has passed, pressures as typed, the resistance in
+// metres.
 struct Typed {
   Number pressureDrop;
   Number supply;
@@ -108,8 +109,13 @@ class Check : public Calculation<Check, CheckOutcome> {
       return Refused({message::kResistance, CheckField::PressureDrop});
     }
     outcome_.figures.ThroatDiameter = size->Throat;
-    return Typed{*read.PressureDrop, *read.TemprHigh, *read.TemprLow, *read.OutPressure,
-                 *read.InPressure,   size->Throat,    *nozzle};
+    return Typed{ResistanceInMetres(*read.PressureDrop, UnitOf(UnitList::PressureDrop)),
+                 *read.TemprHigh,
+                 *read.TemprLow,
+                 *read.OutPressure,
+                 *read.InPressure,
+                 size->Throat,
+                 *nozzle};
   }
 
   std::nullopt_t Refused(const CheckRefusal& refusal) {

@@ -20,7 +20,7 @@ std::string UnitText(std::string_view text, bool windows1251);
 // True when the text names a unit of any input: a column that holds such texts gives units.
 bool NamesSomeUnit(std::string_view text);
 
-// The resistance has one unit, so a table without a column for it means that one.
+// A table that gives the resistance no unit means the one unit of the window's list.
 inline constexpr sizing::Unit kOnlyResistanceUnit = sizing::Unit::MetreOfWater;
 
 }  // namespace batch
