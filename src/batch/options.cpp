@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "batch/columns.h"
+#include "batch/unit_names.h"
 #include "sizing/ascii.h"
 
 namespace batch {
@@ -185,12 +186,15 @@ Options:
   -h, --help          show this help
       --version       show the version
 
-Units: Бар, bar; МПа, MPa; кПа, kPa; кг/см2, кгс/см2, кгс/см², кг/см², kgf/cm2;
-МВт, MW; кВт, kW; Гкал/час, Гкал/ч, Гкал/ч., Gcal/h; м в.стб., м, м вод. ст.,
-м в. ст., m. Any letter case; blanks inside do not matter.
-
-Column names, compared in any letter case, with ё as е and blanks collapsed; a
-unit column named «Ед. изм.» right after a figure's column gives that figure's unit:
+Units, in any letter case, with or without blanks and full stops; the resistance
+without a unit is in metres:
+)" + UnitSpellingsHelp() +
+         R"(
+A figure's unit is given by a unit column right after the figure's own (named as
+the last line below: «Ед.», «Ед. изм.», «Единица»...), or in the figure's header
+cell after a comma or in brackets: «P1, кгс/см2», «Сопротивление (м)». Other
+columns are copied as they are, and the summary names them. Column names, compared
+in any letter case, with ё as е and blanks collapsed:
 )" + HeaderNamesHelp() +
          R"(
 Exit status: 0 every row sized (or checked), 3 output written but some rows refused,

@@ -1,7 +1,9 @@
 #include "batch/unit_names.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "batch/text.h"
 
@@ -56,9 +58,11 @@ constexpr std::array kEveryUnit{
 
 // The two pressure lists spell kgf/cm² differently; a table may use either spelling in either
 // column, since they name the same unit.
+constexpr std::array kEveryList{UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad,
+                                UnitList::PressureDrop};
+
 bool IsWindowName(Unit unit, const std::string& folded) {
-  for (const UnitList list :
-       {UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad, UnitList::PressureDrop}) {
+  for (const UnitList list : kEveryList) {
     const std::string_view name = sizing::UnitName(list, unit);
     if (!name.empty() && FoldedUnit(name) == folded) return true;
   }
@@ -78,6 +82,29 @@ Unit Named(std::string_view text) {
 }
 
 }  // namespace
+
+std::string UnitSpellingsHelp() {
+  std::string help;
+  for (const Unit unit : kEveryUnit) {
+    std::vector<std::string_view> spellings;
+    const auto add = [&spellings](std::string_view text) {
+      if (!text.empty() && std::find(spellings.begin(), spellings.end(), text) == spellings.end()) {
+        spellings.push_back(text);
+      }
+    };
+    for (const UnitList list : kEveryList) add(sizing::UnitName(list, unit));
+    for (const Spelling& spelling : kSpellings) {
+      if (spelling.unit == unit) add(spelling.text);
+    }
+    help += "  ";
+    for (const std::string_view text : spellings) {
+      if (text != spellings.front()) help += ", ";
+      help += text;
+    }
+    help += "\n";
+  }
+  return help;
+}
 
 std::string UnitText(std::string_view text, bool windows1251) {
   std::string meant(text);

@@ -13,6 +13,9 @@ namespace batch {
 // Unit::None for an empty or unknown text, or a unit of another quantity.
 sizing::Unit UnitNamed(sizing::UnitList list, std::string_view text);
 
+// Every unit with each spelling a table may give it in, a line each, for --help and the page.
+std::string UnitSpellingsHelp();
+
 // A unit cell's text as it was meant: a spreadsheet saving Windows-1251, which has no ², writes
 // «кгс/см²» as «кгс/см?».
 std::string UnitText(std::string_view text, bool windows1251);
