@@ -15,15 +15,16 @@
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kEncoding, kCheck, kNoByteOrderMark, kVersion };
+enum LongOnly { kForce = 256, kDecimal, kEncoding, kSheet, kCheck, kNoByteOrderMark, kVersion };
 
-constexpr std::array<option, 12> kOptions{{
+constexpr std::array<option, 13> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"decimal", required_argument, nullptr, kDecimal},
     {"delimiter", required_argument, nullptr, 'd'},
     {"encoding", required_argument, nullptr, kEncoding},
+    {"sheet", required_argument, nullptr, kSheet},
     {"check", no_argument, nullptr, kCheck},
     {"no-bom", no_argument, nullptr, kNoByteOrderMark},
     {"quiet", no_argument, nullptr, 'q'},
@@ -120,6 +121,9 @@ Command ParseCommandLine(int argc, char* argv[]) {
         options.encoding = EncodingNamed(optarg);
         if (!options.encoding) return UsageError("--encoding takes utf-8 or cp1251");
         break;
+      case kSheet:
+        options.sheet = optarg;
+        break;
       case kCheck:
         options.check = true;
         break;
@@ -154,9 +158,10 @@ Command ParseCommandLine(int argc, char* argv[]) {
 
 std::string Usage() {
   return R"(Usage: elevator-sizer-batch [options] INPUT
-Sizes the water-jet elevator of every substation in a CSV table.
+Sizes the water-jet elevator of every substation in a CSV table or .xlsx workbook.
 
-INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, with a header
+INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, or a
+workbook (.xlsx), whose first sheet is read unless --sheet names another, with a header
 row naming the columns p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load,
 load_unit, resistance and, optionally, resistance_unit and name (p_unit may stand for
 both pressure units), in any letter case, or by the Russian names below. Every row is
@@ -180,6 +185,7 @@ Options:
                       as UTF-8, Windows-1251 otherwise); CSV is written in the same
       --no-bom        UTF-8 CSV without the byte-order mark by which spreadsheets
                       know its encoding
+      --sheet NAME    the sheet of a workbook to read (default: the first)
       --check         check installed elevators instead of sizing them
   -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error

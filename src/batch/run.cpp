@@ -17,6 +17,7 @@
 #include "batch/output_file.h"
 #include "batch/progress.h"
 #include "batch/row_pipeline.h"
+#include "batch/sheet_reader.h"
 #include "batch/sized_rows.h"
 #include "batch/text.h"
 #include "batch/workbook_writer.h"
@@ -98,7 +99,40 @@ std::string Discard(std::optional<Output>& output) {
   return output ? output->Discard() : std::string();
 }
 
-Tally SizeAll(SizedRows& rows, RowWriter& writer, const FileSource& input, Progress& progress,
+void NoteGuessedEncoding(const std::string& inputName);
+
+// The table to read: a CSV text in its encoding, or a sheet of a workbook.
+class Input {
+ public:
+  Input(const Options& options, const std::string& name) {
+    if (options.input != kStandardInput && IsZipFile(options.input)) {
+      reader_ = std::make_unique<SheetReader>(options.input, options.sheet,
+                                              options.decimal.value_or(kWorkbookDecimal));
+      return;
+    }
+    if (options.sheet) throw InputError("--sheet names a sheet of a workbook, and this is CSV");
+    file_.emplace(options.input);
+    decoded_.emplace(*file_, options.encoding);
+    if (decoded_->Guessed()) NoteGuessedEncoding(name);
+    reader_ = std::make_unique<CsvReader>(*decoded_, options.delimiter);
+  }
+
+  std::unique_ptr<RecordReader> TakeReader() { return std::move(reader_); }
+  Encoding Encoded() const { return decoded_ ? decoded_->Encoded() : Encoding::Utf8; }
+  std::uint64_t BytesRead() const { return file_ ? file_->BytesRead() : 0; }
+  // Unknown for a workbook, whose sheet is read unpacked.
+  std::optional<std::uint64_t> Size() const { return file_ ? file_->Size() : std::nullopt; }
+
+ private:
+  // Figures in a workbook have no separator of their own; the Russian tables' is the comma.
+  static constexpr char32_t kWorkbookDecimal = U',';
+
+  std::optional<FileSource> file_;
+  std::optional<DecodingSource> decoded_;
+  std::unique_ptr<RecordReader> reader_;
+};
+
+Tally SizeAll(SizedRows& rows, RowWriter& writer, const Input& input, Progress& progress,
               unsigned workers) {
   const std::unique_ptr<RowPipeline> pipeline = Pipeline(rows, writer, workers);
   std::uint64_t read = 0;
@@ -159,12 +193,10 @@ int RunBatch(const Options& options) {
   std::optional<Progress> progress;
   try {
     output.emplace(options);
-    FileSource input(options.input);
-    DecodingSource decoded(input, options.encoding);
-    if (decoded.Guessed()) NoteGuessedEncoding(inputName);
-    SizedRows rows(decoded, options.decimal, options.delimiter,
-                   options.check ? Calculation::Check : Calculation::Sizing, decoded.Encoded());
-    const std::unique_ptr<RowWriter> writer = output->Writer(rows, decoded.Encoded());
+    Input input(options, inputName);
+    SizedRows rows(input.TakeReader(), options.decimal,
+                   options.check ? Calculation::Check : Calculation::Sizing, input.Encoded());
+    const std::unique_ptr<RowWriter> writer = output->Writer(rows, input.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
     const Tally tally =
         SizeAll(rows, *writer, input, *progress, options.workers.value_or(WorkersForThisMachine()));

@@ -6,7 +6,7 @@
 namespace batch {
 namespace {
 
-Record ReadHeader(CsvReader& reader) {
+Record ReadHeader(RecordReader& reader) {
   Record header;
   if (!reader.Next(header)) throw InputError("no header line: the table is empty");
   return header;
@@ -33,10 +33,14 @@ SizedRow Calculated(const CheckColumns& columns, const Record& row, char32_t dec
 
 SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal,
                      std::optional<char> delimiter, Calculation calculation, Encoding encoding)
-    : reader_(source, delimiter),
-      header_(ReadHeader(reader_)),
+    : SizedRows(std::make_unique<CsvReader>(source, delimiter), decimal, calculation, encoding) {}
+
+SizedRows::SizedRows(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
+                     Calculation calculation, Encoding encoding)
+    : reader_(std::move(reader)),
+      header_(ReadHeader(*reader_)),
       columns_(FindColumns(header_, calculation, encoding)),
-      decimal_(decimal.value_or(DefaultDecimal(reader_.Dialect().delimiter))) {}
+      decimal_(decimal.value_or(DefaultDecimal(reader_->Dialect().delimiter))) {}
 
 std::vector<std::string> SizedRows::CopiedColumns() const {
   return std::visit(
@@ -61,7 +65,7 @@ bool SizedRows::Next(SizedRecord& row) {
   return true;
 }
 
-bool SizedRows::Read(SizedRecord& row) { return reader_.Next(row.input); }
+bool SizedRows::Read(SizedRecord& row) { return reader_->Next(row.input); }
 
 void SizedRows::Size(SizedRecord& row) const {
   std::visit(

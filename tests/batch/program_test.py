@@ -7,8 +7,10 @@ The locale is the caller's (CTest runs the suite under ru_RU and en_US): the out
 depend on it.
 """
 
+import datetime
 import os
 import pty
+import re
 import resource
 import select
 import signal
@@ -18,6 +20,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 import openpyxl
 
@@ -31,6 +34,9 @@ SIZED_OUT = SIZED + ";ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;"
 WARNED = "Дом 1;4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
 WARNED_OUT = (WARNED + ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
               "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
+RUSSIAN_RESULTS = ("Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;"
+                   "Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;"
+                   "Замечания")
 REFUSED = "Дом 3;4;Бар;4;Бар;115;70;0,08;Гкал/час;1"
 REFUSED_OUT = REFUSED + ";Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;"
 
@@ -660,6 +666,106 @@ class Check(Folder):
                           "Коэффициент смешения", "Температура после элеватора, °C",
                           "Тепловая мощность, Гкал/ч", "Необходимый перепад, м", "Замечания"])
         self.assertEqual(result.stderr.decode(), "1 строка: проверено 1, не проверено 0\n")
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLE_CSV = os.path.join(HERE, "..", "..", "docs", "batch-sample.csv")
+# The sample table opened in LibreOffice Calc and saved as .xlsx: its strings shared, its figures
+# numbers.
+LIBREOFFICE_SAMPLE = os.path.join(HERE, "batch-sample-libreoffice.xlsx")
+
+
+def sheet_rows(csv_path):
+    """A CSV table's rows with its figures as numbers, as a spreadsheet holds them."""
+    def value(text):
+        try:
+            return float(text.replace(",", ".")) if "," in text else int(text)
+        except ValueError:
+            return text
+    with open(csv_path, encoding="utf-8") as file:
+        return [[value(text) for text in line.rstrip("\n").split(";")] for line in file]
+
+
+def cache_formula_results(path, results):
+    """Gives formulas the values last calculated, which a spreadsheet stores and openpyxl does
+    not: {"H2": "0.08"}."""
+    with zipfile.ZipFile(path) as archive:
+        parts = {name: archive.read(name) for name in archive.namelist()}
+    sheet = parts["xl/worksheets/sheet1.xml"].decode()
+    for reference, value in results.items():
+        sheet = re.sub(f'(<c r="{reference}"[^>]*>(<f>[^<]*</f>))<v\\s*(/>|></v>)',
+                       lambda match: f"{match.group(1)}<v>{value}</v>", sheet)
+    parts["xl/worksheets/sheet1.xml"] = sheet.encode()
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in parts.items():
+            archive.writestr(name, data)
+
+
+class WorkbookInput(Folder):
+    """Workbooks read as the same table saved as CSV is read."""
+
+    def test_workbooks_of_the_sample_give_what_its_csv_gives(self):
+        workbook = openpyxl.Workbook()
+        for row in sheet_rows(SAMPLE_CSV):
+            workbook.active.append(row)
+        workbook.save(self.path("openpyxl.xlsx"))
+        expected = run(SAMPLE_CSV)
+        self.assertEqual(expected.returncode, 3)
+        for path in [self.path("openpyxl.xlsx"), LIBREOFFICE_SAMPLE]:
+            with self.subTest(workbook=os.path.basename(path)):
+                result = run(path)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (expected.returncode, expected.stdout, expected.stderr))
+                run(path, "-o", self.path("out.xlsx"), "--force")
+                run(SAMPLE_CSV, "-o", self.path("csv.xlsx"), "--force")
+                self.assertEqual(cells(openpyxl.load_workbook(self.path("out.xlsx")).active),
+                                 cells(openpyxl.load_workbook(self.path("csv.xlsx")).active))
+
+    def test_formulas_dates_errors_truth_values_and_empty_rows(self):
+        workbook = openpyxl.Workbook()
+        sheet = workbook.active
+        sheet.append(HEADER.split(";") + ["Обследован"])
+        sheet.append(["Дом 1", 4, "Бар", 3.8, "Бар", 115, 70, "=0.04*2", "Гкал/час", 1,
+                      datetime.date(2024, 3, 1)])
+        sheet.append([])
+        sheet.append(["Дом 2", 6, "кг/см2", 4, "кгс/см2", 130, 70, "#DIV/0!", "Гкал/час", 1.5])
+        sheet.append(["Дом 3", 6, "кг/см2", 4, "кгс/см2", 130, True, 1, "Гкал/час", 1.5])
+        sheet.append(["Дом 4", 6, "кг/см2", 4, "кгс/см2", 130, 70, 1, "Гкал/час", "=3/2"])
+        workbook.save(self.path("in.xlsx"))
+        cache_formula_results(self.path("in.xlsx"), {"H2": "0.08", "J6": "1.5"})
+        result = run(self.path("in.xlsx"))
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(result.stdout.decode().splitlines(), [
+            BOM + HEADER + ";Обследован;" + RUSSIAN_RESULTS,
+            WARNED_OUT.replace("Гкал/час;1;ok", "Гкал/час;1;2024-03-01;ok"),
+            "Дом 2;6;кг/см2;4;кгс/см2;130;70;#ДЕЛ/0!;Гкал/час;1,5;;"
+            "В ячейке не число и не текст: #ДЕЛ/0! in H4;;;;;;;;",
+            "Дом 3;6;кг/см2;4;кгс/см2;130;ИСТИНА;1;Гкал/час;1,5;;"
+            "В ячейке не число и не текст: ИСТИНА in G5;;;;;;;;",
+            "Дом 4;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;;"
+            "ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;"])
+        self.assertEqual(result.stderr.decode(), "4 строки: подобрано 2, не подобрано 2\n"
+                         "Не читаются, переписаны как есть: Обследован\n")
+
+    def test_the_first_sheet_or_the_one_named(self):
+        workbook = openpyxl.Workbook()
+        workbook.active.title = "Свод"
+        workbook.active.append(["Итого", 3])
+        for row in sheet_rows(SAMPLE_CSV)[:2]:
+            workbook.create_sheet("Подстанции").append(row) if row[0] == "name" else \
+                workbook["Подстанции"].append(row)
+        workbook.save(self.path("in.xlsx"))
+        first = run(self.path("in.xlsx"))
+        self.assertEqual(first.returncode, 1)
+        self.assertIn("missing columns", first.stderr.decode())
+        named = run(self.path("in.xlsx"), "--sheet", "Подстанции")
+        self.assertEqual((named.returncode, len(named.stdout.decode().splitlines())), (0, 2))
+        absent = run(self.path("in.xlsx"), "--sheet", "Итоги")
+        self.assertEqual((absent.returncode, absent.stderr.decode()),
+                         (1, f"elevator-sizer-batch: {self.path('in.xlsx')}: the workbook has no "
+                             "sheet Итоги (it has: Свод, Подстанции)\n"))
+        csv = run(SAMPLE_CSV, "--sheet", "Подстанции")
+        self.assertEqual(csv.returncode, 1)
+
 
 
 if __name__ == "__main__":

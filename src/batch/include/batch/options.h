@@ -19,6 +19,7 @@ struct Options {
   std::optional<char32_t> decimal;   // none: by the input's delimiter
   std::optional<char> delimiter;     // none: as the header line shows it
   std::optional<Encoding> encoding;  // none: judged on the input
+  std::optional<std::string> sheet;  // a workbook's sheet to read; none: its first
   std::optional<unsigned> workers;   // threads that size rows; none: one per core
   bool quiet = false;
   bool check = false;  // check installed elevators instead of sizing

@@ -118,13 +118,15 @@ std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitLi
 std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
                                         const std::vector<std::string>& names, const Record& row);
 
-// Why a row is not calculated before any of its figures is read: it does not fit the header, a
+// Why a row is not calculated before any of its figures is read: a workbook's cell holds an
+// error or a truth value, it does not fit the header, a
 // unit column names another unit than its figure's header, or a column no rule places holds a
 // unit, which would otherwise be dropped in silence.
 template <std::size_t FieldCount>
 std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns,
                                           std::span<const sizing::UnitList> lists,
                                           const Record& row) {
+  if (!row.badCell.empty()) return "В ячейке не число и не текст: " + row.badCell;
   if (auto status = WrongFieldCount(columns.count, row)) return status;
   for (const sizing::UnitList list : lists) {
     if (auto status = UnitConflict(UnitSourceOf(columns, list), list, columns.names, row)) {

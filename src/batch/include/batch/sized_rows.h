@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,8 +35,11 @@ class SizedRows {
   SizedRows(ByteSource& source, std::optional<char32_t> decimal,
             std::optional<char> delimiter = std::nullopt,
             Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8);
+  // The same for records from any reader, a workbook's sheet among them.
+  SizedRows(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
+            Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8);
 
-  const CsvDialect& Dialect() const { return reader_.Dialect(); }
+  const CsvDialect& Dialect() const { return reader_->Dialect(); }
   char32_t Decimal() const { return decimal_; }
   // The header's columns up to its last named one.
   const std::vector<std::string>& Header() const {
@@ -68,7 +72,7 @@ class SizedRows {
   void Size(SizedRecord& row) const;
 
  private:
-  CsvReader reader_;
+  std::unique_ptr<RecordReader> reader_;
   Record header_;
   std::variant<InputColumns, CheckColumns> columns_;
   char32_t decimal_;
