@@ -409,7 +409,58 @@ class Page(unittest.TestCase):
                 requests.append(message["params"]["request"]["url"])
         self.assertTrue(requests, "the log holds at least the page itself")
         self.assertEqual([url for url in requests if not url.startswith(LOCAL_SCHEMES)], [])
+        # Whatever the content security policy refuses, the page's own code included, is an error
+        # in the console.
         self.assertEqual(self.browser.get_log("browser"), [])
+
+    def test_the_policy_refuses_code_and_addresses_put_into_the_page_later(self):
+        # (what is put into the page, the directive that must refuse it)
+        cases = [
+            ("an inline script", """
+                const script = document.createElement('script');
+                script.textContent = 'window.injectedRan = true;';
+                document.body.append(script);""", "script-src-elem"),
+            ("an event handler attribute", """
+                const image = document.createElement('img');
+                image.setAttribute('onerror', 'window.injectedRan = true;');
+                image.src = 'data:,';
+                document.body.append(image);""", "script-src-attr"),
+            # Later, from the page's own task, as the test's own script may make code.
+            ("code made from a string", """
+                setTimeout(() => { try { eval('window.injectedRan = true;'); } catch (e) {} });""",
+             "script-src"),
+            ("a base address", """
+                const base = document.createElement('base');
+                base.href = 'https://example.invalid/';
+                document.head.append(base);""", "base-uri"),
+            ("a form sent elsewhere", """
+                const form = document.createElement('form');
+                form.action = 'https://example.invalid/';
+                document.body.append(form);
+                form.submit();""", "form-action"),
+            ("an image from elsewhere", """
+                const image = document.createElement('img');
+                image.src = 'https://example.invalid/x.png';
+                document.body.append(image);""", "img-src"),
+            ("a request elsewhere", """
+                fetch('https://example.invalid/').catch(() => {});""", "connect-src"),
+        ]
+        for name, inject, directive in cases:
+            with self.subTest(name):
+                self.setUp()
+                # The test's own script is not under the policy: only what it puts into the page is.
+                outcome = self.browser.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    const directives = [];
+                    document.addEventListener('securitypolicyviolation',
+                                              (event) => directives.push(event.effectiveDirective));
+                    window.injectedRan = false;""" + inject + """
+                    setTimeout(() => done({ ran: window.injectedRan, directives,
+                                            base: document.baseURI }), 500);""")
+                self.assertFalse(outcome["ran"])
+                self.assertEqual(outcome["directives"], [directive])
+                self.assertTrue(outcome["base"].startswith("file:"), outcome["base"])
+                self.assertTrue(self.browser.current_url.startswith("file:"))
 
     # Readers
 
