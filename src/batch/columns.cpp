@@ -6,6 +6,7 @@
 
 #include "batch/errors.h"
 #include "batch/text.h"
+#include "batch/translation.h"
 #include "batch/unit_names.h"
 
 namespace batch {
@@ -253,8 +254,9 @@ class HeaderRoles {
       const std::string& first = names[static_cast<std::size_t>(found - roles_.begin())];
       const std::string& second = names[static_cast<std::size_t>(again - roles_.begin())];
       throw InputError(FoldedName(first) == FoldedName(second)
-                           ? "the column " + first + " is named twice"
-                           : "the columns " + first + " and " + second + " name the same input",
+                           ? _("the column ") + first + _(" is named twice")
+                           : _("the columns ") + first + _(" and ") + second +
+                                 _(" name the same input"),
                        line_);
     }
     return static_cast<std::size_t>(found - roles_.begin());
@@ -383,13 +385,13 @@ Columns<FieldCount> FindColumns(const Record& header,
     return columns;
   }
 
-  std::string reason = "missing columns: " + Joined(missing, ", ");
+  std::string reason = _("missing columns: ") + Joined(missing, ", ");
   if (!pressureUnitNamed && !shared) {
     reason += " (" + std::string(FirstName(Role::SharedPressureUnit, columns.russian)) +
-              " may stand for both pressure units)";
+              _(" may stand for both pressure units)");
   }
-  reason += "; the header has: " + Joined(columns.names, ", ") +
-            " (the names the program knows: elevator-sizer-batch --help)";
+  reason += _("; the header has: ") + Joined(columns.names, ", ") +
+            _(" (the names the program knows: elevator-sizer-batch --help)");
   throw InputError(reason, roles.Line());
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "batch/columns.h"
+#include "batch/translation.h"
 #include "batch/unit_names.h"
 #include "sizing/ascii.h"
 
@@ -107,19 +108,19 @@ Command ParseCommandLine(int argc, char* argv[]) {
         break;
       case kDecimal:
         options.decimal = DecimalOf(optarg);
-        if (!options.decimal) return UsageError("--decimal takes , or .");
+        if (!options.decimal) return UsageError(_("--decimal takes , or ."));
         break;
       case 'd':
         options.delimiter = DelimiterOf(optarg);
-        if (!options.delimiter) return UsageError("--delimiter takes ; or , or tab");
+        if (!options.delimiter) return UsageError(_("--delimiter takes ; or , or tab"));
         break;
       case 'j':
         options.workers = WorkersOf(optarg);
-        if (!options.workers) return UsageError("--jobs takes a number from 1 to 256");
+        if (!options.workers) return UsageError(_("--jobs takes a number from 1 to 256"));
         break;
       case kEncoding:
         options.encoding = EncodingNamed(optarg);
-        if (!options.encoding) return UsageError("--encoding takes utf-8 or cp1251");
+        if (!options.encoding) return UsageError(_("--encoding takes utf-8 or cp1251"));
         break;
       case kSheet:
         options.sheet = optarg;
@@ -135,29 +136,29 @@ Command ParseCommandLine(int argc, char* argv[]) {
       case kVersion:
         return Only(Command::Action::Version);
       case ':':
-        return UsageError(std::string(argv[optind - 1]) + " needs a value");
+        return UsageError(std::string(argv[optind - 1]) + _(" needs a value"));
       default:
         // getopt names an unknown short option in optopt; an unknown long one only by position.
-        return UsageError("unknown option " + (optopt > 0 && optopt < 128
+        return UsageError(_("unknown option ") + (optopt > 0 && optopt < 128
                                                    ? std::string{'-', static_cast<char>(optopt)}
                                                    : std::string(argv[optind - 1])));
     }
   }
   if (argc - optind != 1) {
-    return UsageError(argc == optind ? "no input file (- reads standard input)"
-                                     : "one input file only");
+    return UsageError(argc == optind ? _("no input file (- reads standard input)")
+                                     : _("one input file only"));
   }
   options.input = argv[optind];
   if (options.output) {
     const std::optional<OutputFormat> format = FormatOf(*options.output);
-    if (!format) return UsageError("the output's name must end in .xlsx or .csv");
+    if (!format) return UsageError(_("the output's name must end in .xlsx or .csv"));
     options.format = *format;
   }
   return command;
 }
 
 std::string Usage() {
-  return R"(Usage: elevator-sizer-batch [options] INPUT
+  return _(R"(Usage: elevator-sizer-batch [options] INPUT
 Sizes the water-jet elevator of every substation in a CSV table or .xlsx workbook.
 
 INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, or a
@@ -194,18 +195,18 @@ Options:
 
 Units, in any letter case, with or without blanks and full stops; the resistance
 without a unit is in metres:
-)" + UnitSpellingsHelp() +
-         R"(
+)") + UnitSpellingsHelp() +
+         _(R"(
 A figure's unit is given by a unit column right after the figure's own (named as
 the last line below: «Ед.», «Ед. изм.», «Единица»...), or in the figure's header
 cell after a comma or in brackets: «P1, кгс/см2», «Сопротивление (м)». Other
 columns are copied as they are, and the summary names them. Column names, compared
 in any letter case, with ё as е and blanks collapsed:
-)" + HeaderNamesHelp() +
-         R"(
+)") + HeaderNamesHelp() +
+         _(R"(
 Exit status: 0 every row sized (or checked), 3 output written but some rows refused,
 1 input or output error (nothing written), 2 usage error.
-)";
+)");
 }
 
 }  // namespace batch

@@ -20,6 +20,7 @@
 #include "batch/sheet_reader.h"
 #include "batch/sized_rows.h"
 #include "batch/text.h"
+#include "batch/translation.h"
 #include "batch/workbook_writer.h"
 #include "saving/safe_file.h"
 
@@ -43,7 +44,7 @@ struct CloseFile {
 
 constexpr std::size_t kCopyBuffer = 64 * 1024;
 
-std::string SystemReason() { return std::string("cannot write: ") + std::strerror(errno); }
+std::string SystemReason() { return _("cannot write: ") + std::string(std::strerror(errno)); }
 
 void CopyToStandardOutput(std::FILE* spool) {
   std::rewind(spool);
@@ -116,7 +117,7 @@ class Input {
                                               options.decimal.value_or(kWorkbookDecimal));
       return;
     }
-    if (options.sheet) throw InputError("--sheet names a sheet of a workbook, and this is CSV");
+    if (options.sheet) throw InputError(_("--sheet names a sheet of a workbook, and this is CSV"));
     file_.emplace(options.input);
     decoded_.emplace(*file_, options.encoding);
     if (decoded_->Guessed()) NoteGuessedEncoding(name);
@@ -180,21 +181,20 @@ std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) 
 void NoteCopiedColumns(const std::vector<std::string>& names, bool russian) {
   if (names.empty()) return;
   std::fprintf(stderr, "%s%s\n",
-               russian ? "Не читаются, переписаны как есть: " : "Not read, copied as they are: ",
+               russian ? "Не читаются, переписаны как есть: " : _("Not read, copied as they are: "),
                Joined(names, ", ").c_str());
 }
 
 void NoteGuessedEncoding(const std::string& inputName) {
-  std::fprintf(stderr,
-               "%s: %s: not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)\n",
-               kProgramName, inputName.c_str());
+  std::fprintf(stderr, "%s: %s: %s\n", kProgramName, inputName.c_str(),
+               _("not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)"));
 }
 
 }  // namespace
 
 int RunBatch(const Options& options) {
-  const std::string inputName = options.input == kStandardInput ? "standard input" : options.input;
-  const std::string outputName = options.output.value_or("standard output");
+  const std::string inputName = options.input == kStandardInput ? _("standard input") : options.input;
+  const std::string outputName = options.output.value_or(_("standard output"));
   std::optional<Output> output;
   std::optional<Progress> progress;
   try {
