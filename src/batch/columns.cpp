@@ -253,11 +253,11 @@ class HeaderRoles {
     if (again != roles_.end()) {
       const std::string& first = names[static_cast<std::size_t>(found - roles_.begin())];
       const std::string& second = names[static_cast<std::size_t>(again - roles_.begin())];
-      throw InputError(FoldedName(first) == FoldedName(second)
-                           ? _("the column ") + first + _(" is named twice")
-                           : _("the columns ") + first + _(" and ") + second +
-                                 _(" name the same input"),
-                       line_);
+      throw InputError(
+          FoldedName(first) == FoldedName(second)
+              ? _("the column ") + first + _(" is named twice")
+              : _("the columns ") + first + _(" and ") + second + _(" name the same input"),
+          line_);
     }
     return static_cast<std::size_t>(found - roles_.begin());
   }

@@ -22,9 +22,11 @@ std::string CatalogueFolder() {
   return ELEVATOR_LOCALE_DIR;
 }
 
-// Only the messages follow the locale: numbers and texts are read and written the same under any.
+// Only the messages and their characters follow the locale: numbers and texts are read and
+// written the same under any.
 void SpeakTheUsersLanguage() {
   std::setlocale(LC_MESSAGES, "");
+  std::setlocale(LC_CTYPE, "");
   bindtextdomain(batch::kProgramName, CatalogueFolder().c_str());
   bind_textdomain_codeset(batch::kProgramName, "UTF-8");
   textdomain(batch::kProgramName);

@@ -140,8 +140,8 @@ Command ParseCommandLine(int argc, char* argv[]) {
       default:
         // getopt names an unknown short option in optopt; an unknown long one only by position.
         return UsageError(_("unknown option ") + (optopt > 0 && optopt < 128
-                                                   ? std::string{'-', static_cast<char>(optopt)}
-                                                   : std::string(argv[optind - 1])));
+                                                      ? std::string{'-', static_cast<char>(optopt)}
+                                                      : std::string(argv[optind - 1])));
     }
   }
   if (argc - optind != 1) {

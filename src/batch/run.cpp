@@ -193,7 +193,8 @@ void NoteGuessedEncoding(const std::string& inputName) {
 }  // namespace
 
 int RunBatch(const Options& options) {
-  const std::string inputName = options.input == kStandardInput ? _("standard input") : options.input;
+  const std::string inputName =
+      options.input == kStandardInput ? _("standard input") : options.input;
   const std::string outputName = options.output.value_or(_("standard output"));
   std::optional<Output> output;
   std::optional<Progress> progress;

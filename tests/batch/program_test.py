@@ -829,6 +829,49 @@ class WorkbookInput(Folder):
 
 
 
+class Language(Folder):
+    """Messages in the language of LANGUAGE or LC_MESSAGES, English otherwise; the table's
+    result titles follow its header whatever the language."""
+
+    def run_in(self, environment, *arguments):
+        return subprocess.run([PROGRAM, *arguments], capture_output=True, timeout=60,
+                              env={**os.environ, "LANGUAGE": "", **environment})
+
+    def test_help_in_russian_or_english(self):
+        cases = [({"LANGUAGE": "ru", "LC_ALL": "en_US.UTF-8"}, "Использование: elevator-sizer-batch"),
+                 ({"LC_ALL": "ru_RU.UTF-8"}, "Использование: elevator-sizer-batch"),
+                 ({"LC_ALL": "C"}, "Usage: elevator-sizer-batch"),
+                 ({"LANGUAGE": "ru", "LC_ALL": "C"}, "Usage: elevator-sizer-batch"),
+                 ({"LC_ALL": "en_US.UTF-8"}, "Usage: elevator-sizer-batch")]
+        for environment, start in cases:
+            with self.subTest(**environment):
+                result = self.run_in(environment, "--help")
+                self.assertEqual(result.returncode, 0)
+                self.assertTrue(result.stdout.decode().startswith(start), result.stdout[:80])
+        russian = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, "--help").stdout.decode()
+        self.assertIn("  кПа, kpa\n", russian)
+        self.assertIn("Код выхода: 0", russian)
+
+    def test_errors_and_notes_in_russian(self):
+        environment = {"LC_ALL": "ru_RU.UTF-8"}
+        self.assertEqual(self.run_in(environment, "--jobs", "0", "x").stderr.decode(),
+                         "elevator-sizer-batch: --jobs принимает число от 1 до 256\n"
+                         "Подробнее: «elevator-sizer-batch --help».\n")
+        self.assertEqual(self.run_in(environment, "missing.csv").stderr.decode(),
+                         "elevator-sizer-batch: missing.csv: не удаётся открыть: "
+                         "Нет такого файла или каталога\n")
+        columns = self.run_in(environment, self.write("in.csv", "p_in;p_out\n4;3,8\n"))
+        self.assertEqual(columns.stderr.decode(),
+                         f"elevator-sizer-batch: {self.path('in.csv')}:1: нет столбцов: "
+                         "t_supply, t_return, load, resistance, p_in_unit, p_out_unit, load_unit "
+                         "(p_unit может заменить обе единицы давления); в заголовке: p_in, p_out "
+                         "(известные программе названия: elevator-sizer-batch --help)\n")
+
+    def test_result_titles_follow_the_header_not_the_language(self):
+        result = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, self.write("in.csv", ALL_SIZED))
+        self.assertEqual(result.stdout.decode().splitlines()[0], BOM + HEADER + ";" + RESULTS)
+
+
 if __name__ == "__main__":
     PROGRAM, WORKBOOK_SAMPLE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
