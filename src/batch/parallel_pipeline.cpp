@@ -40,7 +40,8 @@ class Parallel final : public RowPipeline {
     filling_ = TakeFree();
     threads_.reserve(workers + 1);
     if (!Start([this] { WriteInOrder(); })) return;
-    for (unsigned i = 0; i < workers && Start([this] { SizeHandedOver(); }); ++i) {
+    for (unsigned started = 0; started < workers; ++started) {
+      if (!Start([this] { SizeHandedOver(); })) break;
     }
   }
 
