@@ -315,8 +315,13 @@ class Exhaustion(Folder):
     """A machine that runs out of something the run needs."""
 
     def test_threads_the_system_refuses_mean_fewer_threads(self):
-        """Each thread's stack takes address space: 256 of them do not fit in 600 MB."""
+        """Each thread's stack takes address space: 256 of them, of 8 MiB each, do not fit in
+        600 MB."""
         def little_memory():
+            stack = 8 * 1024 * 1024
+            hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
+            if hard == resource.RLIM_INFINITY or hard >= stack:
+                resource.setrlimit(resource.RLIMIT_STACK, (stack, hard))
             resource.setrlimit(resource.RLIMIT_AS, (600_000_000, 600_000_000))
         result = subprocess.run([PROGRAM, "-j", "256", self.write("in.csv", ALL_SIZED), "-o",
                                  self.path("out.csv")], capture_output=True, timeout=60,
