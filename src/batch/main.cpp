@@ -34,7 +34,8 @@ void SpeakTheUsersLanguage() {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// Whatever reaches the top ends the program with a message, not an abort.
+int main(int argc, char* argv[]) try {
   SpeakTheUsersLanguage();
   const batch::Command command = batch::ParseCommandLine(argc, argv);
   switch (command.action) {
@@ -52,4 +53,7 @@ int main(int argc, char* argv[]) {
       break;
   }
   return batch::RunBatch(command.options);
+} catch (...) {
+  std::fprintf(stderr, "%s: %s\n", batch::kProgramName, batch::CurrentFailure().c_str());
+  return batch::kInputOrOutputError;
 }
