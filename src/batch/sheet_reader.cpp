@@ -8,9 +8,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "batch/errors.h"
@@ -301,6 +303,9 @@ constexpr std::size_t kMostColumns = 16384;
 }  // namespace
 
 bool IsZipFile(const std::string& path) {
+  // A pipe's first bytes, once read, would be lost to the CSV reader; a workbook is a file.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
   std::array<char, 4> magic{};

@@ -11,7 +11,8 @@
 
 namespace batch {
 
-// True when the file starts as a zip archive does, as every .xlsx workbook does.
+// True when the path is a regular file that starts as a zip archive does, as every .xlsx
+// workbook does.
 bool IsZipFile(const std::string& path);
 
 // Reads the rows of one sheet of an .xlsx workbook as records of texts, streaming the sheet:
