@@ -203,6 +203,7 @@ val Report(const val& page, const std::string& dateLine, double created) {
   report::SheetContent content{
       report::kSizingSheet, dateLine, report::SizingInputRows(inputs, UnitTextsOf(inputs)), {}, {}};
   AddResults(content, outcome, inputs.separators);
+  content.installLines = report::InstallLines(outcome, inputs);
   return Written(content, SizingOutcomeOf(outcome, inputs.separators), created);
 }
 

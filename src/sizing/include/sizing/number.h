@@ -205,6 +205,11 @@ std::string EncodeUtf8(char32_t codePoint);
 // from zero; a result of zero carries no sign. Infinities are "+Inf"/"-Inf", not-a-number is "Nan".
 std::string FormatFixed2(Number value, Separators separators);
 
+// Writes a finite number of at least 0 rounded to one decimal, the way a drawing gives a diameter
+// to bore: to the nearest tenth, and upward from a decimal half, where the half is the number
+// nearest to it, so that a figure that reads as 18.45 gives 18.5 and one an ulp below it 18.4.
+std::string FormatTenths(Number value, Separators separators);
+
 }  // namespace sizing
 
 template <>
