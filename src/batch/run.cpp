@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "batch/byte_source.h"
 #include "batch/csv_writer.h"
 #include "batch/encoding.h"
+#include "batch/ending_signals.h"
 #include "batch/errors.h"
 #include "batch/output_file.h"
 #include "batch/progress.h"
@@ -34,6 +37,11 @@ void Complain(const std::string& file, std::optional<std::uint64_t> line, const 
   } else {
     std::fprintf(stderr, "%s: %s: %s\n", kProgramName, file.c_str(), reason);
   }
+}
+
+// A failure of no file's: the system's, or the program's own.
+void ComplainOfTheRun(const std::string& reason) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, reason.c_str());
 }
 
 struct CloseFile {
@@ -60,36 +68,42 @@ void CopyToStandardOutput(std::FILE* spool) {
 class Output {
  public:
   explicit Output(const Options& options) : options_(options) {
-    if (options.output) pending_.emplace(*options.output, options.force);
+    if (options.output) {
+      pending_.emplace(*options.output, options.force,
+                       options.format == OutputFormat::Xlsx ? saving::SafeFile::Writer::Library
+                                                            : saving::SafeFile::Writer::Stream);
+    }
   }
 
   std::unique_ptr<RowWriter> Writer(const SizedRows& rows, Encoding encoding) {
     if (options_.format == OutputFormat::Xlsx) {
       return rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
-        return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), columns, rows.Decimal(),
+        return std::make_unique<WorkbookWriter>(pending_->LibraryPath(), columns, rows.Decimal(),
                                                 WorkbookWriter::kMostRowsPerSheet,
                                                 rows.ResultColumns());
       });
     }
-    file_.reset(pending_ ? std::fopen(pending_->TemporaryPath().c_str(), "wb") : std::tmpfile());
-    if (!file_) throw OutputError(SystemReason());
-    return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
-                                       rows.Russian(), encoding, rows.ResultColumns());
+    if (!pending_) {
+      spool_.reset(std::tmpfile());
+      if (!spool_) throw OutputError(SystemReason());
+    }
+    return std::make_unique<CsvWriter>(pending_ ? pending_->Stream() : spool_.get(), rows.Dialect(),
+                                       rows.Decimal(), rows.Header(), rows.Russian(), encoding,
+                                       rows.ResultColumns());
   }
 
   // After a failure: "" when nothing stays, else what does.
   std::string Discard() { return pending_ ? pending_->Discard() : std::string(); }
 
   void Complete() {
-    if (file_ && !pending_) CopyToStandardOutput(file_.get());
-    if (file_ && std::fclose(file_.release()) != 0) throw OutputError(SystemReason());
+    if (spool_) CopyToStandardOutput(spool_.get());
     if (pending_) pending_->Commit();
   }
 
  private:
   const Options& options_;
   std::optional<PendingFile> pending_;
-  std::unique_ptr<std::FILE, CloseFile> file_;
+  std::unique_ptr<std::FILE, CloseFile> spool_;
 };
 
 std::string Discard(std::optional<Output>& output) {
@@ -141,11 +155,24 @@ void NoteGuessedEncoding(const std::string& inputName) {
 
 }  // namespace
 
+std::string CurrentFailure() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& error) {
+    return std::string("unexpected failure: ") + error.what();
+  } catch (...) {
+    return "unexpected failure";
+  }
+}
+
 int RunBatch(const Options& options) {
   const std::string inputName = options.input == kStandardInput ? "standard input" : options.input;
   const std::string outputName = options.output.value_or("standard output");
   std::optional<Output> output;
   std::optional<Progress> progress;
+  EndCleanlyOnSignals();
   try {
     output.emplace(options);
     FileSource input(options.input);
@@ -173,6 +200,9 @@ int RunBatch(const Options& options) {
   } catch (const saving::SaveError& error) {
     if (progress) progress->Erase();
     Complain(outputName, std::nullopt, (error.Reason() + Discard(output)).c_str());
+  } catch (...) {
+    if (progress) progress->Erase();
+    ComplainOfTheRun(CurrentFailure() + Discard(output));
   }
   return kInputOrOutputError;
 }
