@@ -236,7 +236,7 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
                               char32_t decimal) {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    inputs.texts[edit] = WithoutGroupBlanks(record.fields[columns.figures[edit]], decimal);
+    inputs.texts[edit] = WithoutGroupBlanks(record.fields[*columns.figures[edit]], decimal);
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     const std::optional<std::size_t> column = columns.units[list];
