@@ -15,6 +15,10 @@ import sys
 from html.parser import HTMLParser
 import xml.etree.ElementTree as ElementTree
 
+# The page's own scripts, inlined as one: the behaviours of its forms, then the page that starts
+# them.
+PAGE_SCRIPTS = ["form-state.js", "missing-units.js", "report-heading.js", "page.js"]
+
 
 def description(form):
     for widget in ElementTree.parse(form).iter("widget"):
@@ -94,7 +98,8 @@ def main():
         with open(path, encoding="utf-8") as f:
             return f.read()
 
-    scripts = {"@CORE@": read(core_js), "@SCRIPT@": read(f"{page_dir}/page.js"),
+    scripts = {"@CORE@": read(core_js),
+               "@SCRIPT@": "\n".join(read(f"{page_dir}/{name}") for name in PAGE_SCRIPTS),
                "@LOADER@": read(f"{page_dir}/core-loader.js"),
                "@WORKER@": read(f"{page_dir}/batch-worker.js")}
     for name, text in scripts.items():
