@@ -13,6 +13,7 @@ class Serial final : public RowPipeline {
     ++tally_.rows;
     if (row_.result.sized) ++tally_.sized;
     writer_.Write(row_.input, row_.result);
+    if (BytesHeld(row_) >= kBytesKept) row_ = {};
   }
   Tally Finish() override { return tally_; }
 
@@ -24,6 +25,15 @@ class Serial final : public RowPipeline {
 };
 
 }  // namespace
+
+std::size_t BytesHeld(const SizedRecord& row) {
+  static const std::size_t inside = std::string().capacity();  // a short text's, in the string
+  std::size_t bytes = 0;
+  for (const std::string& field : row.input.fields) {
+    if (field.capacity() > inside) bytes += field.capacity();
+  }
+  return bytes;
+}
 
 std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer) {
   return std::make_unique<Serial>(rows, writer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -27,12 +28,20 @@ class RowPipeline {
   virtual Tally Finish() = 0;
 };
 
+// The memory a row's texts hold beyond the row itself, which short texts do not need.
+std::size_t BytesHeld(const SizedRecord& row);
+
+// Rows keep the memory of their texts for the next ones, up to this much: a row or batch of rows
+// that held more gives it back once written, since most rows are far smaller.
+inline constexpr std::size_t kBytesKept = 128 * 1024;
+
 // Sizes and writes each row as it is kept, on the caller's thread: for one core, and for a build
 // without threads (the page's Web Worker).
 std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer);
 
 // Sizes rows on `workers` threads besides the caller's reading and one writing thread; one
-// worker or fewer gives the serial pipeline, with no thread at all.
+// worker or fewer gives the serial pipeline, with no thread at all, and so does a system that
+// refuses to start the writing thread and a first worker.
 std::unique_ptr<RowPipeline> Pipeline(const SizedRows& rows, RowWriter& writer, unsigned workers);
 
 // As many workers as the machine has cores.
