@@ -130,8 +130,10 @@ bool IsDecimalNumeral(std::string_view text) {
 
 #if SIZING_SOFT_EXTENDED
 
-Number ConvertDecimal(std::string_view numeral) {
-  return Number::FromBits(extended::FromDecimal(numeral, false));
+std::optional<Number> ConvertDecimal(std::string_view numeral) {
+  const std::optional<extended::Bits> bits = extended::FromDecimal(numeral, false);
+  if (!bits) return std::nullopt;
+  return Number::FromBits(*bits);
 }
 
 #else
@@ -150,7 +152,7 @@ long double ConvertOutOfRange(const std::string& numeral) {
 }
 
 // The x87 library's own conversion: exact, and faster than the software one.
-Number ConvertDecimal(std::string_view numeral) {
+std::optional<Number> ConvertDecimal(std::string_view numeral) {
   long double value = 0;
   const auto [end, error] = std::from_chars(numeral.data(), numeral.data() + numeral.size(), value);
   if (error == std::errc::result_out_of_range) value = ConvertOutOfRange(std::string(numeral));

@@ -43,7 +43,7 @@ class Number {
   static consteval Number Decimal(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
-    return FromBits(extended::FromDecimal(text, negative));
+    return FromBits(extended::FromDecimal(text, negative).value());
   }
 
   static constexpr Number FromBits(extended::Bits bits) {
