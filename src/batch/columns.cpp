@@ -120,7 +120,8 @@ constexpr std::array<std::pair<Role, Edit>, sizing::kEditCount> kFigureRoles{{
     {Role::Resistance, Edit::PressureDrop},
 }};
 
-constexpr std::array<std::pair<Role, sizing::CheckField>, sizing::kCheckFieldCount>
+// The check's texts but its optional design load.
+constexpr std::array<std::pair<Role, sizing::CheckField>, sizing::kCheckFieldCount - 1>
     kCheckFigureRoles{{
         {Role::InPressure, sizing::CheckField::InPressure},
         {Role::OutPressure, sizing::CheckField::OutPressure},
@@ -326,7 +327,9 @@ template <std::size_t FieldCount>
 std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
                                        std::optional<std::size_t> name) {
   std::vector<bool> placed(columns.count, false);
-  for (const std::size_t column : columns.figures) placed[column] = true;
+  for (const std::optional<std::size_t>& column : columns.figures) {
+    if (column) placed[*column] = true;
+  }
   for (const std::optional<std::size_t>& column : columns.units) {
     if (column) placed[*column] = true;
   }
@@ -338,9 +341,10 @@ std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
   return copied;
 }
 
-template <std::size_t FieldCount, typename Field, std::size_t UnitCount>
+// The roles may leave out the calculation's optional texts.
+template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t UnitCount>
 Columns<FieldCount> FindColumns(const Record& header,
-                                const std::array<std::pair<Role, Field>, FieldCount>& figureRoles,
+                                const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
                                 const std::array<UnitRole, UnitCount>& unitRoles,
                                 bool windows1251) {
   const HeaderRoles roles(header, windows1251);
@@ -398,11 +402,12 @@ Columns<FieldCount> FindColumns(const Record& header,
 }  // namespace
 
 InputColumns FindInputColumns(const Record& header, bool windows1251) {
-  return FindColumns(header, kFigureRoles, kUnitRoles, windows1251);
+  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kUnitRoles, windows1251);
 }
 
 CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
-  return FindColumns(header, kCheckFigureRoles, kCheckUnitRoles, windows1251);
+  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckUnitRoles,
+                                               windows1251);
 }
 
 std::string HeaderNamesHelp() {
