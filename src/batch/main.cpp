@@ -22,13 +22,14 @@ std::string CatalogueFolder() {
   return ELEVATOR_LOCALE_DIR;
 }
 
-// Only the messages and their characters follow the locale: numbers and texts are read and
-// written the same under any.
+// Only the messages follow the locale: numbers and texts are read and written the same under any.
+// They are UTF-8 whatever the locale's characters, as the program's other texts are, the system's
+// own (its reasons for a failed call) among them.
 void SpeakTheUsersLanguage() {
   std::setlocale(LC_MESSAGES, "");
-  std::setlocale(LC_CTYPE, "");
   bindtextdomain(batch::kProgramName, CatalogueFolder().c_str());
   bind_textdomain_codeset(batch::kProgramName, "UTF-8");
+  bind_textdomain_codeset("libc", "UTF-8");
   textdomain(batch::kProgramName);
 }
 
