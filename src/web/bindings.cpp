@@ -20,6 +20,7 @@
 #include "batch/workbook_writer.h"
 #include "report/workbook.h"
 #include "saving/safe_file.h"
+#include "sizing/catalogue.h"
 #include "sizing/check_installed.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
