@@ -1,5 +1,5 @@
-// The one file of the batch program that starts threads: a build without them (the page, in a Web
-// Worker) replaces it by one whose Pipeline() is the serial one.
+// The one file of the batch program that starts threads. The page's batch does not use it: its
+// Web Worker reads and sizes the rows in a loop of its own.
 
 #include <algorithm>
 #include <condition_variable>

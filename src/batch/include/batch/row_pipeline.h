@@ -35,8 +35,8 @@ std::size_t BytesHeld(const SizedRecord& row);
 // that held more gives it back once written, since most rows are far smaller.
 inline constexpr std::size_t kBytesKept = 128 * 1024;
 
-// Sizes and writes each row as it is kept, on the caller's thread: for one core, and for a build
-// without threads (the page's Web Worker).
+// Sizes and writes each row as it is kept, on the caller's thread: for one core, and where the
+// system starts no thread.
 std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer);
 
 // Sizes rows on `workers` threads besides the caller's reading and one writing thread; one
