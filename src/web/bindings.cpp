@@ -84,8 +84,10 @@ template <class Inputs>
 Inputs InputsOf(const val& page) {
   Inputs inputs;
   const val texts = page["texts"];
+  // A field the page does not offer (the check's optional design load) reads as left empty.
   for (std::size_t field = 0; field < inputs.texts.size(); ++field) {
-    inputs.texts[field] = texts[field].as<std::string>();
+    const val text = texts[field];
+    inputs.texts[field] = text.isUndefined() ? std::string() : text.as<std::string>();
   }
   ReadUnitsAndSeparators(page, inputs);
   return inputs;
