@@ -1,5 +1,5 @@
-// The one file of the batch program that starts threads: a build without them (the page, in a Web
-// Worker) replaces it by one whose Pipeline() is the serial one.
+// The one file of the batch program that starts threads; the page, in Web Workers, has none and
+// uses the serial pipeline.
 
 #include <algorithm>
 #include <condition_variable>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch/row_pipeline.h"
+#include "batch/parallel_pipeline.h"
 
 namespace batch {
 namespace {
@@ -23,7 +23,7 @@ constexpr std::size_t kBatchesPerWorker = 3;
 struct Batch {
   std::vector<SizedRecord> rows;
   std::size_t count = 0;
-  bool sized = false;
+  bool calculated = false;
 };
 
 class Parallel final : public RowPipeline {
@@ -35,7 +35,7 @@ class Parallel final : public RowPipeline {
       free_.push_back(&batch);
     }
     filling_ = TakeFree();
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { SizeHandedOver(); });
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { CalculateHandedOver(); });
     threads_.emplace_back([this] { WriteInOrder(); });
   }
 
@@ -48,9 +48,9 @@ class Parallel final : public RowPipeline {
     Join();
   }
 
-  SizedRecord& Slot() override { return filling_->rows[filling_->count]; }
+  SizedRecord& RowToFill() override { return filling_->rows[filling_->count]; }
 
-  void Keep() override {
+  void Submit() override {
     if (++filling_->count < kRowsPerBatch) return;
     HandOver();
     filling_ = TakeFree();
@@ -78,7 +78,7 @@ class Parallel final : public RowPipeline {
   void HandOver() {
     {
       const std::lock_guard lock(mutex_);
-      filling_->sized = false;
+      filling_->calculated = false;
       toSize_.push_back(filling_);
       inFlight_.push_back(filling_);
     }
@@ -97,7 +97,7 @@ class Parallel final : public RowPipeline {
 
   bool Stopping() const { return abandoned_ || failure_; }
 
-  void Fail() {
+  void RecordFailure() {
     {
       const std::lock_guard lock(mutex_);
       if (!failure_) failure_ = std::current_exception();
@@ -105,7 +105,7 @@ class Parallel final : public RowPipeline {
     changed_.notify_all();
   }
 
-  void SizeHandedOver() {
+  void CalculateHandedOver() {
     for (;;) {
       Batch* batch = nullptr;
       {
@@ -116,13 +116,13 @@ class Parallel final : public RowPipeline {
         toSize_.pop_front();
       }
       try {
-        for (std::size_t i = 0; i < batch->count; ++i) rows_.Size(batch->rows[i]);
+        for (std::size_t i = 0; i < batch->count; ++i) rows_.Calculate(batch->rows[i]);
       } catch (...) {
-        return Fail();
+        return RecordFailure();
       }
       {
         const std::lock_guard lock(mutex_);
-        batch->sized = true;
+        batch->calculated = true;
       }
       changed_.notify_all();
     }
@@ -135,7 +135,7 @@ class Parallel final : public RowPipeline {
       {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] {
-          return (!inFlight_.empty() && inFlight_.front()->sized) ||
+          return (!inFlight_.empty() && inFlight_.front()->calculated) ||
                  (lastHandedOver_ && inFlight_.empty()) || Stopping();
         });
         if (Stopping() || inFlight_.empty()) return;
@@ -143,14 +143,10 @@ class Parallel final : public RowPipeline {
         inFlight_.pop_front();
       }
       try {
-        for (std::size_t i = 0; i < batch->count; ++i) {
-          const SizedRecord& row = batch->rows[i];
-          ++tally_.rows;
-          if (row.result.sized) ++tally_.sized;
-          writer_.Write(row.input, row.result);
-        }
+        for (std::size_t i = 0; i < batch->count; ++i)
+          WriteCounted(writer_, batch->rows[i], tally_);
       } catch (...) {
-        return Fail();
+        return RecordFailure();
       }
       {
         const std::lock_guard lock(mutex_);

@@ -7,12 +7,10 @@ class Serial final : public RowPipeline {
  public:
   Serial(const SizedRows& rows, RowWriter& writer) : rows_(rows), writer_(writer) {}
 
-  SizedRecord& Slot() override { return row_; }
-  void Keep() override {
-    rows_.Size(row_);
-    ++tally_.rows;
-    if (row_.result.sized) ++tally_.sized;
-    writer_.Write(row_.input, row_.result);
+  SizedRecord& RowToFill() override { return row_; }
+  void Submit() override {
+    rows_.Calculate(row_);
+    WriteCounted(writer_, row_, tally_);
   }
   Tally Finish() override { return tally_; }
 
@@ -24,6 +22,12 @@ class Serial final : public RowPipeline {
 };
 
 }  // namespace
+
+void WriteCounted(RowWriter& writer, const SizedRecord& row, Tally& tally) {
+  ++tally.rows;
+  if (row.result.sized) ++tally.completed;
+  writer.Write(row.input, row.result);
+}
 
 std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer) {
   return std::make_unique<Serial>(rows, writer);

@@ -44,13 +44,13 @@ std::span<const ResultColumnFormat> SizedRows::ResultColumns() const {
 
 bool SizedRows::Next(SizedRecord& row) {
   if (!Read(row)) return false;
-  Size(row);
+  Calculate(row);
   return true;
 }
 
 bool SizedRows::Read(SizedRecord& row) { return reader_.Next(row.input); }
 
-void SizedRows::Size(SizedRecord& row) const {
+void SizedRows::Calculate(SizedRecord& row) const {
   std::visit(
       [&](const auto& columns) {
         row.result = Calculated(columns, row.input, decimal_);

@@ -29,7 +29,8 @@ def main():
 
     scripts = {"@CORE@": read(core_js), "@SCRIPT@": read(f"{page_dir}/page.js"),
                "@LOADER@": read(f"{page_dir}/core-loader.js"),
-               "@WORKER@": read(f"{page_dir}/batch-worker.js")}
+               "@WORKER@": read(f"{page_dir}/batch-worker.js"),
+               "@POOL@": read(f"{page_dir}/batch-pool.js")}
     for name, text in scripts.items():
         # A script element ends at the first "</script", wherever it stands.
         if re.search(r"</script", text, re.I):

@@ -48,7 +48,6 @@ class CsvReader {
   bool Fill();
   void ReadFirstLine(std::optional<char> delimiter);
   [[noreturn]] void Fail(std::string_view reason) const;
-  std::string_view FirstLineWithText();
   void Consume(char c, Record& record);
   void AppendRun(std::string& field, bool quoted);
   void StartField(Record& record);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "batch/row_pipeline.h"
+
+namespace batch {
+
+// Calculates rows on `workers` threads besides the caller's reading and one writing thread; one
+// worker or fewer gives the serial pipeline, with no thread at all.
+std::unique_ptr<RowPipeline> Pipeline(const SizedRows& rows, RowWriter& writer, unsigned workers);
+
+// As many workers as the machine has cores.
+unsigned WorkersForThisMachine();
+
+}  // namespace batch
