@@ -339,7 +339,7 @@ class RowCalculator {
 val StartCalculator(const val& start) {
   return Guarded([&] {
     val result = val::object();
-    result.set("calculator", std::make_unique<RowCalculator>(start));
+    result.set("calculator", val(std::make_unique<RowCalculator>(start)));
     return result;
   });
 }

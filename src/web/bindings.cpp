@@ -158,6 +158,8 @@ std::string TakeFile(const std::string& path) {
   return bytes;
 }
 
+constexpr char kReportFailure[] = "Отчёт не записан: внутренняя ошибка";
+
 // Writes the workbook and gives it to the page with the outcome it shows, or the reason it could
 // not be written.
 val Written(const report::SheetContent& content, val outcome, double created) {
@@ -169,6 +171,9 @@ val Written(const report::SheetContent& content, val outcome, double created) {
     result.set("workbook", ArrayOf(TakeFile(path)));
   } catch (const saving::SaveError& error) {
     result.set("error", std::string(error.what()));
+  } catch (...) {
+    // Whatever else fails, the page shows it and stays usable.
+    result.set("error", std::string(kReportFailure));
   }
   return result;
 }

@@ -91,8 +91,8 @@ class PoolRun {
   fromRunner(data) {
     if (data.progress !== undefined) {
       this.show.progress(data.progress);
-    } else if (data.rows !== undefined) {
-      this.waiting.push({ number: this.sent++, rows: data.rows });
+    } else if (data.read !== undefined) {
+      this.waiting.push({ number: this.sent++, rows: data.read });
       this.dispatch();
     } else if (this.reply) {
       const resolve = this.reply;

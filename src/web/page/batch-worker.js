@@ -12,7 +12,7 @@ let calculator = null;
 const calls = {
   run({ fileSize }) {
     run = new core.PageRun(
-      (rows) => self.postMessage({ rows }, [rows.buffer]),
+      (rows) => self.postMessage({ read: rows }, [rows.buffer]),
       (share) => self.postMessage({ progress: share }),
       fileSize);
     return {};
