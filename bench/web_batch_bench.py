@@ -14,24 +14,15 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests", "web")]
 from page_test import start_browser  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+from batch_pool_test import repeated_sample  # noqa: E402
 from web_bench import row, wait_ready  # noqa: E402
 
 SAMPLE_SECONDS = 0.1
-
-
-def table_of(sample, folder, rows):
-    with open(sample, "rb") as f:
-        header, *body = f.read().splitlines(keepends=True)
-    path = os.path.join(folder, f"district-{rows}.csv")
-    with open(path, "wb") as out:
-        out.write(header)
-        whole, rest = divmod(rows, len(body))
-        out.write(b"".join(body) * whole + b"".join(body[:rest]))
-    return path
 
 
 def descendants(pid):
@@ -106,7 +97,7 @@ def main():
         browser = start_browser("ru-RU", folder)
         try:
             for rows in counts:
-                table = table_of(sample, folder, rows)
+                table = repeated_sample(sample, folder, rows)
                 seconds, peak, summary = page_run(browser, page, table)
                 theirs = program_run(program, table, folder)
                 print(f"# {rows} rows: {summary}", file=sys.stderr)

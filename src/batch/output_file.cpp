@@ -4,42 +4,31 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 
 #include "batch/errors.h"
+#include "saving/unfinished_name.h"
 
 namespace batch {
 namespace {
 
-// The temporary file a signal must not leave behind. A signal handler may only read what is
-// already in place, so the path is copied here before the handlers can see it.
-char pendingPath[4096];
-std::atomic<bool> pathPending{false};
-
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
-void RemovePendingAndEnd(int signal) {
-  if (pathPending.load()) unlink(pendingPath);
+void RemoveUnfinishedAndEnd(int signal) {
+  saving::RemoveUnfinishedNames();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
 
-void WatchSignals(const std::string& path) {
-  if (path.size() >= sizeof pendingPath) return;
-  std::memcpy(pendingPath, path.c_str(), path.size() + 1);
-  pathPending.store(true);
+void WatchSignals() {
   for (const int signal : kEndingSignals) {
     // A signal ignored at start, as nohup ignores SIGHUP, stays ignored: the user asked for that.
     struct sigaction present {};
     if (sigaction(signal, nullptr, &present) == 0 && present.sa_handler == SIG_IGN) continue;
-    std::signal(signal, RemovePendingAndEnd);
+    std::signal(signal, RemoveUnfinishedAndEnd);
   }
 }
-
-void ForgetPending() { pathPending.store(false); }
 
 // The path itself, once it is known that it may be written: unless `replace`, an existing file is
 // an error before anything is written.
@@ -62,16 +51,14 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace
 
-PendingFile::PendingFile(std::string path, bool replace) try
+PendingFile::PendingFile(std::string path, bool replace, saving::SafeFile::Writer writer) try
     : path_(std::move(path)),
       replace_(replace),
-      file_(FolderOf(Writable(path_, replace_)), NameOf(path_)) {
-  WatchSignals(file_.TemporaryPath());
+      file_(FolderOf(Writable(path_, replace_)), NameOf(path_), writer) {
+  WatchSignals();
 } catch (const saving::SaveError& error) {
   throw OutputError("cannot create a file in " + error.File() + ": " + error.Reason());
 }
-
-PendingFile::~PendingFile() { ForgetPending(); }
 
 void PendingFile::Commit() {
   try {
@@ -83,12 +70,8 @@ void PendingFile::Commit() {
   } catch (const saving::SaveError& error) {
     throw OutputError("cannot put the file in place: " + error.Reason());
   }
-  ForgetPending();
 }
 
-std::string PendingFile::Discard() {
-  ForgetPending();
-  return file_.Discard();
-}
+std::string PendingFile::Discard() { return file_.Discard(); }
 
 }  // namespace batch

@@ -54,36 +54,42 @@ void CopyToStandardOutput(std::FILE* spool) {
 class Output {
  public:
   explicit Output(const Options& options) : options_(options) {
-    if (options.output) pending_.emplace(*options.output, options.force);
+    if (options.output) {
+      pending_.emplace(*options.output, options.force,
+                       options.format == OutputFormat::Xlsx ? saving::SafeFile::Writer::Library
+                                                            : saving::SafeFile::Writer::Stream);
+    }
   }
 
   std::unique_ptr<RowWriter> Writer(const SizedRows& rows, Encoding encoding) {
     if (options_.format == OutputFormat::Xlsx) {
       return rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
-        return std::make_unique<WorkbookWriter>(pending_->TemporaryPath(), columns, rows.Decimal(),
+        return std::make_unique<WorkbookWriter>(pending_->LibraryPath(), columns, rows.Decimal(),
                                                 WorkbookWriter::kMostRowsPerSheet,
                                                 rows.ResultColumns());
       });
     }
-    file_.reset(pending_ ? std::fopen(pending_->TemporaryPath().c_str(), "wb") : std::tmpfile());
-    if (!file_) throw WriteFailure();
-    return std::make_unique<CsvWriter>(file_.get(), rows.Dialect(), rows.Decimal(), rows.Header(),
-                                       rows.Russian(), encoding, rows.ResultColumns());
+    if (!pending_) {
+      spool_.reset(std::tmpfile());
+      if (!spool_) throw WriteFailure();
+    }
+    return std::make_unique<CsvWriter>(pending_ ? pending_->Stream() : spool_.get(), rows.Dialect(),
+                                       rows.Decimal(), rows.Header(), rows.Russian(), encoding,
+                                       rows.ResultColumns());
   }
 
   // After a failure: "" when nothing stays, else what does.
   std::string Discard() { return pending_ ? pending_->Discard() : std::string(); }
 
   void Complete() {
-    if (file_ && !pending_) CopyToStandardOutput(file_.get());
-    if (file_ && std::fclose(file_.release()) != 0) throw WriteFailure();
+    if (spool_) CopyToStandardOutput(spool_.get());
     if (pending_) pending_->Commit();
   }
 
  private:
   const Options& options_;
   std::optional<PendingFile> pending_;
-  OwnedFile file_;
+  OwnedFile spool_;
 };
 
 std::string Discard(std::optional<Output>& output) {

@@ -50,6 +50,9 @@ constexpr std::string_view kRequiredHead = "Необходимый перепа�
 constexpr std::string_view kRequiredHeadUnit = " м";
 constexpr std::string_view kNoRemarks = "Замечаний нет";
 
+// A named object takes the row under the heading and moves the date line into the free row below.
+constexpr std::string_view kObjectLabel = "Объект: ";
+
 // Rows are counted from 1 on the sheet and from 0 by the library.
 constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); }
 
@@ -105,7 +108,10 @@ class SheetWriter {
           xlsx_.worksheet_set_column(sheet_, column.column, column.column, column.width, nullptr));
     }
     MergedRow(1, content.title.heading, centred_);
-    MergedRow(2, content.dateLine, centred_);
+    int row = 2;
+    if (!content.object.empty())
+      MergedRow(row++, std::string(kObjectLabel) + content.object, centred_);
+    MergedRow(row, content.dateLine, centred_);
     const int inputCount = static_cast<int>(content.inputs.size());
     std::vector<std::string_view> labels{kInputsHeading, ""};
     for (const InputRow& input : content.inputs) labels.push_back(input.label);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -54,21 +55,19 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-// 0, or the reason the contents of `from` could not all be copied into `to`.
-int CopyContents(const std::string& from, int to) {
-  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) return errno;
+// 0, or the reason the contents of the file open on `from` could not all be copied into `to`.
+int CopyContents(int from, int to) {
   std::array<char, 1 << 16> buffer;
-  int error = 0;
-  for (;;) {
-    const ssize_t got = ::read(source, buffer.data(), buffer.size());
-    if (got == 0) break;
+  for (off_t offset = 0;;) {
+    const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+    if (got == 0) return 0;
     if (got < 0 && errno == EINTR) continue;
-    error = got < 0 ? errno : WriteAll(to, buffer.data(), static_cast<std::size_t>(got));
-    if (error != 0) break;
+    if (got < 0) return errno;
+    if (const int error = WriteAll(to, buffer.data(), static_cast<std::size_t>(got)); error != 0) {
+      return error;
+    }
+    offset += got;
   }
-  if (::close(source) != 0 && error == 0) error = errno;
-  return error;
 }
 
 // Linux's own call; elsewhere (the page's emscripten runtime) the next way is taken.
@@ -81,6 +80,47 @@ int RenameNoReplace(const char* from, const char* to) {
   errno = ENOSYS;
   return -1;
 #endif
+}
+
+// Some file systems have nothing to sync for a folder and say so with EINVAL; their names last
+// as well as they can be made to.
+int SyncFolderAt(const char* folder) {
+  const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return result;
+}
+
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Whether `path` itself, not a link there, is the file open on `fd`.
+bool NamesFile(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+// A path to the folder open on `fd` that no later change of its name can redirect (Linux's
+// /proc/self/fd), else its name `name`.
+std::string SteadyPath(int fd, const std::string& name) {
+  const std::string steady = "/proc/self/fd/" + std::to_string(fd);
+  struct stat viaProc {};
+  struct stat open {};
+  const bool same =
+      ::stat(steady.c_str(), &viaProc) == 0 && ::fstat(fd, &open) == 0 && SameFile(viaProc, open);
+  return same ? steady : name;
+}
+
+// The folder mkdtemp made, not one another user put under its name since: ours and closed to all.
+bool IsPrivateFolder(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+         (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 bool IsOneOf(int error, std::initializer_list<int> errors) {
@@ -102,6 +142,7 @@ FileCalls FileCalls::System() {
       [](const char* from, const char* to) { return RenameNoReplace(from, to); },
       [](const char* from, const char* to) { return ::link(from, to); },
       [](const char* path) { return ::unlink(path); },
+      [](const char* folder) { return SyncFolderAt(folder); },
   };
 }
 
@@ -112,47 +153,126 @@ const FileCalls& FileCalls::Instance() {
 
 void FileCalls::SetInstance(const FileCalls* calls) { currentCalls = calls; }
 
-SafeFile::SafeFile(std::string folder, std::string_view name) : folder_(std::move(folder)) {
+SafeFile::SafeFile(std::string folder, std::string_view name, Writer writer)
+    : folder_(std::move(folder)) {
+  if (writer == Writer::Library) {
+    MakePrivateFolder(name);
+  } else {
+    CreateTemporaryFile(name);
+  }
+  temporaryListed_.emplace(temporary_, UnfinishedName::Kind::File);
+}
+
+void SafeFile::CreateTemporaryFile(std::string_view name) {
   for (int attempt = 0; attempt < kMaxTemporaryAttempts; ++attempt) {
     temporary_ = InFolder(folder_, "." + std::string(name) + "." + RandomSuffix() + ".part");
-    const int fd =
-        ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0) {
-      if (::close(fd) == 0) return;
-      const int error = errno;
-      ::unlink(temporary_.c_str());  // empty and never named, so its removal can only help
-      pending_ = false;
-      Fail(folder_, error);
-    }
-    if (errno != EEXIST) {
-      pending_ = false;
-      Fail(folder_, errno);
-    }
+    // Readable too, for the copy that gives a name where nothing else can.
+    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd_ >= 0) return;
+    if (errno != EEXIST) Fail(folder_, errno);
   }
-  pending_ = false;
   Fail(folder_, EEXIST);
 }
 
-// Only an unexpected error (out of memory) gets here with the file pending: every failure of the
-// saving's own goes through Discard(), which says when the removal failed.
+// The library is handed a path through the folder's descriptor where the system has one, so that
+// another user who renames the folder and puts a link under its name redirects nothing.
+void SafeFile::MakePrivateFolder(std::string_view name) {
+  std::string pattern = InFolder(folder_, "." + std::string(name) + ".XXXXXX");
+  if (::mkdtemp(pattern.data()) == nullptr) Fail(folder_, errno);
+  privateFolderFd_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (privateFolderFd_ < 0 || !IsPrivateFolder(privateFolderFd_)) {
+    const int error = privateFolderFd_ < 0 ? errno : EEXIST;
+    if (privateFolderFd_ >= 0) ::close(privateFolderFd_);
+    ::rmdir(pattern.c_str());
+    Fail(folder_, error);
+  }
+  privateFolder_ = pattern;
+  privateFolderListed_.emplace(privateFolder_, UnfinishedName::Kind::Folder);
+  temporary_ = InFolder(SteadyPath(privateFolderFd_, privateFolder_), name);
+}
+
 SafeFile::~SafeFile() {
-  if (pending_) FileCalls::Instance().unlink(temporary_.c_str());
+  try {
+    Discard();
+  } catch (...) {  // out of memory for a message nobody would read
+  }
+  if (privateFolderFd_ >= 0) ::close(privateFolderFd_);
+}
+
+std::FILE* SafeFile::Stream() {
+  if (stream_ == nullptr) {
+    stream_ = ::fdopen(fd_, "wb");
+    if (stream_ == nullptr) Fail(folder_, errno);
+  }
+  return stream_;
+}
+
+void SafeFile::CloseFile() {
+  // Closing can fail only for data the commit's fsync has already seen to, or for a file that
+  // is being thrown away.
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+  } else if (fd_ >= 0) {
+    ::close(fd_);
+  }
+  stream_ = nullptr;
+  fd_ = -1;
 }
 
 std::string SafeFile::Discard() {
-  if (!pending_) return {};
-  pending_ = false;
-  if (FileCalls::Instance().unlink(temporary_.c_str()) == 0 || errno == ENOENT) return {};
-  return "; an unfinished hidden file stays in " + folder_ + ": " + SystemReason(errno);
+  CloseFile();
+  const FileCalls& calls = FileCalls::Instance();
+  std::string leftOver;
+  bool removed = false;
+  if (pending_) {
+    pending_ = false;
+    temporaryListed_.reset();
+    if (calls.unlink(temporary_.c_str()) == 0 || errno == ENOENT) {
+      removed = true;
+    } else {
+      leftOver = "; an unfinished hidden file stays in " + folder_ + ": " + SystemReason(errno);
+    }
+  }
+  if (!privateFolder_.empty()) {
+    privateFolderListed_.reset();
+    if (::rmdir(std::exchange(privateFolder_, {}).c_str()) == 0) {
+      removed = true;
+    } else if (leftOver.empty()) {
+      leftOver = "; an unfinished hidden folder stays in " + folder_ + ": " + SystemReason(errno);
+    }
+  }
+  if (removed && leftOver.empty() && calls.syncFolder(folder_.c_str()) != 0) {
+    leftOver = "; the folder " + folder_ +
+               " could not be synced, so a hidden file may come back after a power cut: " +
+               SystemReason(errno);
+  }
+  return leftOver;
 }
 
-// A file system may report a failed write only when the data are flushed; a rename before that
-// could leave an empty file under the name after a crash.
-void SafeFile::SyncToDisk(const std::string& path) const {
-  const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(path, errno);
-  const int error = ::fsync(fd) == 0 ? 0 : errno;
-  if (::close(fd) != 0 || error != 0) Fail(path, error != 0 ? error : errno);
+// A file system may report a failed write only when the data are flushed; a name given before
+// that could leave an empty file under it after a crash.
+void SafeFile::ReadyToName(const std::string& path) {
+  if (stream_ != nullptr && std::fflush(stream_) != 0) Fail(path, errno);
+  if (fd_ < 0) {  // the library's file, in the private folder
+    fd_ = ::open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) Fail(path, errno);
+  }
+  if (::fsync(fd_) != 0) Fail(path, errno);
+  if (!NamesFile(temporary_, fd_)) {
+    pending_ = false;  // the name is another's; the file written has no name left to remove
+    throw SaveError(path,
+                    "another program put a file of its own under the hidden name it was being "
+                    "written to; nothing was saved");
+  }
+}
+
+// A name given or taken away lasts only once its folder is on the disk.
+void SafeFile::SyncFolder(const std::string& path) const {
+  if (FileCalls::Instance().syncFolder(folder_.c_str()) != 0) {
+    throw SaveError(
+        path, "saved, but the folder " + folder_ +
+                  " could not be synced, so a power cut may still undo it: " + SystemReason(errno));
+  }
 }
 
 // The ways in order, best first. A file system that lacks one (some FUSE and network mounts have
@@ -167,46 +287,80 @@ SafeFile::Claimed SafeFile::Claim(const std::string& path) {
   };
   switch (way_) {
     case Way::RenameNoReplace:  // atomic, and the temporary name is gone with it
-      if (calls.renameNoReplace(temporary_.c_str(), path.c_str()) == 0) {
-        pending_ = false;
-        return Claimed::Done;
+      if (calls.renameNoReplace(temporary_.c_str(), path.c_str()) != 0) {
+        return failed({EINVAL, ENOSYS, EOPNOTSUPP});
       }
-      return failed({EINVAL, ENOSYS, EOPNOTSUPP});
+      pending_ = false;
+      temporaryListed_.reset();
+      break;
     case Way::HardLink:  // atomic; the temporary name is removed afterwards
       if (calls.link(temporary_.c_str(), path.c_str()) != 0) {
         return failed({EPERM, ENOSYS, EOPNOTSUPP});  // EPERM: a file system without hard links
       }
       break;
-    case Way::ExclusiveCopy: {  // the name is created here, so a half-copied file is ours to remove
-      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-      if (fd < 0) return failed({});
-      int error = CopyContents(temporary_, fd);
-      if (error == 0 && ::fsync(fd) != 0) error = errno;
-      if (::close(fd) != 0 && error == 0) error = errno;
-      if (error != 0) {
-        if (calls.unlink(path.c_str()) != 0) {
-          throw SaveError(path,
-                          SystemReason(error) +
-                              "; the incomplete file could not be removed: " + SystemReason(errno));
-        }
-        Fail(path, error);
-      }
-    }
+    case Way::ExclusiveCopy:
+      return CopyTo(path);
   }
-  // Saved under its name; the temporary one must go too, or the user finds a hidden copy.
-  pending_ = false;
-  if (calls.unlink(temporary_.c_str()) != 0) {
-    throw SaveError(path, "saved, but a hidden copy of it could not be removed from " + folder_ +
-                              ": " + SystemReason(errno));
-  }
+  SyncFolder(path);
   return Claimed::Done;
 }
 
+// The name is created here, so a half-copied file is ours to remove, and an interruption removes
+// it too until the folder is synced. Only its last write makes it whole: until then a reader may
+// see it half filled, and a power cut or a kill that cannot be caught may leave it so.
+SafeFile::Claimed SafeFile::CopyTo(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  if (fd < 0 && errno == EEXIST) return Claimed::NameTaken;
+  if (fd < 0) Fail(path, errno);
+  const UnfinishedName copying(path, UnfinishedName::Kind::File);
+  int error = CopyContents(fd_, fd);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) {
+    SyncFolder(path);
+    return Claimed::Done;
+  }
+  if (FileCalls::Instance().unlink(path.c_str()) != 0) {
+    throw SaveError(path, SystemReason(error) +
+                              "; the incomplete file could not be removed: " + SystemReason(errno));
+  }
+  Fail(path, error);
+}
+
+// Saved under its name; the temporary name and the private folder must go too, or the user finds
+// a hidden copy.
+void SafeFile::RemoveLeftovers(const std::string& path) {
+  const bool removing = pending_ || !privateFolder_.empty();
+  if (pending_) {
+    pending_ = false;
+    temporaryListed_.reset();
+    if (FileCalls::Instance().unlink(temporary_.c_str()) != 0) {
+      const int error = errno;
+      privateFolder_.clear();  // which holds the copy, and goes unmentioned: the copy is told
+      privateFolderListed_.reset();
+      throw SaveError(path, "saved, but a hidden copy of it could not be removed from " + folder_ +
+                                ": " + SystemReason(error));
+    }
+  }
+  if (!privateFolder_.empty()) {
+    privateFolderListed_.reset();
+    if (::rmdir(std::exchange(privateFolder_, {}).c_str()) != 0) {
+      throw SaveError(path,
+                      "saved, but the hidden folder it was written in could not be removed "
+                      "from " +
+                          folder_ + ": " + SystemReason(errno));
+    }
+  }
+  if (removing) SyncFolder(path);
+  CloseFile();
+}
+
 bool SafeFile::CommitIfFree(const std::string& path) {
-  SyncToDisk(path);
+  ReadyToName(path);
   for (;;) {
     switch (Claim(path)) {
       case Claimed::Done:
+        RemoveLeftovers(path);
         return true;
       case Claimed::NameTaken:
         return false;
@@ -218,9 +372,12 @@ bool SafeFile::CommitIfFree(const std::string& path) {
 }
 
 void SafeFile::CommitReplacing(const std::string& path) {
-  SyncToDisk(path);
+  ReadyToName(path);
   if (std::rename(temporary_.c_str(), path.c_str()) != 0) Fail(path, errno);
   pending_ = false;
+  temporaryListed_.reset();
+  SyncFolder(path);
+  RemoveLeftovers(path);
 }
 
 std::string CandidateName(std::string_view stem, std::string_view extension, int attempt) {
@@ -232,9 +389,13 @@ std::string CandidateName(std::string_view stem, std::string_view extension, int
 std::string SaveUnderFreeName(const std::string& folder, std::string_view stem,
                               std::string_view extension,
                               const std::function<void(const std::string& path)>& write) {
-  SafeFile file(folder, CandidateName(stem, extension, 1));
+  SafeFile file(folder, CandidateName(stem, extension, 1), SafeFile::Writer::Library);
   try {
-    write(file.TemporaryPath());
+    try {
+      write(file.LibraryPath());
+    } catch (const SaveError& error) {
+      throw SaveError(folder, error.Reason());  // never the private folder's hidden name
+    }
     for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
       const std::string path = InFolder(folder, CandidateName(stem, extension, attempt));
       if (file.CommitIfFree(path)) return path;

@@ -1,15 +1,24 @@
 """Puts the page together: the HTML with its style sheet, its script, the batch worker's script and
 the core's JavaScript inlined, the core's WebAssembly gzipped in base64, and the window's description of the
-device, taken from the window's own form so both show the same text.
+device, taken from the window's own form so both show the same text. The content security policy
+then lists the SHA-256 hash of every inline script and style element of the page as assembled, so
+the browser runs those and nothing that is put into the page later.
 
 Usage: assemble_page.py PAGE_DIR FORM CORE_JS CORE_WASM OUTPUT
 """
 import base64
 import gzip
+import hashlib
 import html
 import re
 import sys
+from html.parser import HTMLParser
 import xml.etree.ElementTree as ElementTree
+
+# The page's own scripts, inlined as one: the behaviours of its forms, then the page that starts
+# them.
+PAGE_SCRIPTS = [
+    "form-state.js", "missing-units.js", "report-heading.js", "batch-pool.js", "page.js"]
 
 
 def description(form):
@@ -20,6 +29,69 @@ def description(form):
     sys.exit(f"No description of the device in {form}")
 
 
+# The types with which a script element is run rather than kept as data (the HTML standard's list).
+JAVASCRIPT_TYPES = {"", "module", "application/ecmascript", "application/javascript",
+                    "application/x-ecmascript", "application/x-javascript", "text/ecmascript",
+                    "text/javascript", "text/javascript1.0", "text/javascript1.1",
+                    "text/javascript1.2", "text/javascript1.3", "text/javascript1.4",
+                    "text/javascript1.5", "text/jscript", "text/livescript", "text/x-ecmascript",
+                    "text/x-javascript"}
+# Where the page's policy takes the hashes; the rest of the policy stands in the page itself.
+HASH_PLACEHOLDERS = ("@SCRIPT_HASHES@", "@STYLE_HASHES@")
+
+
+class InlineCode(HTMLParser):
+    """The text of every inline script the browser would run and of every style element."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=False)
+        self.code = {"script": [], "style": []}
+        self.open = None
+
+    def handle_starttag(self, tag, attrs):
+        attributes = dict(attrs)
+        # The policy lets through no attribute's code: such a page would silently lose it.
+        blocked = [name for name in attributes if name == "style" or name.startswith("on")]
+        if blocked:
+            sys.exit(f"<{tag}> has {blocked}, which the page's policy does not run")
+        kind = (attributes.get("type") or "").strip().lower()
+        runs = "src" not in attributes and kind in JAVASCRIPT_TYPES
+        if tag == "style" or (tag == "script" and runs):
+            self.open = []
+            self.code[tag].append(self.open)
+
+    def handle_data(self, data):
+        if self.open is not None:
+            self.open.append(data)
+
+    def handle_endtag(self, tag):
+        self.open = None
+
+
+def policy_source(text):
+    """A CSP hash source of the text as the browser sees it, its line ends made single line feeds."""
+    text = text.replace("\r\n", "\n").replace("\r", "\n")
+    digest = base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+    return f"'sha256-{digest}'"
+
+
+def hashes(page):
+    """The policy's lists of hashes for the page's inline scripts and style elements."""
+    parser = InlineCode()
+    parser.feed(page)
+    parser.close()
+    def sources(tag):
+        return " ".join(sorted({policy_source("".join(parts)) for parts in parser.code[tag]}))
+
+    return {placeholder: sources(tag) or "'none'"
+            for placeholder, tag in zip(HASH_PLACEHOLDERS, ("script", "style"))}
+
+
+def fill(template, parts):
+    # One pass, so a text that happens to hold another placeholder's name is kept as it is.
+    return re.sub("|".join(map(re.escape, parts)), lambda m: parts[m.group(0)], template)
+
+
 def main():
     page_dir, form, core_js, core_wasm, output = sys.argv[1:6]
 
@@ -27,10 +99,10 @@ def main():
         with open(path, encoding="utf-8") as f:
             return f.read()
 
-    scripts = {"@CORE@": read(core_js), "@SCRIPT@": read(f"{page_dir}/page.js"),
+    scripts = {"@CORE@": read(core_js),
+               "@SCRIPT@": "\n".join(read(f"{page_dir}/{name}") for name in PAGE_SCRIPTS),
                "@LOADER@": read(f"{page_dir}/core-loader.js"),
-               "@WORKER@": read(f"{page_dir}/batch-worker.js"),
-               "@POOL@": read(f"{page_dir}/batch-pool.js")}
+               "@WORKER@": read(f"{page_dir}/batch-worker.js")}
     for name, text in scripts.items():
         # A script element ends at the first "</script", wherever it stands.
         if re.search(r"</script", text, re.I):
@@ -42,9 +114,11 @@ def main():
 
     parts = {"@DESCRIPTION@": html.escape(description(form), quote=False),
              "@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm, **scripts}
-    # One pass, so a text that happens to hold another placeholder's name is kept as it is.
-    page = re.sub("|".join(map(re.escape, parts)), lambda m: parts[m.group(0)],
-                  read(f"{page_dir}/page.html"))
+    template = read(f"{page_dir}/page.html")
+    if not all(placeholder in template for placeholder in HASH_PLACEHOLDERS):
+        sys.exit("The page's policy has no place for the hashes of its inline code")
+    # The hashes stand in the policy alone, outside the code they are taken of.
+    page = fill(template, {**parts, **hashes(fill(template, parts))})
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 

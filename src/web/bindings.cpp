@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "js_bytes.h"
-#include "main/unit_lists.h"
 #include "report/workbook.h"
 #include "saving/safe_file.h"
 #include "sizing/check_installed.h"
 #include "sizing/sizing.h"
+#include "sizing/units.h"
 
 namespace web {
 namespace {
@@ -32,13 +32,42 @@ val Strings(const std::vector<std::string>& texts) {
   return array;
 }
 
-// The page passes the positions of its unit lists, which are the window's lists, and the
-// separators as code points, read from the browser's number format.
+// The page's unit lists offer every unit the core has for the input, in the order of the core's
+// table: the window's units, then the kilopascal and the kilowatt that tables of many substations
+// use. Position 0 is the entry for no unit.
+std::vector<sizing::Unit> ListedUnits(UnitList list) {
+  std::vector<sizing::Unit> units;
+  const auto add = [&units](const auto& table) {
+    for (const auto& row : table) units.push_back(row.unit);
+  };
+  switch (list) {
+    case UnitList::InPressure:
+    case UnitList::OutPressure:
+      add(sizing::PressureFactors);
+      break;
+    case UnitList::HeatLoad:
+      add(sizing::HeatLoadFactors);
+      break;
+    case UnitList::PressureDrop:
+      add(sizing::PressureDropUnits);
+      break;
+  }
+  return units;
+}
+
+sizing::Unit UnitAt(UnitList list, int position) {
+  const std::vector<sizing::Unit> units = ListedUnits(list);
+  if (position < 1 || static_cast<std::size_t>(position) > units.size()) return sizing::Unit::None;
+  return units[static_cast<std::size_t>(position) - 1];
+}
+
+// The page passes the positions chosen in its unit lists, and the separators as code points, read
+// from the browser's number format or chosen on the page.
 template <class Inputs>
 void ReadUnitsAndSeparators(const val& page, Inputs& inputs) {
   const val units = page["units"];
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-    inputs.units[list] = mainwindow::UnitAt(static_cast<UnitList>(list), units[list].as<int>());
+    inputs.units[list] = UnitAt(static_cast<UnitList>(list), units[list].as<int>());
   }
   inputs.separators.decimal = static_cast<char32_t>(page["decimal"].as<int>());
   inputs.separators.thousands = static_cast<char32_t>(page["thousands"].as<int>());
@@ -108,8 +137,9 @@ val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators sep
 
 val UnitEntries(int list) {
   val entries = val::array();
-  for (std::string_view entry : mainwindow::UnitEntries(static_cast<UnitList>(list))) {
-    entries.call<void>("push", std::string(entry));
+  entries.call<void>("push", std::string(sizing::kNoUnitChosen));
+  for (const sizing::Unit unit : ListedUnits(static_cast<UnitList>(list))) {
+    entries.call<void>("push", std::string(sizing::UnitName(static_cast<UnitList>(list), unit)));
   }
   return entries;
 }
@@ -178,6 +208,12 @@ val Written(const report::SheetContent& content, val outcome, double created) {
   return result;
 }
 
+// The object the report is for, as the page's form names it; none when the page gives none.
+std::string ObjectOf(const val& page) {
+  const val object = page["object"];
+  return object.isString() ? object.as<std::string>() : std::string();
+}
+
 // The lines and checks of a complete calculation, as the desktop report gives them.
 template <class Outcome>
 void AddResults(report::SheetContent& content, const Outcome& outcome,
@@ -194,7 +230,8 @@ val Report(const val& page, const std::string& dateLine, double created) {
   const auto inputs = InputsOf<sizing::SizingInputs>(page);
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   report::SheetContent content{
-      report::kSizingSheet, dateLine, report::SizingInputRows(inputs, UnitTextsOf(inputs)), {}, {}};
+      report::kSizingSheet, dateLine, report::SizingInputRows(inputs, UnitTextsOf(inputs)), {}, {},
+      ObjectOf(page)};
   AddResults(content, outcome, inputs.separators);
   return Written(content, SizingOutcomeOf(outcome, inputs.separators), created);
 }
@@ -204,7 +241,8 @@ val CheckReport(const val& page, const std::string& dateLine, double created) {
   const auto inputs = InputsOf<sizing::CheckInputs>(page);
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
   report::SheetContent content{
-      report::kCheckSheet, dateLine, report::CheckInputRows(inputs, UnitTextsOf(inputs)), {}, {}};
+      report::kCheckSheet, dateLine, report::CheckInputRows(inputs, UnitTextsOf(inputs)), {}, {},
+      ObjectOf(page)};
   AddResults(content, outcome, inputs.separators);
   return Written(content, OutcomeOf(outcome, inputs.separators), created);
 }

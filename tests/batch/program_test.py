@@ -11,6 +11,7 @@ import os
 import pty
 import resource
 import select
+import shutil
 import signal
 import stat
 import subprocess
@@ -248,6 +249,66 @@ class NothingLeftBehind(Folder):
                 program.stderr.close()
                 self.assertEqual(program.returncode, -signal.SIGTERM)
                 self.assertEqual(self.listing(), ["in.csv"])
+
+
+class Neighbours(Folder):
+    """Another user who may write the output's folder swaps the hidden name the run writes under
+    for a link to a file of the user's, while the run waits for its input on a pipe. The file the
+    link leads to is never written, and the output is the right file or no file."""
+
+    def hidden_name(self, name):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            hidden = [entry for entry in self.listing() if entry.startswith("." + name + ".")]
+            if hidden:
+                return self.path(hidden[0])
+            time.sleep(0.01)
+        self.fail("no hidden file appeared")
+
+    def test_a_link_swapped_for_the_hidden_name_writes_nothing_through_it(self):
+        fifo = self.path("in.csv")
+        os.mkfifo(fifo)
+        users_file = self.write("thesis.txt", "the user's own file")
+        for name in ["out.csv", "out.xlsx"]:
+            with self.subTest(name=name):
+                program = subprocess.Popen([PROGRAM, fifo, "-o", self.path(name)],
+                                           stderr=subprocess.PIPE)
+                with open(fifo, "w", encoding="utf-8") as pipe:
+                    hidden = self.hidden_name(name)
+                    # A hidden folder (the workbook's) cannot be removed by another user, only
+                    # renamed away.
+                    os.rename(hidden, self.path("moved away"))
+                    os.symlink(users_file, hidden)
+                    pipe.write(ALL_SIZED)
+                program.wait(timeout=30)
+                message = program.stderr.read().decode()
+                program.stderr.close()
+                with open(users_file, "rb") as file:
+                    self.assertEqual(file.read(), b"the user's own file")
+                output = self.path(name)
+                if os.path.lexists(output):
+                    self.assertFalse(os.path.islink(output), message)
+                    self.assertEqual(sized_rows(output), 2)
+                else:
+                    self.assertEqual(program.returncode, 1)
+                    self.assertRegex(message, r"^elevator-sizer-batch: .*: another program")
+                for entry in [output, hidden, self.path("moved away")]:
+                    if os.path.isdir(entry) and not os.path.islink(entry):
+                        shutil.rmtree(entry)
+                    elif os.path.lexists(entry):
+                        os.remove(entry)
+
+
+def sized_rows(path):
+    """The rows of a CSV or workbook output whose status is ok."""
+    if path.endswith(".xlsx"):
+        rows = [[str(value) for value in row] for row in
+                openpyxl.load_workbook(path).active.iter_rows(values_only=True)]
+    else:
+        with open(path, encoding="utf-8", newline="") as file:
+            rows = [line.split(";") for line in file.read().splitlines()]
+    status = rows[0].index("status")
+    return sum(row[status] == "ok" for row in rows[1:])
 
 
 class FullDisk(Folder):

@@ -3,18 +3,24 @@
 // while the file was written, removals that fail, and a disk that fills up during the copy.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "file_size_limit.h"
 #include "saving/safe_file.h"
+#include "saving/unfinished_name.h"
 
 namespace saving_test {
 namespace {
@@ -125,7 +131,7 @@ TEST_P(WayTest, NameTakenWhileWritingIsNotReplaced) {
   const ScopedCalls calls(WithoutWays(GetParam().missing));
   const std::string path = folder.Path("подбор.csv");
   saving::SafeFile file(folder.Path(), "подбор.csv");
-  PutFile(file.TemporaryPath(), kContents);
+  std::fputs(kContents.c_str(), file.Stream());
   PutFile(path, "another program's file");
 
   EXPECT_FALSE(file.CommitIfFree(path));
@@ -141,12 +147,168 @@ INSTANTIATE_TEST_SUITE_P(Ways, WayTest,
                            return std::string(info.param.name);
                          });
 
+// Each call of the seam as it went: "link", or "link refused" when it failed.
+FileCalls Recording(std::vector<std::string>& log, const std::string& folder,
+                    FileCalls calls = FileCalls::System()) {
+  const auto told = [&log](const char* call, int result) {
+    log.push_back(std::string(call) + (result == 0 ? "" : " refused"));
+    return result;
+  };
+  return {
+      [=](const char* from, const char* to) {
+        return told("rename", calls.renameNoReplace(from, to));
+      },
+      [=](const char* from, const char* to) { return told("link", calls.link(from, to)); },
+      [=](const char* path) { return told("unlink", calls.unlink(path)); },
+      [=](const char* synced) {
+        EXPECT_EQ(fs::path(synced), fs::path(folder)) << "the destination's folder is synced";
+        return told("sync", calls.syncFolder(synced));
+      },
+  };
+}
+
+void WriteAndCommit(const Folder& folder, bool replacing) {
+  saving::SafeFile file(folder.Path(), "out.csv");
+  std::fputs(kContents.c_str(), file.Stream());
+  if (replacing) {
+    file.CommitReplacing(folder.Path("out.csv"));
+  } else {
+    EXPECT_TRUE(file.CommitIfFree(folder.Path("out.csv")));
+  }
+}
+
+struct SyncCase {
+  const char* name;
+  int missing;  // ways of giving a name the file system lacks
+  std::function<void(const Folder&)> save;
+  std::vector<std::string> calls;
+};
+
+// A name given or taken away survives a power cut only once its folder is synced: after the
+// rename, the link or the copy's last write, and after the temporary name or folder is removed.
+class FolderSyncTest : public testing::TestWithParam<SyncCase> {};
+
+TEST_P(FolderSyncTest, FollowsEveryNameGivenOrRemoved) {
+  const Folder folder;
+  std::vector<std::string> log;
+  const ScopedCalls calls(Recording(log, folder.Path(), WithoutWays(GetParam().missing)));
+  GetParam().save(folder);
+  EXPECT_EQ(log, GetParam().calls);
+  EXPECT_EQ(folder.Files().size(), 1u);
+}
+
+const auto kCommitIfFree = [](const Folder& folder) { WriteAndCommit(folder, false); };
+const auto kLibrarysFile = [](const Folder& folder) {
+  saving::SaveUnderFreeName(folder.Path(), kStem, ".xlsx",
+                            [](const std::string& path) { PutFile(path, kContents); });
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FolderSyncTest,
+    testing::Values(
+        SyncCase{"Renamed", 0, kCommitIfFree, {"rename", "sync"}},
+        SyncCase{"Linked", 1, kCommitIfFree, {"rename refused", "link", "sync", "unlink", "sync"}},
+        SyncCase{"Copied",
+                 2,
+                 kCommitIfFree,
+                 {"rename refused", "link refused", "sync", "unlink", "sync"}},
+        SyncCase{
+            "Replacing", 0, [](const Folder& folder) { WriteAndCommit(folder, true); }, {"sync"}},
+        // The second sync follows the removal of the library's private folder.
+        SyncCase{"LibrarysFileRenamed", 0, kLibrarysFile, {"rename", "sync", "sync"}},
+        SyncCase{"LibrarysFileCopied",
+                 2,
+                 kLibrarysFile,
+                 {"rename refused", "link refused", "sync", "unlink", "sync"}}),
+    [](const testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
+
+// The file is saved, but the user must learn that a power cut may still undo it; a failed run's
+// removal likewise.
+TEST(SafeFile, FailedFolderSyncIsTold) {
+  const Folder folder;
+  std::vector<std::string> log;
+  FileCalls calls = FileCalls::System();
+  calls.syncFolder = [](const char*) { return Refuse(EIO); };
+  const ScopedCalls scoped(calls);
+  try {
+    WriteAndCommit(folder, false);
+    ADD_FAILURE() << "the sync failed";
+  } catch (const SaveError& error) {
+    EXPECT_EQ(error.File(), folder.Path("out.csv"));
+    EXPECT_EQ(error.Reason(), "saved, but the folder " + folder.Path() +
+                                  " could not be synced, so a power cut may still undo it: "
+                                  "Input/output error");
+  }
+  saving::SafeFile failed(folder.Path(), "out.csv");
+  EXPECT_EQ(failed.Discard(), "; the folder " + folder.Path() +
+                                  " could not be synced, so a hidden file may come back after a "
+                                  "power cut: Input/output error");
+}
+
+// While the copy is made, the name is half a file: an interruption removes it with the hidden
+// file. The signal handler's removal runs here where the copy's last write is being synced.
+TEST(SafeFile, InterruptionDuringTheCopyRemovesTheNameToo) {
+  const Folder folder;
+  std::optional<std::set<std::string>> leftByTheHandler;
+  FileCalls calls = WithoutWays(2);
+  calls.syncFolder = [&](const char*) {
+    if (!leftByTheHandler) {
+      saving::RemoveUnfinishedNames();
+      leftByTheHandler = folder.Files();
+    }
+    return 0;
+  };
+  const ScopedCalls scoped(calls);
+  saving::SafeFile file(folder.Path(), "out.csv");
+  std::fputs(kContents.c_str(), file.Stream());
+  try {
+    file.CommitIfFree(folder.Path("out.csv"));
+  } catch (const SaveError&) {  // the hidden name gone under it; a handler would have ended here
+  }
+  EXPECT_EQ(leftByTheHandler, std::set<std::string>{});
+}
+
+// A library opens its file by path, so the path leads into a folder that is the program's alone,
+// in the destination's folder so that the rename stays on one file system.
+TEST(SafeFile, LibraryWritesInAFolderOfItsOwn) {
+  const Folder folder;
+  saving::SaveUnderFreeName(folder.Path(), kStem, ".xlsx", [&](const std::string& path) {
+    struct stat status {};
+    ASSERT_EQ(::stat(fs::path(path).parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(fs::canonical(fs::path(path).parent_path()).parent_path(),
+              fs::canonical(folder.Path()));
+    PutFile(path, kContents);
+  });
+  EXPECT_EQ(folder.Files(), std::set<std::string>{kStem + ".xlsx"});
+}
+
+// Another user of the folder puts a link under the hidden name while the file is written: the
+// file it leads to is not written, and the final name is not given to the link.
+TEST(SafeFile, LinkSwappedForTheTemporaryNameFailsTheSave) {
+  const Folder folder;
+  PutFile(folder.Path("someone's.txt"), "someone's own");
+  saving::SafeFile file(folder.Path(), "out.csv");
+  std::fputs(kContents.c_str(), file.Stream());
+  for (const std::string& name : folder.Files()) {
+    if (!name.starts_with(".out.csv.")) continue;
+    fs::remove(folder.Path(name));
+    fs::create_symlink(folder.Path("someone's.txt"), folder.Path(name));
+  }
+  std::fputs(kContents.c_str(), file.Stream());
+  EXPECT_THROW(file.CommitIfFree(folder.Path("out.csv")), SaveError);
+  EXPECT_EQ(file.Discard(), "");
+  EXPECT_EQ(Contents(folder.Path("someone's.txt")), "someone's own");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Path("out.csv"))));
+}
+
 TEST(SafeFile, ReplacingCommitTakesTheNameInOneStep) {
   const Folder folder;
   const std::string path = folder.Path("out.csv");
   PutFile(path, "old");
   saving::SafeFile file(folder.Path(), "out.csv");
-  PutFile(file.TemporaryPath(), kContents);
+  std::fputs(kContents.c_str(), file.Stream());
   file.CommitReplacing(path);
   EXPECT_EQ(Contents(path), kContents);
   EXPECT_EQ(folder.Files(), std::set<std::string>{"out.csv"});

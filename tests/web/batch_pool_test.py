@@ -16,7 +16,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import Page, start_browser  # noqa: E402
+import page_test  # noqa: E402
 
 ARGS = None
 # The bytes before the table in a fuzz input: the decimal separator's and the piece size's.
@@ -25,9 +25,9 @@ FUZZ_PREFIX = 2
 WRITTEN = (0, 3)
 
 
-def repeated_sample(folder, rows):
+def repeated_sample(sample, folder, rows):
     """The sample district's rows over and over under its header."""
-    with open(ARGS.batch_sample, "rb") as f:
+    with open(sample, "rb") as f:
         header, *body = f.read().splitlines(keepends=True)
     path = os.path.join(folder, f"district-{rows}.csv")
     with open(path, "wb") as out:
@@ -41,7 +41,7 @@ class PageBatch(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="page-batch-")
-        cls.browser = start_browser("ru-RU", cls.folder)
+        cls.browser = page_test.start_browser("ru-RU", cls.folder)
 
     @classmethod
     def tearDownClass(cls):
@@ -60,7 +60,7 @@ class PageBatch(unittest.TestCase):
                 for link in ("batch-csv", "batch-xlsx")]
 
     def choose(self, path):
-        self.browser.find_element(By.ID, "batch-file").send_keys(path)
+        self.browser.find_element(By.ID, "batch-file").send_keys(os.path.abspath(path))
 
     def run_to_end(self, path, seconds=120):
         """The summary once the run has ended, well or not."""
@@ -70,10 +70,10 @@ class PageBatch(unittest.TestCase):
         return self.summary()
 
     def blob_bytes(self, link):
-        return Page.blob_bytes(self, link)
+        return page_test.Page.blob_bytes(self, link)
 
     def test_outputs_equal_the_program_on_the_sample_a_long_table_and_the_fuzz_tables(self):
-        tables = [ARGS.batch_sample, repeated_sample(self.folder, 20000)]
+        tables = [ARGS.batch_sample, repeated_sample(ARGS.batch_sample, self.folder, 20000)]
         for name in sorted(glob.glob(os.path.join(ARGS.corpus, "*"))):
             with open(name, "rb") as f:
                 table = f.read()[FUZZ_PREFIX:]
@@ -96,10 +96,11 @@ class PageBatch(unittest.TestCase):
                 ours = os.path.join(self.folder, "page.xlsx")
                 with open(ours, "wb") as out:
                     out.write(self.blob_bytes("batch-xlsx"))
-                self.assertEqual(Page.batch_cells(ours), Page.batch_cells(workbook))
+                self.assertEqual(page_test.Page.batch_cells(ours),
+                                 page_test.Page.batch_cells(workbook))
 
     def test_stop_ends_a_million_row_run_and_offers_nothing(self):
-        table = repeated_sample(self.folder, 1_000_000)
+        table = repeated_sample(ARGS.batch_sample, self.folder, 1_000_000)
         self.choose(table)
         progress = self.browser.find_element(By.ID, "batch-progress")
         WebDriverWait(self.browser, 60).until(

@@ -34,8 +34,9 @@ LOCAL_SCHEMES = ("file:", "data:", "blob:")
 A4_CM = (21.0, 29.7)
 
 
-def start_browser(language, downloads):
-    """Chromium as a user of that language has it, with its console and network logs kept."""
+def start_browser(language, downloads, prefs=None):
+    """Chromium as a user of that language has it, with its console and network logs kept, and
+    the preferences given besides."""
     options = Options()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--lang={language}",
@@ -47,6 +48,7 @@ def start_browser(language, downloads):
         "intl.accept_languages": language,
         "download.default_directory": downloads,
         "download.prompt_for_download": False,
+        **(prefs or {}),
     })
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -74,6 +76,11 @@ def first_example():
     }
 
 
+def wait_until_ready(browser):
+    WebDriverWait(browser, 30).until(
+        lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
+
+
 class Page(unittest.TestCase):
     """One browser for all the tests of one language."""
 
@@ -89,9 +96,14 @@ class Page(unittest.TestCase):
         cls.browser.quit()
 
     def setUp(self):
+        # The page remembers what was typed; every test starts from the defaults. Before the
+        # first page there is no storage to clear.
+        self.browser.execute_script("try { localStorage.clear(); } catch {}")
+        self.load()
+
+    def load(self):
         self.browser.get("file://" + os.path.abspath(ARGS.page))
-        WebDriverWait(self.browser, 30).until(
-            lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
+        wait_until_ready(self.browser)
 
     # Helpers
 
@@ -211,12 +223,12 @@ class Page(unittest.TestCase):
         # From the tab of the sizing, the first stop of the page.
         self.browser.execute_script("document.getElementById('tab-sizing').focus()")
         order = []
-        for _ in range(12):
+        for _ in range(14):
             self.browser.switch_to.active_element.send_keys(Keys.TAB)
             order.append(self.focused_name())
-        self.assertEqual(order, ["p_in", "p_in_unit", "p_out", "p_out_unit", "t_supply",
+        self.assertEqual(order, ["object", "p_in", "p_in_unit", "p_out", "p_out_unit", "t_supply",
                                  "t_return", "load", "load_unit", "resistance",
-                                 "resistance_unit", "select", "report"])
+                                 "resistance_unit", "select", "report", "reset"])
         # Arrow keys pick the units in each closed list; Enter in an edit runs Select.
         for name, position in zip(UNIT_LISTS, self.example["units"]):
             element = self.field(name)
@@ -409,7 +421,58 @@ class Page(unittest.TestCase):
                 requests.append(message["params"]["request"]["url"])
         self.assertTrue(requests, "the log holds at least the page itself")
         self.assertEqual([url for url in requests if not url.startswith(LOCAL_SCHEMES)], [])
+        # Whatever the content security policy refuses, the page's own code included, is an error
+        # in the console.
         self.assertEqual(self.browser.get_log("browser"), [])
+
+    def test_the_policy_refuses_code_and_addresses_put_into_the_page_later(self):
+        # (what is put into the page, the directive that must refuse it)
+        cases = [
+            ("an inline script", """
+                const script = document.createElement('script');
+                script.textContent = 'window.injectedRan = true;';
+                document.body.append(script);""", "script-src-elem"),
+            ("an event handler attribute", """
+                const image = document.createElement('img');
+                image.setAttribute('onerror', 'window.injectedRan = true;');
+                image.src = 'data:,';
+                document.body.append(image);""", "script-src-attr"),
+            # Later, from the page's own task, as the test's own script may make code.
+            ("code made from a string", """
+                setTimeout(() => { try { eval('window.injectedRan = true;'); } catch (e) {} });""",
+             "script-src"),
+            ("a base address", """
+                const base = document.createElement('base');
+                base.href = 'https://example.invalid/';
+                document.head.append(base);""", "base-uri"),
+            ("a form sent elsewhere", """
+                const form = document.createElement('form');
+                form.action = 'https://example.invalid/';
+                document.body.append(form);
+                form.submit();""", "form-action"),
+            ("an image from elsewhere", """
+                const image = document.createElement('img');
+                image.src = 'https://example.invalid/x.png';
+                document.body.append(image);""", "img-src"),
+            ("a request elsewhere", """
+                fetch('https://example.invalid/').catch(() => {});""", "connect-src"),
+        ]
+        for name, inject, directive in cases:
+            with self.subTest(name):
+                self.setUp()
+                # The test's own script is not under the policy: only what it puts into the page is.
+                outcome = self.browser.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    const directives = [];
+                    document.addEventListener('securitypolicyviolation',
+                                              (event) => directives.push(event.effectiveDirective));
+                    window.injectedRan = false;""" + inject + """
+                    setTimeout(() => done({ ran: window.injectedRan, directives,
+                                            base: document.baseURI }), 500);""")
+                self.assertFalse(outcome["ran"])
+                self.assertEqual(outcome["directives"], [directive])
+                self.assertTrue(outcome["base"].startswith("file:"), outcome["base"])
+                self.assertTrue(self.browser.current_url.startswith("file:"))
 
     # Readers
 

@@ -23,12 +23,13 @@ const byId = (id) => document.getElementById(id);
 const SIZING = {
   form: 'form', texts: EDITS, result: 'result', warnings: 'warnings', panel: 'warnings-panel',
   error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS }, report: 'report', reportStem: 'Подбор ЭН',
+  reset: 'reset', tab: 'tab-sizing',
 };
 const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm'];
 const CHECK = {
   form: 'check-form', texts: CHECK_FIELDS, result: 'check-result', warnings: 'check-warnings',
   panel: 'check-warnings-panel', error: 'check-error', refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS },
-  report: 'check-report', reportStem: 'Проверка ЭН',
+  report: 'check-report', reportStem: 'Проверка ЭН', reset: 'check-reset', tab: 'tab-check',
 };
 // The check starts from the first worked example's sizing: its size and nozzle.
 const DEFAULT_CHECK = { ...DEFAULT_FIGURES, nozzle_mm: 10.71 };
@@ -44,8 +45,8 @@ function browserSeparators() {
   return { decimal: part('decimal', '.').codePointAt(0), thousands: part('group', ' ').codePointAt(0) };
 }
 
-function defaultText(figure) {
-  return new Intl.NumberFormat(LANGUAGES, { useGrouping: false, maximumFractionDigits: 20 }).format(figure);
+function defaultText(figure, separators) {
+  return String(figure).replace('.', String.fromCodePoint(separators.decimal));
 }
 
 // A form without a list (the check has no heat load) gives it as not chosen; the core reads none.
@@ -55,6 +56,7 @@ function formInputs(view, separators) {
     units: UNIT_LISTS.map((name) => (control(view, name) ? control(view, name).selectedIndex : 0)),
     decimal: separators.decimal,
     thousands: separators.thousands,
+    object: objectOf(view),
   };
 }
 
@@ -64,6 +66,7 @@ function pageInputs(separators) {
 
 function clearError(view) {
   byId(view.error).textContent = '';
+  for (const extra of byId(view.form).querySelectorAll('.error.also')) extra.remove();
   for (const input of byId(view.form).querySelectorAll('[aria-invalid]')) {
     input.removeAttribute('aria-invalid');
     input.removeAttribute('aria-describedby');
@@ -107,6 +110,13 @@ function showOutcome(view, outcome) {
   }));
   byId(view.panel).hidden = outcome.warnings.length === 0;
   if (outcome.stop !== 'none') showError(view, outcome);
+}
+
+// Every unit list without a unit is marked at once.
+function runAndShow(view, calculate, inputs) {
+  const outcome = calculate(inputs);
+  showOutcome(view, outcome);
+  markMissingUnits(view, calculate, inputs, outcome);
 }
 
 function download(bytes, name, type) {
@@ -157,7 +167,7 @@ function offerReport(view, writeReport, separators) {
     const written = writeReport(formInputs(view, separators), dateLine(now), Math.floor(now.getTime() / 1000));
     showOutcome(view, written.outcome);
     if (written.workbook) {
-      download(written.workbook, reportName(view.reportStem, now), MIME_XLSX);
+      download(written.workbook, objectReportName(view.reportStem, objectOf(view), now), MIME_XLSX);
     } else {
       showError(view, { refused: null, message: written.error });
     }
@@ -166,11 +176,11 @@ function offerReport(view, writeReport, separators) {
 
 function setUpSizing(core, separators) {
   fillLists(core, SIZING);
-  for (const name of EDITS) field(name).value = defaultText(DEFAULT_FIGURES[name]);
+  for (const name of EDITS) field(name).value = defaultText(DEFAULT_FIGURES[name], separators);
 
   byId('form').addEventListener('submit', (event) => {
     event.preventDefault();
-    showOutcome(SIZING, core.size(pageInputs(separators)));
+    runAndShow(SIZING, core.size, pageInputs(separators));
   });
   offerReport(SIZING, core.report, separators);
   markStaleOnChange(SIZING);
@@ -180,11 +190,11 @@ function setUpCheck(core, separators) {
   fillLists(core, CHECK);
   control(CHECK, 'size').replaceChildren(...core.sizeNames().map((name) => new Option(name)));
   for (const name of CHECK_FIELDS) {
-    if (name in DEFAULT_CHECK) control(CHECK, name).value = defaultText(DEFAULT_CHECK[name]);
+    if (name in DEFAULT_CHECK) control(CHECK, name).value = defaultText(DEFAULT_CHECK[name], separators);
   }
   byId('check-form').addEventListener('submit', (event) => {
     event.preventDefault();
-    showOutcome(CHECK, core.check(formInputs(CHECK, separators)));
+    runAndShow(CHECK, core.check, formInputs(CHECK, separators));
   });
   offerReport(CHECK, core.checkReport, separators);
   markStaleOnChange(CHECK);
@@ -237,10 +247,13 @@ async function compileCore() {
 }
 
 compileCore().then((module) => instantiateCore(module).then((core) => {
-  const separators = browserSeparators();
+  const browser = browserSeparators();
+  const separators = chosenSeparators(browser);
   setUpTabs();
   setUpSizing(core, separators);
   setUpCheck(core, separators);
+  offerSeparatorChoice(separators, browser, [rememberForm(SIZING, 'sizing'), rememberForm(CHECK, 'check')]);
+  setUpPrintout([SIZING, CHECK]);
   setUpBatch(module);
   document.body.dataset.ready = 'true';
   performance.mark('elevator-sizer-ready');

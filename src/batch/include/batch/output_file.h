@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "saving/safe_file.h"
@@ -11,16 +12,13 @@ namespace batch {
 // a file and a failed run leaves nothing behind, not even when it is interrupted.
 class PendingFile {
  public:
-  // Reserves the temporary file. Unless `replace`, an existing file of that name is an error, and
-  // is never touched. Throws OutputError.
-  PendingFile(std::string path, bool replace);
-  // Removes the temporary file unless it was committed.
-  ~PendingFile();
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
+  // Reserves the temporary file for `writer` (see SafeFile). Unless `replace`, an existing file of
+  // that name is an error, and is never touched. Throws OutputError.
+  PendingFile(std::string path, bool replace, saving::SafeFile::Writer writer);
 
-  // Where the writer writes.
-  const std::string& TemporaryPath() const { return file_.TemporaryPath(); }
+  // Where the writer writes, as SafeFile gives it.
+  std::FILE* Stream() { return file_.Stream(); }
+  const std::string& LibraryPath() const { return file_.LibraryPath(); }
 
   // Gives the complete file its name. Without `replace` a file that appeared under that name in
   // the meantime still wins. Throws OutputError.

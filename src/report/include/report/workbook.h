@@ -50,6 +50,9 @@ struct SheetContent {
   // The lines of a complete calculation; none when it stopped early.
   std::vector<std::string> resultLines;
   std::optional<DesignCheck> designCheck;  // likewise
+  // The object the report is for, as the user typed it; without one the sheet is the desktop's,
+  // which leaves it out of its initializers.
+  std::string object = {};
 };
 
 // Writes the sheet into a new .xlsx file at path (UTF-8). The file records `created` as its

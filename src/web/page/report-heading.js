@@ -1,0 +1,44 @@
+'use strict';
+
+// What heads the report and the printout: the object, when the engineer names one, and the time.
+
+// Characters no file name may hold on one system or another, and what ends a name badly on
+// Windows; a long name is cut so the whole file name stays well within every system's limit.
+const UNSAFE_IN_FILE_NAME = /[\u0000-\u001f\u007f<>:"/\\|?*]+/g;
+const MOST_OBJECT_CHARACTERS = 80;
+
+function objectOf(view) {
+  return control(view, 'object').value.trim();
+}
+
+function fileNamePart(object) {
+  const safe = object.replace(UNSAFE_IN_FILE_NAME, '_').replace(/\s+/g, ' ');
+  return [...safe].slice(0, MOST_OBJECT_CHARACTERS).join('').replace(/[\s.]+$/, '');
+}
+
+// The desktop's name, with the object between the sheet's name and the time when there is one.
+function objectReportName(stem, object, now) {
+  const part = fileNamePart(object);
+  return reportName(part ? `${stem} ${part}` : stem, now);
+}
+
+// The printout's heading follows the tab shown; the time is that of the printing, or of the last
+// run when the browser prints without telling the page.
+function headPrintout(views) {
+  const shown = views.find((view) => !byId(view.form).closest('[role="tabpanel"]').hidden);
+  const object = objectOf(shown);
+  byId('printed-object').textContent = object ? `Объект: ${object}` : '';
+  const now = new Intl.DateTimeFormat(LANGUAGES, { dateStyle: 'long', timeStyle: 'short' });
+  byId('printed-at').textContent = `${byId(shown.tab).textContent} — ${now.format(new Date())}`;
+}
+
+function setUpPrintout(views) {
+  const head = () => headPrintout(views);
+  window.addEventListener('beforeprint', head);
+  for (const view of views) {
+    byId(view.form).addEventListener('input', head);
+    byId(view.form).addEventListener('submit', head);
+    byId(view.tab).addEventListener('click', head);
+  }
+  head();
+}
