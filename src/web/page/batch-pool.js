@@ -256,6 +256,8 @@ function setUpBatch(module) {
   });
   byId('batch-file').addEventListener('change', (event) => {
     if (event.target.files.length > 0) run(event.target.files[0]);
+    // The same file, mended after a failed run, can then be chosen again.
+    event.target.value = '';
   });
   const zone = byId('drop-zone');
   zone.addEventListener('dragover', (event) => {
