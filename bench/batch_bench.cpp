@@ -6,6 +6,7 @@
 // takes.
 //
 // Usage: batch-bench PROGRAM FLOOR [PYTHON]   (default /usr/bin/python3, which must have openpyxl)
+//        batch-bench wide PROGRAM   (only the peak memory of a table of very long rows, by threads)
 // The tables are written into a scratch folder under /tmp, ';'-separated with decimal commas, as a
 // Russian spreadsheet saves them: mixed units, and a few rows in every hundred that the sizing
 // refuses. Rounds alternate between ours and the peer; ours is timed as a whole process, the peer
@@ -46,6 +47,8 @@ constexpr int kRounds = 5;
 constexpr long kRowsTimed = 100'000;
 constexpr long kFewRows = 10'000;
 constexpr long kManyRows = 1'000'000;
+constexpr long kWideRows = 4'000;
+constexpr std::size_t kWideNameBytes = 100'000;
 constexpr double kKibPerMib = 1024;
 // The result columns that tell a row's verdict, counted from 1 after the input's 11.
 constexpr int kStatusColumn = 12;
@@ -103,6 +106,18 @@ void WriteTable(const std::filesystem::path& path, long rows) {
           << ';' << pick(kReturn) << ';' << Decimal(0.05 + 1.95 * share(random), 3) << ';'
           << (megawatts ? "МВт" : "Гкал/час") << ';' << Decimal(0.5 + 1.5 * share(random), 2)
           << ";м в.стб.\n";
+  }
+  if (!table) Die("cannot write " + path.string());
+}
+
+// Rows whose name is 100 KB long: rows in flight then weigh in megabytes, not in hundreds of
+// bytes, and the memory they take shows whether it is held to a size or only to a count of rows.
+void WriteWideTable(const std::filesystem::path& path) {
+  const std::string longName(kWideNameBytes, 'w');
+  std::ofstream table(path, std::ios::binary);
+  table << "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance\n";
+  for (long row = 1; row <= kWideRows; ++row) {
+    table << row << ' ' << longName << ";6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5\n";
   }
   if (!table) Die("cannot write " + path.string());
 }
@@ -193,9 +208,13 @@ class Jobs {
     return run;
   }
 
-  Run Ours(const std::filesystem::path& table, const std::string& output) const {
+  Run Ours(const std::filesystem::path& table, const std::string& output,
+           const std::vector<std::string>& options = {}) const {
     std::filesystem::remove(folder_ / output);
-    return Spawn({program_, "-q", "--force", table.string(), "-o", (folder_ / output).string()});
+    std::vector<std::string> command{program_, "-q", "--force"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), {table.string(), "-o", (folder_ / output).string()});
+    return Spawn(command);
   }
 
   // The peer prints its own seconds; its peak memory is the process's.
@@ -250,13 +269,39 @@ std::vector<double> ThousandRowsPerSecond(const std::vector<Run>& runs) {
   return rates;
 }
 
+std::filesystem::path ScratchFolder() {
+  char pattern[] = "/tmp/batch-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) Die("no scratch folder");
+  return pattern;
+}
+
+// Four threads hold no more of the wide table's rows than one does, give or take the threads'
+// own needs.
+void PrintWideTableRow(const std::string& program) {
+  const std::filesystem::path folder = ScratchFolder();
+  const Jobs jobs(program, "", "", folder);
+  const std::filesystem::path wide = folder / "wide.csv";
+  WriteWideTable(wide);
+  std::vector<Run> one, four;
+  for (int round = 0; round < kRounds; ++round) {
+    one.push_back(jobs.Ours(wide, "out.csv", {"-j", "1"}));
+    four.push_back(jobs.Ours(wide, "out.csv", {"-j", "4"}));
+  }
+  bench::PrintRow("Batch: peak memory, 4,000 rows of 100 KB names to CSV at -j 4 (MiB)",
+                  "the same at -j 1", bench::Figures(four, &Run::peakMib, 1),
+                  bench::Figures(one, &Run::peakMib, 1), {bench::Limit::RatioAtMost, 1.5});
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 3) Die("usage: batch-bench PROGRAM FLOOR [PYTHON]");
-  char pattern[] = "/tmp/batch-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) Die("no scratch folder");
-  const std::filesystem::path folder(pattern);
+  if (argc == 3 && std::string(argv[1]) == "wide") {
+    PrintWideTableRow(argv[2]);
+    return 0;
+  }
+  if (argc < 3) Die("usage: batch-bench PROGRAM FLOOR [PYTHON] | batch-bench wide PROGRAM");
+  const std::filesystem::path folder = ScratchFolder();
   const Jobs jobs(argv[1], argv[2], argc > 3 ? argv[3] : "/usr/bin/python3", folder);
 
   const std::filesystem::path timed = folder / "timed.csv";

@@ -3,7 +3,8 @@
 #include "batch/options.h"
 #include "batch/run.h"
 
-int main(int argc, char* argv[]) {
+// Whatever reaches the top ends the program with a message, not an abort.
+int main(int argc, char* argv[]) try {
   const batch::Command command = batch::ParseCommandLine(argc, argv);
   switch (command.action) {
     case batch::Command::Action::Help:
@@ -20,4 +21,7 @@ int main(int argc, char* argv[]) {
       break;
   }
   return batch::RunBatch(command.options);
+} catch (...) {
+  std::fprintf(stderr, "%s: %s\n", batch::kProgramName, batch::CurrentFailure().c_str());
+  return batch::kInputOrOutputError;
 }

@@ -3,32 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <csignal>
 #include <filesystem>
 
 #include "batch/errors.h"
-#include "saving/unfinished_name.h"
 
 namespace batch {
 namespace {
-
-constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
-
-void RemoveUnfinishedAndEnd(int signal) {
-  saving::RemoveUnfinishedNames();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void WatchSignals() {
-  for (const int signal : kEndingSignals) {
-    // A signal ignored at start, as nohup ignores SIGHUP, stays ignored: the user asked for that.
-    struct sigaction present {};
-    if (sigaction(signal, nullptr, &present) == 0 && present.sa_handler == SIG_IGN) continue;
-    std::signal(signal, RemoveUnfinishedAndEnd);
-  }
-}
 
 // The path itself, once it is known that it may be written: unless `replace`, an existing file is
 // an error before anything is written.
@@ -55,7 +35,6 @@ PendingFile::PendingFile(std::string path, bool replace, saving::SafeFile::Write
     : path_(std::move(path)),
       replace_(replace),
       file_(FolderOf(Writable(path_, replace_)), NameOf(path_), writer) {
-  WatchSignals();
 } catch (const saving::SaveError& error) {
   throw OutputError("cannot create a file in " + error.File() + ": " + error.Reason());
 }

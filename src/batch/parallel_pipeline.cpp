@@ -1,5 +1,5 @@
 // The one file of the batch program that starts threads; the page, in Web Workers, has none and
-// uses the serial pipeline.
+// uses the serial pipeline's calculation.
 
 #include <algorithm>
 #include <condition_variable>
@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,13 +17,18 @@ namespace batch {
 namespace {
 
 // Rows travel in batches from a fixed pool, so memory stays flat however many rows there are, and
-// the reader waits when the others are a few batches behind.
+// the reader waits when the others are a few batches behind. A batch takes rows up to a count or
+// a size, whichever comes first, and the rows read and not yet written are held to a size too,
+// whatever the number of threads: rows of a few hundred bytes never reach it, while a table of
+// very long rows has as little of it in memory with many threads as with one.
 constexpr std::size_t kRowsPerBatch = 512;
 constexpr std::size_t kBatchesPerWorker = 3;
+constexpr std::size_t kBytesInFlight = 1024 * 1024;
 
 struct Batch {
-  std::vector<SizedRecord> rows;
+  std::vector<SizedRecord> rows;  // grown as rows come, so an idle part of the pool costs nothing
   std::size_t count = 0;
+  std::size_t bytes = 0;  // held by its rows
   bool calculated = false;
 };
 
@@ -30,14 +36,17 @@ class Parallel final : public RowPipeline {
  public:
   Parallel(const SizedRows& rows, RowWriter& writer, unsigned workers)
       : rows_(rows), writer_(writer), pool_(workers * kBatchesPerWorker + 1) {
-    for (Batch& batch : pool_) {
-      batch.rows.resize(kRowsPerBatch);
-      free_.push_back(&batch);
-    }
+    for (Batch& batch : pool_) free_.push_back(&batch);
     filling_ = TakeFree();
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { CalculateHandedOver(); });
-    threads_.emplace_back([this] { WriteInOrder(); });
+    threads_.reserve(workers + 1);
+    if (!Start([this] { WriteInOrder(); })) return;
+    for (unsigned started = 0; started < workers; ++started) {
+      if (!Start([this] { CalculateHandedOver(); })) break;
+    }
   }
+
+  // The writer and at least one worker run; without them the serial pipeline does the work.
+  bool Started() const { return threads_.size() >= 2; }
 
   ~Parallel() override {
     {
@@ -48,10 +57,14 @@ class Parallel final : public RowPipeline {
     Join();
   }
 
-  SizedRecord& RowToFill() override { return filling_->rows[filling_->count]; }
+  SizedRecord& RowToFill() override {
+    if (filling_->count == filling_->rows.size()) filling_->rows.emplace_back();
+    return filling_->rows[filling_->count];
+  }
 
   void Submit() override {
-    if (++filling_->count < kRowsPerBatch) return;
+    filling_->bytes += BytesHeld(filling_->rows[filling_->count]);
+    if (++filling_->count < kRowsPerBatch && filling_->bytes < kBytesKept) return;
     HandOver();
     filling_ = TakeFree();
   }
@@ -69,6 +82,18 @@ class Parallel final : public RowPipeline {
   }
 
  private:
+  // A thread the system refuses (too many threads, or no memory left for another stack) means
+  // fewer threads, not a failed run.
+  template <typename Work>
+  bool Start(Work work) {
+    try {
+      threads_.emplace_back(work);
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+
   void Join() {
     for (std::thread& thread : threads_) {
       if (thread.joinable()) thread.join();
@@ -79,6 +104,7 @@ class Parallel final : public RowPipeline {
     {
       const std::lock_guard lock(mutex_);
       filling_->calculated = false;
+      bytesInFlight_ += filling_->bytes;
       toSize_.push_back(filling_);
       inFlight_.push_back(filling_);
     }
@@ -87,11 +113,13 @@ class Parallel final : public RowPipeline {
 
   Batch* TakeFree() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !free_.empty() || failure_; });
+    changed_.wait(
+        lock, [this] { return (!free_.empty() && bytesInFlight_ < kBytesInFlight) || failure_; });
     if (failure_) std::rethrow_exception(failure_);
     Batch* batch = free_.front();
     free_.pop_front();
     batch->count = 0;
+    batch->bytes = 0;
     return batch;
   }
 
@@ -148,8 +176,11 @@ class Parallel final : public RowPipeline {
       } catch (...) {
         return RecordFailure();
       }
+      // Rows keep their memory for the next ones, unless they took much more than most rows do.
+      if (batch->bytes >= kBytesKept) batch->rows = {};
       {
         const std::lock_guard lock(mutex_);
+        bytesInFlight_ -= batch->bytes;
         free_.push_back(batch);
       }
       changed_.notify_all();
@@ -166,7 +197,8 @@ class Parallel final : public RowPipeline {
   std::condition_variable changed_;
   std::deque<Batch*> free_;
   std::deque<Batch*> toSize_;
-  std::deque<Batch*> inFlight_;  // handed over and not yet written, oldest first
+  std::deque<Batch*> inFlight_;    // handed over and not yet written, oldest first
+  std::size_t bytesInFlight_ = 0;  // of the batches handed over and not yet written
   bool lastHandedOver_ = false;
   bool abandoned_ = false;
   std::exception_ptr failure_;
@@ -177,8 +209,11 @@ class Parallel final : public RowPipeline {
 }  // namespace
 
 std::unique_ptr<RowPipeline> Pipeline(const SizedRows& rows, RowWriter& writer, unsigned workers) {
-  if (workers <= 1) return SerialPipeline(rows, writer);
-  return std::make_unique<Parallel>(rows, writer, workers);
+  if (workers > 1) {
+    auto parallel = std::make_unique<Parallel>(rows, writer, workers);
+    if (parallel->Started()) return parallel;
+  }
+  return SerialPipeline(rows, writer);
 }
 
 unsigned WorkersForThisMachine() { return std::max(1U, std::thread::hardware_concurrency()); }

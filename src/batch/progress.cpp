@@ -1,11 +1,19 @@
 #include "batch/progress.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 namespace batch {
 namespace {
 
 constexpr std::chrono::seconds kQuietStart{1};
 constexpr std::chrono::milliseconds kRefresh{200};
 constexpr int kPercent = 100;
+constexpr char kErase[] = "\r\033[K";
+
+// Whether the line is on the screen, for a signal handler to see.
+std::atomic<bool> onScreen{false};
 
 }  // namespace
 
@@ -17,7 +25,7 @@ void Progress::Look(std::uint64_t rows, std::uint64_t bytesRead) {
   const Clock::time_point now = Clock::now();
   if (now - start_ < kQuietStart || now - lastShown_ < kRefresh) return;
   lastShown_ = now;
-  onScreen_ = true;
+  onScreen = true;
   if (totalBytes_ && *totalBytes_ > 0) {
     std::fprintf(stderr, "\r%llu rows, %llu%%", static_cast<unsigned long long>(rows),
                  static_cast<unsigned long long>(bytesRead * kPercent / *totalBytes_));
@@ -28,9 +36,12 @@ void Progress::Look(std::uint64_t rows, std::uint64_t bytesRead) {
 }
 
 void Progress::Erase() {
-  if (!onScreen_) return;
-  std::fputs("\r\033[K", stderr);
-  onScreen_ = false;
+  if (!onScreen.exchange(false)) return;
+  std::fputs(kErase, stderr);
+}
+
+void Progress::EraseInSignalHandler() {
+  if (onScreen.exchange(false)) ::write(STDERR_FILENO, kErase, sizeof kErase - 1);
 }
 
 }  // namespace batch

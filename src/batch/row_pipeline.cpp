@@ -11,6 +11,7 @@ class Serial final : public RowPipeline {
   void Submit() override {
     rows_.Calculate(row_);
     WriteCounted(writer_, row_, tally_);
+    if (BytesHeld(row_) >= kBytesKept) row_ = {};
   }
   Tally Finish() override { return tally_; }
 
@@ -27,6 +28,15 @@ void WriteCounted(RowWriter& writer, const SizedRecord& row, Tally& tally) {
   ++tally.rows;
   if (row.result.sized) ++tally.completed;
   writer.Write(row.input, row.result);
+}
+
+std::size_t BytesHeld(const SizedRecord& row) {
+  static const std::size_t inside = std::string().capacity();  // a short text's, in the string
+  std::size_t bytes = 0;
+  for (const std::string& field : row.input.fields) {
+    if (field.capacity() > inside) bytes += field.capacity();
+  }
+  return bytes;
 }
 
 std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer) {

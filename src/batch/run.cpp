@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "batch/c_file.h"
 #include "batch/csv_writer.h"
 #include "batch/encoding.h"
+#include "batch/ending_signals.h"
 #include "batch/errors.h"
 #include "batch/file_source.h"
 #include "batch/output_file.h"
@@ -34,6 +37,11 @@ void Complain(const std::string& file, std::optional<std::uint64_t> line, const 
   } else {
     std::fprintf(stderr, "%s: %s: %s\n", kProgramName, file.c_str(), reason);
   }
+}
+
+// A failure of no file's: the system's, or the program's own.
+void ComplainOfTheRun(const std::string& reason) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, reason.c_str());
 }
 
 constexpr std::size_t kCopyBuffer = 64 * 1024;
@@ -139,11 +147,24 @@ void NoteGuessedEncoding(const std::string& inputName) {
 
 }  // namespace
 
+std::string CurrentFailure() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& error) {
+    return std::string("unexpected failure: ") + error.what();
+  } catch (...) {
+    return "unexpected failure";
+  }
+}
+
 int RunBatch(const Options& options) {
   const std::string inputName = options.input == kStandardInput ? "standard input" : options.input;
   const std::string outputName = options.output.value_or("standard output");
   std::optional<Output> output;
   std::optional<Progress> progress;
+  EndCleanlyOnSignals();
   try {
     output.emplace(options);
     FileSource input(options.input);
@@ -173,6 +194,9 @@ int RunBatch(const Options& options) {
   } catch (const saving::SaveError& error) {
     if (progress) progress->Erase();
     Complain(outputName, std::nullopt, (error.Reason() + Discard(output)).c_str());
+  } catch (...) {
+    if (progress) progress->Erase();
+    ComplainOfTheRun(CurrentFailure() + Discard(output));
   }
   return kInputOrOutputError;
 }

@@ -75,6 +75,7 @@ sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char
 
 constexpr WordForms kFields{"поле", "поля", "полей"};
 constexpr WordForms kColumns{"столбец", "столбца", "столбцов"};
+constexpr WordForms kCharacters{"знак", "знака", "знаков"};
 
 // A row may have more fields than the header as long as those past it are empty.
 bool FitsHeader(const Record& row, std::size_t count) {
@@ -105,6 +106,19 @@ std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row)
   if (FitsHeader(row, count)) return std::nullopt;
   return "строка " + std::to_string(row.line) + ": " + Counted(row.fields.size(), kFields) +
          ", а в заголовке " + Counted(count, kColumns);
+}
+
+std::optional<std::string> OversizeCell(const std::vector<std::string>& names, const Record& row) {
+  for (std::size_t column = 0; column < std::min(names.size(), row.fields.size()); ++column) {
+    const std::string& field = row.fields[column];
+    if (field.size() <= kMostCellCharacters) continue;  // a character takes a byte or more
+    if (const std::size_t characters = CharacterCount(field); characters > kMostCellCharacters) {
+      return "строка " + std::to_string(row.line) + ", столбец " + names[column] + ": " +
+             Counted(characters, kCharacters) + ", а в ячейку листа помещается не больше " +
+             std::to_string(kMostCellCharacters);
+    }
+  }
+  return std::nullopt;
 }
 
 std::string FigureText(std::string_view text, char32_t decimal) {

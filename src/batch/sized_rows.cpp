@@ -53,7 +53,11 @@ bool SizedRows::Read(SizedRecord& row) { return reader_.Next(row.input); }
 void SizedRows::Calculate(SizedRecord& row) const {
   std::visit(
       [&](const auto& columns) {
-        row.result = Calculated(columns, row.input, decimal_);
+        if (std::optional<std::string> status = OversizeCell(columns.names, row.input)) {
+          row.result = EmptyRow(ResultColumns(), std::move(*status));
+        } else {
+          row.result = Calculated(columns, row.input, decimal_);
+        }
         row.input.fields.resize(columns.count);
       },
       columns_);

@@ -23,6 +23,9 @@ constexpr unsigned char kFirstCyrillicByte = 0xC0;
 constexpr char32_t kFirstCyrillic = U'\u0410';
 constexpr char32_t kLastCyrillic = U'\u044F';
 
+// Not a UTF-8 continuation byte.
+bool IsCharacterStart(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
 // The code point at `at` of well-formed UTF-8, and where the next one starts.
 char32_t NextCodePoint(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
@@ -93,6 +96,18 @@ std::string Counted(std::uint64_t count, const WordForms& forms) {
     if (last >= 2 && last <= 4) form = forms.few;
   }
   return std::to_string(count) + " " + std::string(form);
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), IsCharacterStart));
+}
+
+std::string_view FirstCharacters(std::string_view text, std::size_t most) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (IsCharacterStart(text[at]) && ++characters > most) return text.substr(0, at);
+  }
+  return text;
 }
 
 std::string Utf8FromWindows1251(std::string_view text) {

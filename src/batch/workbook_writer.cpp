@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "batch/text.h"
+
 namespace batch {
 namespace {
 
@@ -131,8 +133,13 @@ void WorkbookWriter::EndSheet() {
   Check(worksheet_autofilter(sheet_, 0, 0, row_, lastColumn));
 }
 
+// A text longer than a cell holds is cut to fit, its row refused with a status that says so.
 void WorkbookWriter::Text(lxw_col_t column, const std::string& text, lxw_format* format) {
   if (text.empty()) return;
+  if (text.size() > kMostCellCharacters) {  // a character takes a byte or more
+    const std::string_view fitting = FirstCharacters(text, kMostCellCharacters);
+    if (fitting.size() < text.size()) return Text(column, std::string(fitting), format);
+  }
   Check(worksheet_write_string(sheet_, row_, column, text.c_str(), format));
   widths_[column] = std::max(widths_[column], ShownLength(text));
 }

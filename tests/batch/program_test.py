@@ -311,6 +311,61 @@ def sized_rows(path):
     return sum(row[status] == "ok" for row in rows[1:])
 
 
+class Exhaustion(Folder):
+    """A machine that runs out of something the run needs."""
+
+    def test_threads_the_system_refuses_mean_fewer_threads(self):
+        """Each thread's stack takes address space: 256 of them, of 8 MiB each, do not fit in
+        600 MB."""
+        def little_memory():
+            stack = 8 * 1024 * 1024
+            hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
+            if hard == resource.RLIM_INFINITY or hard >= stack:
+                resource.setrlimit(resource.RLIMIT_STACK, (stack, hard))
+            resource.setrlimit(resource.RLIMIT_AS, (600_000_000, 600_000_000))
+        result = subprocess.run([PROGRAM, "-j", "256", self.write("in.csv", ALL_SIZED), "-o",
+                                 self.path("out.csv")], capture_output=True, timeout=60,
+                                preexec_fn=little_memory)
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (0, "2 rows: 2 sized, 0 refused\n"))
+        self.assertEqual(sized_rows(self.path("out.csv")), 2)
+
+
+class OversizeCell(Folder):
+    """A sheet's cell holds 32,767 characters; a row with a longer field is refused, naming its
+    column, whether the output is CSV, which could hold it, or a workbook, which cuts it to fit."""
+
+    CASES = [
+        ("just fits", "ж" * 32767, "ok"),
+        ("one character over", "ж" * 32768,
+         "строка 2, столбец name: 32768 знаков, а в ячейку листа помещается не больше 32767"),
+        ("far over", "w" * 100_000,
+         "строка 2, столбец name: 100000 знаков, а в ячейку листа помещается не больше 32767"),
+    ]
+
+    def test_a_row_with_a_longer_field_is_refused_in_both_outputs(self):
+        for case, name, status in self.CASES:
+            input_path = self.write("in.csv", "\n".join([HEADER, name + SIZED[len("Дом 2"):],
+                                                          WARNED]) + "\n")
+            for output in ["out.csv", "out.xlsx"]:
+                with self.subTest(case=case, output=output):
+                    result = run(input_path, "--force", "-o", self.path(output))
+                    self.assertEqual(result.returncode, 0 if status == "ok" else 3, result.stderr)
+                    statuses, names = self.statuses_and_names(self.path(output))
+                    self.assertEqual(statuses, [status, "ok"])
+                    self.assertEqual(names[0], name if output == "out.csv" else name[:32767])
+
+    @staticmethod
+    def statuses_and_names(path):
+        if path.endswith(".xlsx"):
+            rows = list(openpyxl.load_workbook(path).active.iter_rows(values_only=True))
+        else:
+            with open(path, encoding="utf-8", newline="") as file:
+                rows = [line.split(";") for line in file.read().splitlines()]
+        status = list(rows[0]).index("status")
+        return [row[status] for row in rows[1:]], [row[0] for row in rows[1:]]
+
+
 class FullDisk(Folder):
     """A full disk under either of the writers' files: the workbook's scratch files (libxlsxwriter
     writes every part to one before it zips them, and does not check those writes) or the output
@@ -455,6 +510,30 @@ class Progress(Folder):
         self.assertEqual(status, 1)
         self.assertRegex(shown, r"^\r\d+ rows\r\x1b\[Kelevator-sizer-batch: "
                                 r".*in\.csv:3002: столбец 2: кавычка не закрыта\r\n$")
+
+    def test_progress_erased_when_an_interrupt_ends_the_run(self):
+        """The interrupt comes while the progress line is on the screen and the pipe still open:
+        the line goes, and so does the unfinished output."""
+        fifo = self.path("in.csv")
+        os.mkfifo(fifo)
+        controller, terminal = pty.openpty()
+        program = subprocess.Popen([PROGRAM, fifo, "-o", self.path("out.csv")], stderr=terminal)
+        os.close(terminal)
+        shown = b""
+        with open(fifo, "w", encoding="utf-8") as pipe:
+            pipe.write(HEADER + "\n" + (SIZED + "\n") * 1500)
+            pipe.flush()
+            time.sleep(1.5)
+            pipe.write((SIZED + "\n") * 1500)
+            pipe.flush()
+            while b"rows" not in shown and select.select([controller], [], [], 20)[0]:
+                shown += os.read(controller, 4096)
+            program.send_signal(signal.SIGINT)
+            program.wait(timeout=20)
+        shown += read_terminal(controller)
+        self.assertEqual(program.returncode, -signal.SIGINT)
+        self.assertRegex(shown.decode(), r"^\r\d+ rows\r\x1b\[K$")
+        self.assertEqual(self.listing(), ["in.csv"])
 
     def test_no_progress_off_a_terminal(self):
         result = run(self.write("in.csv", HEADER + "\n" + (SIZED + "\n") * 3000))

@@ -49,31 +49,35 @@ function withDecimalMark(text, from, to) {
   return text.replace(plain, `$1${to}$2`);
 }
 
-// Remembers a form as it is typed and run, restores it, and brings back its defaults on «Сбросить».
-// The defaults are what the page wrote into the form before anything was restored.
-function rememberForm(view, key) {
-  const form = byId(view.form);
-  const state = {
-    defaults: formValues(form),
-    rewriteFigures(from, to) {
-      for (const name of Object.keys(state.defaults)) {
-        state.defaults[name] = withDecimalMark(state.defaults[name], from, to);
-      }
-      for (const input of form.querySelectorAll('input[inputmode="decimal"]')) {
-        input.value = withDecimalMark(input.value, from, to);
-      }
-      state.save();
-    },
-    save: () => storeState({ [key]: formValues(form) }),
-  };
-  applyFormValues(form, storedState()[key] || {});
-  for (const event of ['input', 'change', 'submit']) form.addEventListener(event, state.save);
-  byId(view.reset).addEventListener('click', () => {
-    applyFormValues(form, state.defaults);
-    clearOutcome(view);
-    state.save();
-  });
-  return state;
+// A form remembered as it is typed and run, restored when the page opens, and brought back to its
+// defaults by «Сбросить»: what the page wrote into it before anything was restored.
+class RememberedForm {
+  constructor(view, key) {
+    this.form = byId(view.form);
+    this.key = key;
+    this.defaults = formValues(this.form);
+    applyFormValues(this.form, storedState()[key] || {});
+    for (const event of ['input', 'change', 'submit']) this.form.addEventListener(event, () => this.save());
+    byId(view.reset).addEventListener('click', () => {
+      applyFormValues(this.form, this.defaults);
+      clearOutcome(view);
+      this.save();
+    });
+  }
+
+  save() {
+    storeState({ [this.key]: formValues(this.form) });
+  }
+
+  rewriteFigures(from, to) {
+    for (const [name, value] of Object.entries(this.defaults)) {
+      this.defaults[name] = withDecimalMark(value, from, to);
+    }
+    for (const input of this.form.querySelectorAll('input[inputmode="decimal"]')) {
+      input.value = withDecimalMark(input.value, from, to);
+    }
+    this.save();
+  }
 }
 
 function clearOutcome(view) {

@@ -252,7 +252,8 @@ compileCore().then((module) => instantiateCore(module).then((core) => {
   setUpTabs();
   setUpSizing(core, separators);
   setUpCheck(core, separators);
-  offerSeparatorChoice(separators, browser, [rememberForm(SIZING, 'sizing'), rememberForm(CHECK, 'check')]);
+  offerSeparatorChoice(separators, browser, [
+    new RememberedForm(SIZING, 'sizing'), new RememberedForm(CHECK, 'check')]);
   setUpPrintout([SIZING, CHECK]);
   setUpBatch(module);
   document.body.dataset.ready = 'true';

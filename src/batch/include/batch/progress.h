@@ -8,7 +8,8 @@
 namespace batch {
 
 // The line on a terminal that shows a long run going on: rows done and, for a file, the share of
-// it read. Shown once the run has lasted a second, and erased before the summary.
+// it read. Shown once the run has lasted a second, and erased before the summary, any message, and
+// the end by a signal. One at a time.
 class Progress {
  public:
   // `shown` is false when standard error is no terminal or the user asked for quiet.
@@ -19,6 +20,8 @@ class Progress {
     if (shown_ && ++sinceLastLook_ >= kRowsBetweenLooks) Look(rows, bytesRead);
   }
   void Erase();
+  // Erases the line if it is on the screen, as a signal handler may.
+  static void EraseInSignalHandler();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -31,7 +34,6 @@ class Progress {
   Clock::time_point start_;
   Clock::time_point lastShown_;
   int sinceLastLook_ = 0;
-  bool onScreen_ = false;
 };
 
 }  // namespace batch

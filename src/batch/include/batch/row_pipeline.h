@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +33,13 @@ class RowPipeline {
   // OutputError.
   virtual Tally Finish() = 0;
 };
+
+// The memory a row's texts hold beyond the row itself, which short texts do not need.
+std::size_t BytesHeld(const SizedRecord& row);
+
+// Rows keep the memory of their texts for the next ones, up to this much: a row or batch of rows
+// that held more gives it back once written, since most rows are far smaller.
+inline constexpr std::size_t kBytesKept = 128 * 1024;
 
 // Calculates and writes each row as it is submitted, on the caller's thread: for one core, and
 // for a build without threads (the page's Web Workers).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "batch/options.h"
 
 namespace batch {
@@ -15,5 +17,8 @@ enum ExitStatus : int {
 // Reads, sizes and writes the table the options name. Errors, progress and the summary go to
 // standard error. Returns the exit status.
 int RunBatch(const Options& options);
+
+// Within a catch: what was thrown, in words ("out of memory").
+std::string CurrentFailure();
 
 }  // namespace batch

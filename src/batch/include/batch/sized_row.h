@@ -86,6 +86,14 @@ SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string statu
 // The status of a row that does not fit a header of `count` columns, which is not calculated.
 std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row);
 
+// The most characters a cell of a sheet holds.
+inline constexpr std::size_t kMostCellCharacters = 32767;
+
+// The status of a row with a field longer than a sheet's cell holds, naming its column from
+// `names`: such a row is not calculated, whatever the output, so that a table gives the same
+// statuses to CSV and to a workbook.
+std::optional<std::string> OversizeCell(const std::vector<std::string>& names, const Record& row);
+
 // A figure's text as the core reads it: without the blanks between its groups of three digits.
 std::string FigureText(std::string_view text, char32_t decimal);
 

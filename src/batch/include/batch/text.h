@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ struct WordForms {
   std::string_view many;
 };
 std::string Counted(std::uint64_t count, const WordForms& forms);
+
+// The characters (code points) of UTF-8 text, and its first `most` of them.
+std::size_t CharacterCount(std::string_view text);
+std::string_view FirstCharacters(std::string_view text, std::size_t most);
 
 // UTF-8 to and from Windows-1251. A character that Windows-1251 does not have becomes '?'; a
 // byte it leaves undefined becomes U+FFFD.
