@@ -9,7 +9,8 @@
 //   without its columns, with the reason of the malformation after the column where reading
 //   stopped; otherwise in one row per record with text, in order, each with its record's line and
 //   fields. Before an error, the rows are those of the records before the bad one. Which header
-//   names the columns is the program's own column finding (the table tests judge its names).
+//   names the columns is the program's own column finding (the table tests judge its names), and
+//   a header it refuses ends the run with its refusal, text and line, whatever the refusal is.
 // - The CSV written reads back by RFC 4180 to the letter, in the table's delimiter, line end and
 //   byte-order mark, as many rows as the table has records, each with the header's columns plus
 //   the result columns and the record's fields (cut or padded to the header); read as the
@@ -58,9 +59,6 @@ constexpr std::array kFigures = {
     &sizing::SizingFigures::AvailableHead, &sizing::SizingFigures::ThroatDiameter,
     &sizing::SizingFigures::NozzleDiameter};
 constexpr std::size_t kFirstFigure = 1;
-
-constexpr std::string_view kNoHeader = "no header line: the table is empty";
-constexpr std::array<std::string_view, 2> kHeaderReasons = {"missing columns: ", "the column "};
 
 std::optional<char32_t> ReadDecimal(std::uint8_t byte) {
   if (byte == '.' || byte == ',') return byte;
@@ -113,15 +111,6 @@ BatchRun RunBatch(batch::ByteSource& source, std::optional<char32_t> decimal) {
   return run;
 }
 
-// The sizing's columns as the program finds them; nothing for a header it refuses.
-std::optional<batch::InputColumns> ColumnsOf(const csv::Row& header) {
-  try {
-    return batch::FindInputColumns(batch::Record{header.fields, header.line});
-  } catch (const batch::InputError&) {
-    return std::nullopt;
-  }
-}
-
 enum class Ending { Rows, MalformedTable, NoHeader, UnusableHeader };
 
 // What the run must give, judged without the program's reader.
@@ -129,6 +118,7 @@ struct Expectation {
   csv::Dialect dialect;
   csv::Table table;  // the header first
   std::optional<batch::InputColumns> columns;
+  std::optional<batch::InputError> headerRefusal;  // when the column finding refuses the header
   Ending ending = Ending::Rows;
   char32_t decimal = U'.';
 
@@ -146,11 +136,18 @@ Expectation Expect(std::string_view text, std::optional<char32_t> decimal) {
   expected.decimal = decimal.value_or(expected.dialect.delimiter == ';' ? U',' : U'.');
   if (expected.table.rows.empty()) {
     expected.ending = expected.table.error.empty() ? Ending::NoHeader : Ending::MalformedTable;
-  } else if (expected.columns = ColumnsOf(expected.table.rows.front()); !expected.columns) {
-    expected.ending = Ending::UnusableHeader;
-  } else if (!expected.table.error.empty()) {
-    expected.ending = Ending::MalformedTable;
+    return expected;
   }
+  // The sizing's columns as the program finds them, or its refusal of the header.
+  const csv::Row& header = expected.table.rows.front();
+  try {
+    expected.columns = batch::FindInputColumns(batch::Record{header.fields, header.line});
+  } catch (const batch::InputError& refusal) {
+    expected.headerRefusal = refusal;
+    expected.ending = Ending::UnusableHeader;
+    return expected;
+  }
+  if (!expected.table.error.empty()) expected.ending = Ending::MalformedTable;
   return expected;
 }
 
@@ -167,11 +164,6 @@ std::string_view ReasonAfterColumn(std::string_view reason) {
   return end == std::string_view::npos ? reason : reason.substr(end + 2);
 }
 
-bool IsHeaderReason(std::string_view reason) {
-  return std::any_of(kHeaderReasons.begin(), kHeaderReasons.end(),
-                     [reason](std::string_view start) { return reason.starts_with(start); });
-}
-
 void CheckEnding(const BatchRun& run, const Expectation& expected) {
   const std::string reason = run.error ? run.error->what() : "";
   switch (expected.ending) {
@@ -183,12 +175,13 @@ void CheckEnding(const BatchRun& run, const Expectation& expected) {
                     "a malformed table not stopped for its reason", expected.table.error);
       break;
     case Ending::NoHeader:
-      fuzz::Require(run.error && reason == kNoHeader, "a table without a header not stopped",
-                    reason);
+      fuzz::Require(run.error && reason == batch::kNoHeaderReason,
+                    "a table without a header not stopped", reason);
       break;
     case Ending::UnusableHeader:
-      fuzz::Require(run.error && IsHeaderReason(reason), "a header without its columns accepted",
-                    reason);
+      fuzz::Require(run.error && reason == expected.headerRefusal->what() &&
+                        run.error->Line() == expected.headerRefusal->Line(),
+                    "a header refused otherwise than its columns' finding refuses it", reason);
       break;
   }
   fuzz::Require(run.inputs.size() == expected.Records(), "not one row per record",
@@ -236,7 +229,7 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
                               char32_t decimal) {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    inputs.texts[edit] = WithoutGroupBlanks(record.fields[columns.figures[edit]], decimal);
+    inputs.texts[edit] = WithoutGroupBlanks(record.fields[*columns.figures[edit]], decimal);
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     const std::optional<std::size_t> column = columns.units[list];

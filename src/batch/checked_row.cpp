@@ -48,7 +48,9 @@ std::optional<std::string_view> CatalogueSize(std::string_view text) {
 sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char32_t decimal) {
   sizing::CheckInputs inputs;
   for (std::size_t field = 0; field < sizing::kCheckFieldCount; ++field) {
-    inputs.texts[field] = FigureText(row.fields[columns.figures[field]], decimal);
+    if (const std::optional<std::size_t> column = columns.figures[field]) {
+      inputs.texts[field] = FigureText(row.fields[*column], decimal);
+    }
   }
   std::string& size = inputs.texts[static_cast<std::size_t>(sizing::CheckField::Size)];
   if (const std::optional<std::string_view> name = CatalogueSize(size)) size = *name;

@@ -109,7 +109,8 @@ constexpr std::array<std::pair<Role, Edit>, sizing::kEditCount> kFigureRoles{{
     {Role::Resistance, Edit::PressureDrop},
 }};
 
-constexpr std::array<std::pair<Role, sizing::CheckField>, sizing::kCheckFieldCount>
+// The check's texts but its optional design load.
+constexpr std::array<std::pair<Role, sizing::CheckField>, sizing::kCheckFieldCount - 1>
     kCheckFigureRoles{{
         {Role::InPressure, sizing::CheckField::InPressure},
         {Role::OutPressure, sizing::CheckField::OutPressure},
@@ -208,9 +209,10 @@ bool IsRussianHeader(const std::vector<std::string>& names) {
                      [](const std::string& name) { return HasCyrillic(name); });
 }
 
-template <std::size_t FieldCount, typename Field, std::size_t UnitCount>
+// The roles may leave out the calculation's optional texts.
+template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t UnitCount>
 Columns<FieldCount> FindColumns(const Record& header,
-                                const std::array<std::pair<Role, Field>, FieldCount>& figureRoles,
+                                const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
                                 const std::array<UnitRole, UnitCount>& unitRoles) {
   const HeaderRoles roles(header);
   Columns<FieldCount> columns;
@@ -257,11 +259,11 @@ Columns<FieldCount> FindColumns(const Record& header,
 }  // namespace
 
 InputColumns FindInputColumns(const Record& header) {
-  return FindColumns(header, kFigureRoles, kUnitRoles);
+  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kUnitRoles);
 }
 
 CheckColumns FindCheckColumns(const Record& header) {
-  return FindColumns(header, kCheckFigureRoles, kCheckUnitRoles);
+  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckUnitRoles);
 }
 
 std::string HeaderNamesHelp() {

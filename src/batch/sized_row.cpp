@@ -64,7 +64,7 @@ std::string WithoutGroupBlanks(std::string_view text, char32_t decimal) {
 sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char32_t decimal) {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
-    inputs.texts[edit] = FigureText(row.fields[columns.figures[edit]], decimal);
+    inputs.texts[edit] = FigureText(row.fields[*columns.figures[edit]], decimal);
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     inputs.units[list] = UnitInRow(columns.units[list], static_cast<sizing::UnitList>(list), row);

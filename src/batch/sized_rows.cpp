@@ -8,7 +8,7 @@ namespace {
 
 Record ReadHeader(CsvReader& reader) {
   Record header;
-  if (!reader.Next(header)) throw InputError("no header line: the table is empty");
+  if (!reader.Next(header)) throw InputError(std::string(kNoHeaderReason));
   return header;
 }
 

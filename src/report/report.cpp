@@ -81,6 +81,7 @@ QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surround
   if (outcome.Complete()) {
     content.resultLines = CompleteResult(outcome.lines);
     content.designCheck = DesignCheckOf(outcome, host.Inputs().separators);
+    content.installLines = InstallLines(outcome, host.Inputs());
   }
 
   const QString folder = outcome.Complete() ? QDir(surroundings.documentsFolder()).absolutePath()

@@ -7,6 +7,8 @@
 #include "report/classic_locale.h"
 #include "report/xlsxwriter_library.h"
 #include "saving/workbook_file.h"
+#include "sizing/calculation.h"
+#include "sizing/messages.h"
 
 namespace report {
 namespace {
@@ -129,14 +131,14 @@ class SheetWriter {
     for (int i = 0; i < resultCount; ++i) {
       MergedRow(resultFirstRow + i, content.resultLines[static_cast<std::size_t>(i)], left_);
     }
-    if (content.designCheck) {
-      WriteDesignCheck(*content.designCheck, resultFirstRow + resultCount + 1);
-    }
+    if (!content.designCheck) return;
+    const int checkEnd = WriteDesignCheck(*content.designCheck, resultFirstRow + resultCount + 1);
+    if (!content.installLines.empty()) WriteInstalled(content.installLines, checkEnd + 2);
   }
 
  private:
-  void WriteDesignCheck(const DesignCheck& check, int headingRow) {
-    Text(headingRow, kColumnA, kDesignCheckHeading, right_);
+  // Returns the last row written.
+  int WriteDesignCheck(const DesignCheck& check, int headingRow) {
     std::vector<std::string> rows{std::string(kRequiredHead) + check.requiredHead +
                                   std::string(kRequiredHeadUnit)};
     if (check.failed.empty()) {
@@ -144,8 +146,20 @@ class SheetWriter {
     } else {
       rows.insert(rows.end(), check.failed.begin(), check.failed.end());
     }
+    return Block(headingRow, kDesignCheckHeading, rows);
+  }
+
+  void WriteInstalled(const std::vector<std::string>& lines, int headingRow) {
+    Block(headingRow, sizing::line::kInstallHeading, lines);
+  }
+
+  // A heading in column A, aligned like the labels above, then one merged row per line. Returns
+  // the last row written.
+  int Block(int headingRow, std::string_view heading, const std::vector<std::string>& lines) {
+    Text(headingRow, kColumnA, heading, right_);
     int row = headingRow;
-    for (const std::string& text : rows) MergedRow(++row, text, left_);
+    for (const std::string& text : lines) MergedRow(++row, text, left_);
+    return row;
   }
 
   // Always a string cell, whatever the text looks like: "=1+2" typed by the user stays that text.
@@ -218,6 +232,15 @@ std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const Un
       {kSizeLabel, inputs.Text(CheckField::Size), {}},
       {kNozzleLabel, inputs.Text(CheckField::Nozzle), std::string(kNozzleUnit)},
   };
+}
+
+std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
+                                      const sizing::SizingInputs& inputs) {
+  if (!outcome.installed) return {};
+  std::vector<std::string> lines = outcome.installed->lines;
+  lines.push_back(sizing::FigureLine(sizing::line::kDesignMixedTemperature, inputs.mixedTemperature,
+                                     sizing::line::kTemperatureUnit, inputs.separators));
+  return lines;
 }
 
 void WriteWorkbook(const SheetContent& content, const std::string& path, std::time_t created) {

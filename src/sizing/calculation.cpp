@@ -9,7 +9,6 @@
 namespace sizing {
 
 using namespace checked;
-using constant::kMixedWaterTemperature;
 
 std::optional<Number> ReadFigure(std::string_view text, Separators separators) {
   const std::optional<Number> value = ParseNumber(text, separators);
@@ -30,10 +29,9 @@ std::string_view MissingUnitMessage(UnitList list) {
   return message::kResistanceUnit;
 }
 
-bool IsWrongSchedule(Number supplyTemperature, Number returnTemperature) {
-  return Less(supplyTemperature, kMixedWaterTemperature) ||
-         Less(supplyTemperature, returnTemperature) ||
-         !Less(returnTemperature, kMixedWaterTemperature) || Less(returnTemperature, 0);
+bool IsWrongSchedule(Number supplyTemperature, Number returnTemperature, Number mixedTemperature) {
+  return Less(supplyTemperature, mixedTemperature) || Less(supplyTemperature, returnTemperature) ||
+         !Less(returnTemperature, mixedTemperature) || Less(returnTemperature, 0);
 }
 
 bool IsWrongResistance(Number pressureDrop) { return !Less(0, pressureDrop); }
@@ -44,6 +42,17 @@ Number InMetres(Number typed, Unit unit) {
 
 Number AvailableHead(Number inPressure, Number outPressure) {
   return Subtract(inPressure, outPressure);
+}
+
+Number WaterFlow(Number heatLoad, Number supplyTemperature, Number returnTemperature) {
+  return Divide(Multiply(heatLoad, constant::kFlowFactor),
+                Subtract(supplyTemperature, returnTemperature));
+}
+
+// Taken as √(flow / √head), so that flow² cannot overflow where the diameter itself is finite.
+Number NozzleDiameter(Number waterFlow, Number availableHead) {
+  return Multiply(constant::kNozzleCoefficient,
+                  SquareRoot(Divide(waterFlow, SquareRoot(availableHead))));
 }
 
 std::string FigureLine(std::string_view label, Number value, std::string_view unit,

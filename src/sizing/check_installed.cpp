@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 
 #include "sizing/arithmetic.h"
@@ -16,7 +17,6 @@ namespace line {
 constexpr std::string_view kNozzleFlow = "Расход сетевой воды через сопло = ";
 constexpr std::string_view kCheckedMixing = "Коэффициент смешения = ";
 constexpr std::string_view kMixedTemperature = "Температура воды после элеватора = ";
-constexpr std::string_view kTemperatureUnit = " °C";
 constexpr std::string_view kHeatOutput = "Тепловая мощность при обратной воде {} °C = {} Гкал/час";
 }  // namespace line
 
@@ -24,9 +24,10 @@ namespace {
 
 using namespace checked;
 
-// The sizing's order of unit refusals, without the heat load's, which a check does not read.
-constexpr std::array<UnitList, 3> kUnitOrder{UnitList::PressureDrop, UnitList::InPressure,
-                                             UnitList::OutPressure};
+// The sizing's order of unit refusals; the heat load's only with a design load.
+constexpr std::array<UnitList, 4> kUnitOrder{UnitList::PressureDrop, UnitList::InPressure,
+                                             UnitList::OutPressure, UnitList::HeatLoad};
+constexpr std::span<const UnitList> kUnitOrderWithoutLoad(kUnitOrder.data(), 3);
 
 // The sizing's order of reading the shared texts.
 constexpr std::array<std::pair<CheckField, std::optional<Number> CheckFigures::*>, 5> kSharedTexts{{
@@ -56,15 +57,21 @@ Number HeatOutput(Number waterFlow, Number supply, Number returnTemperature) {
   return Divide(Multiply(waterFlow, Subtract(supply, returnTemperature)), constant::kFlowFactor);
 }
 
-// The figures of a check once every input has passed, pressures as typed.
+// A load of blanks alone is no load: the load is optional.
+bool IsGiven(std::string_view text) {
+  return text.find_first_not_of(" \t") != std::string_view::npos;
+}
+
+// The figures of a check once every input has passed, pressures as typed, the load in Gcal/h.
 struct Typed {
   Number pressureDrop;
   Number supply;
   Number returnTemperature;
   Number outPressure;
   Number inPressure;
-  Number throat;
+  const TElevator* size;
   Number nozzle;
+  std::optional<Number> heatLoad;
 };
 
 class Check : public Calculation<Check, CheckOutcome> {
@@ -81,7 +88,9 @@ class Check : public Calculation<Check, CheckOutcome> {
 
   // Refuses the first faulty input, in the sizing's order for the inputs it shares.
   std::optional<Typed> Read() {
-    if (const auto list = FirstMissingUnit(kUnitOrder, inputs_)) {
+    const bool loadGiven = IsGiven(inputs_.Text(CheckField::HeatLoad));
+    if (const auto list =
+            FirstMissingUnit(loadGiven ? kUnitOrder : kUnitOrderWithoutLoad, inputs_)) {
       return Refused({MissingUnitMessage(*list), *list});
     }
     // A size is chosen from a list, like the units, so it is asked for before any text is read.
@@ -95,7 +104,7 @@ class Check : public Calculation<Check, CheckOutcome> {
       return Refused({message::NotANumber(NumberSeparators()), *unread});
     }
     const CheckFigures& read = outcome_.figures;
-    if (IsWrongSchedule(*read.TemprHigh, *read.TemprLow)) {
+    if (IsWrongSchedule(*read.TemprHigh, *read.TemprLow, inputs_.mixedTemperature)) {
       return Refused({message::kTemperatureSchedule, CheckField::TemprHigh});
     }
     // The nozzle stands where the sizing checks its heat load: between the schedule and the
@@ -104,12 +113,30 @@ class Check : public Calculation<Check, CheckOutcome> {
         ReadFigure(inputs_.Text(CheckField::Nozzle), NumberSeparators());
     if (!nozzle || !Less(0, *nozzle)) return Refused({message::kNozzle, CheckField::Nozzle});
     outcome_.figures.NozzleDiameter = *nozzle;
+    std::optional<Number> heatLoad;
+    if (loadGiven) {
+      const std::optional<Number> load =
+          ReadFigure(inputs_.Text(CheckField::HeatLoad), NumberSeparators());
+      if (!load) return Refused({message::NotANumber(NumberSeparators()), CheckField::HeatLoad});
+      if (Less(*load, 0)) return Refused({message::kHeatLoad, CheckField::HeatLoad});
+      heatLoad = Keep(&CheckFigures::HeatLoad, InGcalPerHour(*load));
+    }
     if (IsWrongResistance(*read.PressureDrop)) {
       return Refused({message::kResistance, CheckField::PressureDrop});
     }
     outcome_.figures.ThroatDiameter = size->Throat;
-    return Typed{*read.PressureDrop, *read.TemprHigh, *read.TemprLow, *read.OutPressure,
-                 *read.InPressure,   size->Throat,    *nozzle};
+    return Typed{*read.PressureDrop,
+                 *read.TemprHigh,
+                 *read.TemprLow,
+                 *read.OutPressure,
+                 *read.InPressure,
+                 size,
+                 *nozzle,
+                 heatLoad};
+  }
+
+  Number InGcalPerHour(Number typed) const {
+    return Multiply(typed, FindHeatLoadUnit(UnitOf(UnitList::HeatLoad))->gcalPerHourPerUnit);
   }
 
   std::nullopt_t Refused(const CheckRefusal& refusal) {
@@ -131,26 +158,45 @@ class Check : public Calculation<Check, CheckOutcome> {
 
     const Number flow = Keep(&CheckFigures::WaterFlow, NozzleFlow(typed.nozzle, head));
     Figure(line::kNozzleFlow, flow, line::kWaterFlowUnit);
-    const Number mixing = Keep(&CheckFigures::MixingCoefficient,
-                               ThroatMixing(typed.throat, typed.pressureDrop, flow));
+    const Number throat = typed.size->Throat;
+    const Number mixing =
+        Keep(&CheckFigures::MixingCoefficient, ThroatMixing(throat, typed.pressureDrop, flow));
     Figure(line::kCheckedMixing, mixing);
-    const Number mixed = Keep(&CheckFigures::MixedTemperature,
-                              MixedTemperature(typed.supply, typed.returnTemperature, mixing));
-    Figure(line::kMixedTemperature, mixed, line::kTemperatureUnit);
-    const Number heat =
-        Keep(&CheckFigures::HeatOutput, HeatOutput(flow, typed.supply, typed.returnTemperature));
-    Line(Fill(line::kHeatOutput, {Fixed(typed.returnTemperature), Fixed(heat)}));
-    CheckInstallation(typed, head, mixing);
+    // Below 0 the throat passes less than the nozzle: the mixing formulas no longer hold.
+    std::optional<Number> mixed;
+    if (!Less(mixing, 0)) {
+      mixed = Keep(&CheckFigures::MixedTemperature,
+                   MixedTemperature(typed.supply, typed.returnTemperature, mixing));
+      Figure(line::kMixedTemperature, *mixed, line::kTemperatureUnit);
+      const Number heat =
+          Keep(&CheckFigures::HeatOutput, HeatOutput(flow, typed.supply, typed.returnTemperature));
+      Line(Fill(line::kHeatOutput, {Fixed(typed.returnTemperature), Fixed(heat)}));
+    }
+    if (typed.heatLoad) NozzleForLoad(typed, *typed.heatLoad, head);
+    CheckInstallation(typed, head, mixing, mixed);
   }
 
-  void CheckInstallation(const Typed& typed, Number head, Number mixing) {
+  // The nozzle the sizing would compute for the design load at today's head, and the one to bore.
+  void NozzleForLoad(const Typed& typed, Number heatLoad, Number head) {
+    const Number flow = WaterFlow(heatLoad, typed.supply, typed.returnTemperature);
+    const Number nozzle = Keep(&CheckFigures::NozzleForLoad, NozzleDiameter(flow, head));
+    Line(Fill(line::kNozzleForLoad, {Fixed(nozzle), FormatTenths(nozzle, NumberSeparators())}));
+  }
+
+  // A nozzle too wide to mix is said once, as such, not also as a nozzle not below the throat.
+  void CheckInstallation(const Typed& typed, Number head, Number mixing,
+                         std::optional<Number> mixed) {
+    const Number throat = typed.size->Throat;
     DesignWarnings warnings(NumberSeparators());
-    warnings.CheckMixing(mixing, typed.nozzle, typed.throat);
+    warnings.CheckMixing(mixing, typed.nozzle, throat);
     const Number requiredHead = RequiredHead(typed.pressureDrop, mixing);
     warnings.CheckHead(head, requiredHead);
-    warnings.CheckNozzleBelowThroat(typed.nozzle, typed.throat);
+    if (mixed) warnings.CheckNozzleBelowThroat(typed.nozzle, throat);
     warnings.CheckInletPressure(typed.inPressure, UnitOf(UnitList::InPressure));
     warnings.CheckSupplyTemperature(typed.supply);
+    if (mixed) {
+      warnings.CheckMixesAsDesigned(typed.size->Name, throat, *mixed, inputs_.mixedTemperature);
+    }
     outcome_.requiredHead = requiredHead;
     outcome_.warnings = std::move(warnings).Texts();
   }

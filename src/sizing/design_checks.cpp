@@ -95,6 +95,23 @@ void DesignWarnings::CheckMixing(Number mixingCoefficient, Number nozzleDiameter
   }
 }
 
+void DesignWarnings::CheckMixesAsDesigned(std::string_view size, Number throatDiameter,
+                                          Number mixedTemperature, Number designTemperature) {
+  if (mixedTemperature > designTemperature * (1 + constant::kMixedTemperatureTolerance)) {
+    Add(warning::kMixesLessThanDesign,
+        {size, Text(throatDiameter), Text(mixedTemperature), Text(designTemperature)});
+  }
+}
+
+void DesignWarnings::CheckInstalled(const InstalledElevator& installed, Number designTemperature) {
+  if (!installed.mixedTemperature) {
+    return CheckMixing(installed.mixingCoefficient, installed.nozzleDiameter,
+                       installed.throatDiameter);
+  }
+  CheckMixesAsDesigned(installed.size, installed.throatDiameter, *installed.mixedTemperature,
+                       designTemperature);
+}
+
 DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
   const Number requiredHead = RequiredHead(figures.pressureDrop, figures.mixingCoefficient);
   DesignWarnings warnings(separators);
@@ -106,6 +123,7 @@ DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
   warnings.CheckSupplyTemperature(figures.supplyTemperature);
   warnings.CheckThroatNotBelowCatalogue(figures.throatDiameter);
   warnings.CheckMixingNeeded(figures.mixingCoefficient, figures.supplyTemperature);
+  if (figures.installed) warnings.CheckInstalled(*figures.installed, figures.mixedTemperature);
   return {requiredHead, std::move(warnings).Texts()};
 }
 

@@ -130,8 +130,10 @@ bool IsDecimalNumeral(std::string_view text) {
 
 #if SIZING_SOFT_EXTENDED
 
-Number ConvertDecimal(std::string_view numeral) {
-  return Number::FromBits(extended::FromDecimal(numeral, false));
+std::optional<Number> ConvertDecimal(std::string_view numeral) {
+  const std::optional<extended::Bits> bits = extended::FromDecimal(numeral, false);
+  if (!bits) return std::nullopt;
+  return Number::FromBits(*bits);
 }
 
 #else
@@ -150,7 +152,7 @@ long double ConvertOutOfRange(const std::string& numeral) {
 }
 
 // The x87 library's own conversion: exact, and faster than the software one.
-Number ConvertDecimal(std::string_view numeral) {
+std::optional<Number> ConvertDecimal(std::string_view numeral) {
   long double value = 0;
   const auto [end, error] = std::from_chars(numeral.data(), numeral.data() + numeral.size(), value);
   if (error == std::errc::result_out_of_range) value = ConvertOutOfRange(std::string(numeral));
@@ -243,18 +245,53 @@ Scientific ScientificOf(Number magnitude) {
 
 #endif
 
+// The magnitude times 10^decimals cut to an integer on its 19 significant digits, as digits, and
+// the first digit cut off ('0' when none is).
+struct ScaledDigits {
+  std::string integer;
+  char next = '0';
+};
+
+ScaledDigits Scaled(Number magnitude, int decimals) {
+  const auto [significand, exponent] = ScientificOf(magnitude);
+  const int integerDigits =
+      exponent + 1 + decimals;  // digits of the scaled magnitude before its point
+  if (integerDigits >= kSignificantDigits) {
+    return {significand +
+            std::string(static_cast<std::size_t>(integerDigits - kSignificantDigits), '0')};
+  }
+  if (integerDigits < 0) return {"0"};
+  return {integerDigits == 0 ? "0" : significand.substr(0, integerDigits),
+          significand[static_cast<std::size_t>(integerDigits)]};
+}
+
 // The magnitude times 100, rounded half away from zero on its 19 significant digits, as digits.
 std::string HundredthsOf(Number magnitude) {
-  const auto [significand, exponent] = ScientificOf(magnitude);
-  const int integerDigits = exponent + 1 + kDecimals;  // digits of magnitude * 100 before its point
-  if (integerDigits >= kSignificantDigits) {
-    return significand +
-           std::string(static_cast<std::size_t>(integerDigits - kSignificantDigits), '0');
-  }
-  if (integerDigits < 0) return "0";
-  std::string digits = integerDigits == 0 ? "0" : significand.substr(0, integerDigits);
-  if (significand[static_cast<std::size_t>(integerDigits)] >= '5') IncrementDigits(digits);
-  return digits;
+  ScaledDigits hundredths = Scaled(magnitude, kDecimals);
+  if (hundredths.next >= '5') IncrementDigits(hundredths.integer);
+  return hundredths.integer;
+}
+
+// The magnitude times 10, rounded to the nearest integer with the number nearest to a decimal half
+// rounded up: the value that reads as 18.45 gives 185, its neighbours an ulp away 184 and 185.
+std::string TenthsOf(Number magnitude) {
+  ScaledDigits tenths = Scaled(magnitude, 1);
+  if (tenths.integer.size() >= kSignificantDigits) return tenths.integer;
+  const std::optional<Number> half = ParseNumber(tenths.integer + "5e-2", {U'.', U' '});
+  if (magnitude >= *half) IncrementDigits(tenths.integer);
+  return tenths.integer;
+}
+
+// Digits of a value scaled by 10^decimals, written with the decimal separator before the last
+// decimals of them.
+std::string Fixed(std::string digits, std::size_t decimals, bool negative, Separators separators) {
+  const bool isZero = digits.find_first_not_of('0') == std::string::npos;
+  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+  std::string text = negative && !isZero ? "-" : "";
+  text.append(digits, 0, digits.size() - decimals);
+  text += EncodeUtf8(separators.decimal);
+  text.append(digits, digits.size() - decimals);
+  return text;
 }
 
 }  // namespace
@@ -262,16 +299,12 @@ std::string HundredthsOf(Number magnitude) {
 std::string FormatFixed2(Number value, Separators separators) {
   if (IsNaN(value)) return "Nan";
   if (IsInf(value)) return value < 0 ? "-Inf" : "+Inf";
+  return Fixed(HundredthsOf(Abs(value)), static_cast<std::size_t>(kDecimals), value < 0,
+               separators);
+}
 
-  std::string digits = HundredthsOf(Abs(value));
-  const bool isZero = digits.find_first_not_of('0') == std::string::npos;
-  if (digits.size() <= kDecimals) digits.insert(0, kDecimals + 1 - digits.size(), '0');
-
-  std::string text = value < 0 && !isZero ? "-" : "";
-  text.append(digits, 0, digits.size() - kDecimals);
-  text += EncodeUtf8(separators.decimal);
-  text.append(digits, digits.size() - kDecimals);
-  return text;
+std::string FormatTenths(Number value, Separators separators) {
+  return Fixed(TenthsOf(value), 1, false, separators);
 }
 
 }  // namespace sizing

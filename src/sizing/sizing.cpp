@@ -6,6 +6,7 @@
 
 #include "sizing/arithmetic.h"
 #include "sizing/calculation.h"
+#include "sizing/check_installed.h"
 #include "sizing/constants.h"
 #include "sizing/design_checks.h"
 #include "sizing/messages.h"
@@ -27,7 +28,6 @@ constexpr std::string_view kNoSizeFits =
 namespace {
 
 using namespace checked;
-using constant::kMixedWaterTemperature;
 
 // Checked in this order; the first list without a chosen unit names the refusal.
 constexpr std::array<UnitList, 4> kUnitOrder{UnitList::PressureDrop, UnitList::InPressure,
@@ -62,8 +62,8 @@ Figures TypedFigures(const SizingFigures& read) {
 using SizingRefusal = Refusal<RefusedInput>;
 
 // A wrong schedule is taken up where it starts, at the supply temperature.
-std::optional<SizingRefusal> InputRefusal(const Figures& typed) {
-  if (IsWrongSchedule(typed.temprHigh, typed.temprLow)) {
+std::optional<SizingRefusal> InputRefusal(const Figures& typed, Number mixedTemperature) {
+  if (IsWrongSchedule(typed.temprHigh, typed.temprLow, mixedTemperature)) {
     return SizingRefusal{message::kTemperatureSchedule, Edit::TemprHigh};
   }
   if (Less(typed.heatLoad, 0)) return SizingRefusal{message::kHeatLoad, Edit::HeatLoad};
@@ -84,14 +84,9 @@ std::string SeparatorName(char32_t separator) {
   }
 }
 
-Number WaterFlow(Number heatLoad, const Figures& typed) {
-  return Divide(Multiply(heatLoad, constant::kFlowFactor),
-                Subtract(typed.temprHigh, typed.temprLow));
-}
-
-Number MixingCoefficient(const Figures& typed) {
-  return Divide(Subtract(typed.temprHigh, kMixedWaterTemperature),
-                Subtract(kMixedWaterTemperature, typed.temprLow));
+Number MixingCoefficient(const Figures& typed, Number mixedTemperature) {
+  return Divide(Subtract(typed.temprHigh, mixedTemperature),
+                Subtract(mixedTemperature, typed.temprLow));
 }
 
 // 8.5 times the fourth root of flow² (1 + mixing)² / resistance.
@@ -100,14 +95,6 @@ Number ThroatDiameter(Number waterFlow, Number mixingCoefficient, Number pressur
   return Multiply(
       constant::kThroatCoefficient,
       SquareRoot(Multiply(Multiply(Add(mixingCoefficient, 1), waterFlow), rootOfConductance)));
-}
-
-// 9.6 times the fourth root of flow² / head: a nozzle passes a flow proportional to its area and to
-// the square root of the head across it. Taken as √(flow / √head), so that flow² cannot overflow
-// where the diameter itself is finite.
-Number NozzleDiameter(Number waterFlow, Number availableHead) {
-  return Multiply(constant::kNozzleCoefficient,
-                  SquareRoot(Divide(waterFlow, SquareRoot(availableHead))));
 }
 
 // The number of catalogue rows whose throat does not exceed the computed one: the unrounded
@@ -145,15 +132,19 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
       return Refuse({message::NotANumber(NumberSeparators()), *unread});
     }
     const Figures typed = TypedFigures(outcome_.figures);
-    if (const auto refusal = InputRefusal(typed)) return Refuse(*refusal);
+    if (const auto refusal = InputRefusal(typed, inputs_.mixedTemperature)) {
+      return Refuse(*refusal);
+    }
 
     // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
     const Number heatLoad = Multiply(
         typed.heatLoad, FindHeatLoadUnit(inputs_.UnitOf(UnitList::HeatLoad))->gcalPerHourPerUnit);
     outcome_.figures.HeatLoad = heatLoad;
-    const Number waterFlow = Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed));
+    const Number waterFlow =
+        Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed.temprHigh, typed.temprLow));
     Figure(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
-    const Number mixing = Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(typed));
+    const Number mixing =
+        Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(typed, inputs_.mixedTemperature));
     Figure(line::kMixingCoefficient, mixing);
 
     const Number inPressure =
@@ -176,13 +167,60 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     const std::int32_t sizeIndex = CountFittingSizes(throat);
     Line(Verdict(sizeIndex));
     outcome_.sizeIndex = sizeIndex;
+    if (sizeIndex > 0) outcome_.installed = Installed(sizeIndex, nozzle);
 
     DesignVerdict design =
         CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
-                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh},
+                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh,
+                     inputs_.mixedTemperature, outcome_.installed ? &*outcome_.installed : nullptr},
                     NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
+  }
+
+  // The chosen size with the computed nozzle as a drawing gives it, checked by the check
+  // calculation itself at the sizing's own texts; nothing when even that nozzle is refused (a
+  // computed nozzle below 0,05 mm, already a failed design check).
+  std::optional<InstalledElevator> Installed(std::int32_t sizeIndex, Number nozzle) const {
+    const TElevator& size = SizeCatalogue[static_cast<std::size_t>(sizeIndex - 1)];
+    const std::string nozzleText = FormatTenths(nozzle, NumberSeparators());
+    const CheckOutcome check = CheckInstalled(CheckOf(size, nozzleText));
+    if (!check.Complete()) return std::nullopt;
+    const CheckFigures& figures = check.figures;
+    InstalledElevator installed{size.Name,
+                                size.Throat,
+                                *figures.NozzleDiameter,
+                                nozzleText,
+                                *figures.WaterFlow,
+                                *figures.MixingCoefficient,
+                                figures.MixedTemperature,
+                                figures.HeatOutput,
+                                {}};
+    installed.lines = {
+        std::string(line::kInstallSize) + std::string(size.Name),
+        FigureLine(line::kInstallThroat, size.Throat, line::kDiameterUnit, NumberSeparators()),
+        Fill(line::kInstallNozzle, {nozzleText})};
+    // The check's first line, the head, is the sizing's own.
+    installed.lines.insert(installed.lines.end(), check.lines.begin() + 1, check.lines.end());
+    return installed;
+  }
+
+  CheckInputs CheckOf(const TElevator& size, const std::string& nozzleText) const {
+    CheckInputs check;
+    const auto copy = [&](CheckField to, Edit from) {
+      check.texts[static_cast<std::size_t>(to)] = inputs_.Text(from);
+    };
+    copy(CheckField::InPressure, Edit::InPressure);
+    copy(CheckField::OutPressure, Edit::OutPressure);
+    copy(CheckField::TemprHigh, Edit::TemprHigh);
+    copy(CheckField::TemprLow, Edit::TemprLow);
+    copy(CheckField::PressureDrop, Edit::PressureDrop);
+    check.texts[static_cast<std::size_t>(CheckField::Size)] = size.Name;
+    check.texts[static_cast<std::size_t>(CheckField::Nozzle)] = nozzleText;
+    check.units = inputs_.units;
+    check.separators = inputs_.separators;
+    check.mixedTemperature = inputs_.mixedTemperature;
+    return check;
   }
 
   // Only for a unit the checks have found to be a pressure unit.

@@ -233,6 +233,7 @@ val Report(const val& page, const std::string& dateLine, double created) {
       report::kSizingSheet, dateLine, report::SizingInputRows(inputs, UnitTextsOf(inputs)), {}, {},
       ObjectOf(page)};
   AddResults(content, outcome, inputs.separators);
+  content.installLines = report::InstallLines(outcome, inputs);
   return Written(content, SizingOutcomeOf(outcome, inputs.separators), created);
 }
 

@@ -51,6 +51,8 @@ struct ReportCase {
   std::array<std::string, 4> units;   // C6, C7, C9, C10
   std::optional<ResultLines> lines;   // rows 13 to 21
   std::vector<std::string> checks;    // rows 24 on, below the heading in A23; only with lines
+  // The elevator to install, below the checks after an empty row and its heading.
+  std::vector<std::string> install = {};
 };
 
 void PrintTo(const ReportCase& row, std::ostream* out) { *out << row.name; }
@@ -95,6 +97,15 @@ SheetDump ExpectedSheet(const ReportCase& row) {
       const std::string number = std::to_string(24 + i);
       sheet.merged.push_back("A" + number + ":C" + number);
       mergedRow(24 + static_cast<int>(i), row.checks[i], "left");
+    }
+  }
+  if (!row.install.empty()) {
+    const int heading = 25 + static_cast<int>(row.checks.size());
+    put("A" + std::to_string(heading), "Элеватор к установке:", "right");
+    for (std::size_t i = 0; i < row.install.size(); ++i) {
+      const int line = heading + 1 + static_cast<int>(i);
+      sheet.merged.push_back("A" + std::to_string(line) + ":C" + std::to_string(line));
+      mergedRow(line, row.install[i], "left");
     }
   }
   std::sort(sheet.merged.begin(), sheet.merged.end());
@@ -213,15 +224,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {kNoUnit, kNoUnit, kNoUnit, kNoUnit},
                    std::nullopt,
                    {}},
-        ReportCase{"FirstWorkedExample",
-                   kFirstExample,
-                   {},
-                   kDefaultValues,
-                   kFirstExampleUnits,
-                   FirstExampleLines(),
-                   {"Необходимый перепад для работы элеватора = " +
-                        std::string(first_example::kRequiredHead) + " м",
-                    std::string(first_example::kWarning)}},
+        ReportCase{
+            "FirstWorkedExample",
+            kFirstExample,
+            {},
+            kDefaultValues,
+            kFirstExampleUnits,
+            FirstExampleLines(),
+            {"Необходимый перепад для работы элеватора = " +
+                 std::string(first_example::kRequiredHead) + " м",
+             std::string(first_example::kWarning)},
+            // ЭН-00 with the 10,711 mm nozzle bored to 10,7 mm: G = 1,774 t/h,
+            // u = 0,755, τ3' = 95,64 °C, Q = 0,080 Gcal/h.
+            {"Типоразмер элеватора: ЭН-00", "Диаметр горловины = 15,00 мм",
+             "Диаметр сопла к расточке = 10,7 мм", "Расход сетевой воды через сопло = 1,77 т/час",
+             "Коэффициент смешения = 0,76", "Температура воды после элеватора = 95,64 °C",
+             "Тепловая мощность при обратной воде 70,00 °C = 0,08 Гкал/час",
+             "Расчетная температура после элеватора = 95,00 °C"}},
         ReportCase{"NoSizeFitsYetLinesAreCopied",
                    {.inUnit = Unit::Bar,
                     .outUnit = Unit::Bar,
@@ -239,45 +258,59 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Необходимый перепад для работы элеватора = 4,54 м",
                     "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м",
                     "Горловина 14,10 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)"}},
-        ReportCase{"InletAndOutletUnitsSpelledApart",
-                   {.in = "6",
-                    .out = "4",
-                    .high = "130",
-                    .low = "70",
-                    .load = "1",
-                    .drop = "1,5",
-                    .inUnit = Unit::KgfPerSquareCentimetre,
-                    .outUnit = Unit::KgfPerSquareCentimetre,
-                    .loadUnit = Unit::GigacaloriePerHour,
-                    .dropUnit = Unit::MetreOfWater},
-                   {},
-                   {"6", "4", "130/70", "1", "1,5"},
-                   {"кг/см2", "кгс/см2", "Гкал/час", "м в.стб."},
-                   ResultLines{"Расход сетевой воды на отопление = 16,67 т/час",
-                               "Расчетный коэффициент смешения = 1,40",
-                               "Располагаемый перепад на вводе = 20,00 м",
-                               "Диаметр горловины (камеры смешения) = 48,58 мм",
-                               "Диаметр сопла (воронки) = 18,53 мм", "", "Результат подбора:", "",
-                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-05"},
-                   {"Необходимый перепад для работы элеватора = 12,10 м", "Замечаний нет"}},
-        ReportCase{"EachFailedCheckInItsOwnRow",
-                   {.high = "160",
-                    .inUnit = Unit::Bar,
-                    .outUnit = Unit::Bar,
-                    .loadUnit = Unit::GigacaloriePerHour,
-                    .dropUnit = Unit::MetreOfWater},
-                   {},
-                   {"4", "3,8", "160/70", "0,08", "1"},
-                   kFirstExampleUnits,
-                   ResultLines{"Расход сетевой воды на отопление = 0,89 т/час",
-                               "Расчетный коэффициент смешения = 2,60",
-                               "Располагаемый перепад на вводе = 2,04 м",
-                               "Диаметр горловины (камеры смешения) = 15,21 мм",
-                               "Диаметр сопла (воронки) = 7,57 мм", "", "Результат подбора:", "",
-                               "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"},
-                   {"Необходимый перепад для работы элеватора = 18,14 м",
-                    "Располагаемого перепада недостаточно: 2,04 м при необходимых 18,14 м",
-                    "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"}},
+        ReportCase{
+            "InletAndOutletUnitsSpelledApart",
+            {.in = "6",
+             .out = "4",
+             .high = "130",
+             .low = "70",
+             .load = "1",
+             .drop = "1,5",
+             .inUnit = Unit::KgfPerSquareCentimetre,
+             .outUnit = Unit::KgfPerSquareCentimetre,
+             .loadUnit = Unit::GigacaloriePerHour,
+             .dropUnit = Unit::MetreOfWater},
+            {},
+            {"6", "4", "130/70", "1", "1,5"},
+            {"кг/см2", "кгс/см2", "Гкал/час", "м в.стб."},
+            ResultLines{"Расход сетевой воды на отопление = 16,67 т/час",
+                        "Расчетный коэффициент смешения = 1,40",
+                        "Располагаемый перепад на вводе = 20,00 м",
+                        "Диаметр горловины (камеры смешения) = 48,58 мм",
+                        "Диаметр сопла (воронки) = 18,53 мм", "", "Результат подбора:", "",
+                        "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-05"},
+            {"Необходимый перепад для работы элеватора = 12,10 м", "Замечаний нет"},
+            {"Типоразмер элеватора: ЭН-05", "Диаметр горловины = 47,00 мм",
+             "Диаметр сопла к расточке = 18,5 мм", "Расход сетевой воды через сопло = 16,61 т/час",
+             "Коэффициент смешения = 1,25", "Температура воды после элеватора = 96,61 °C",
+             "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час",
+             "Расчетная температура после элеватора = 95,00 °C"}},
+        ReportCase{
+            "EachFailedCheckInItsOwnRow",
+            {.high = "160",
+             .inUnit = Unit::Bar,
+             .outUnit = Unit::Bar,
+             .loadUnit = Unit::GigacaloriePerHour,
+             .dropUnit = Unit::MetreOfWater},
+            {},
+            {"4", "3,8", "160/70", "0,08", "1"},
+            kFirstExampleUnits,
+            ResultLines{"Расход сетевой воды на отопление = 0,89 т/час",
+                        "Расчетный коэффициент смешения = 2,60",
+                        "Располагаемый перепад на вводе = 2,04 м",
+                        "Диаметр горловины (камеры смешения) = 15,21 мм",
+                        "Диаметр сопла (воронки) = 7,57 мм", "", "Результат подбора:", "",
+                        "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-00"},
+            {"Необходимый перепад для работы элеватора = 18,14 м",
+             "Располагаемого перепада недостаточно: 2,04 м при необходимых 18,14 м",
+             "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"},
+            // ЭН-00 with 7,574 mm bored to 7,6 mm: G = 0,895 t/h, u = 2,479,
+            // τ3' = 95,87 °C, Q = 0,081 Gcal/h.
+            {"Типоразмер элеватора: ЭН-00", "Диаметр горловины = 15,00 мм",
+             "Диаметр сопла к расточке = 7,6 мм", "Расход сетевой воды через сопло = 0,90 т/час",
+             "Коэффициент смешения = 2,48", "Температура воды после элеватора = 95,87 °C",
+             "Тепловая мощность при обратной воде 70,00 °C = 0,08 Гкал/час",
+             "Расчетная температура после элеватора = 95,00 °C"}},
         ReportCase{"PressureRefusedCopiesNoLines",
                    {.in = "3,8",
                     .out = "4",

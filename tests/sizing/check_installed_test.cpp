@@ -289,6 +289,7 @@ struct WarningRow {
   std::string_view name;
   Changes changes;
   std::vector<std::string_view> warnings;
+  std::size_t lines = 5;  // three when the mixing is below 0
 };
 
 void PrintTo(const WarningRow& row, std::ostream* out) { *out << row.name; }
@@ -299,7 +300,7 @@ TEST_P(CheckInstalledWarns, OfEachFailedCheckInOrder) {
   const WarningRow& row = GetParam();
   const CheckOutcome outcome = CheckWith(row.changes);
   ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
-  EXPECT_EQ(outcome.lines.size(), 5U) << "the checks stop nothing";
+  EXPECT_EQ(outcome.lines.size(), row.lines) << "the checks stop nothing";
   EXPECT_EQ(outcome.warnings, std::vector<std::string>(row.warnings.begin(), row.warnings.end()));
 }
 
@@ -307,11 +308,18 @@ TEST_P(CheckInstalledWarns, OfEachFailedCheckInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, CheckInstalledWarns,
     testing::Values(
-        // G = 9,51 t/h, u = −0,60.
+        // G = 9,51 t/h, u = −0,60: no temperature and heat lines, which would show 317 °C.
         WarningRow{"NozzleTooWideToMix",
                    {{{CheckField::Size, "ЭН-00"}, {CheckField::Nozzle, "14"}}},
                    {"Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не "
-                    "подмешивает"}},
+                    "подмешивает"},
+                   3},
+        // u = −0,65 with the nozzle wider than the throat too: said once.
+        WarningRow{"NozzleWiderThanTheThroatSaidOnce",
+                   {{{CheckField::Size, "ЭН-00"}, {CheckField::Nozzle, "16"}}},
+                   {"Сопло 16,00 мм слишком велико для горловины 15,00 мм: элеватор не "
+                    "подмешивает"},
+                   3},
         // u = 4,82 into 10 m of resistance.
         WarningRow{"HeadShort",
                    {{{CheckField::PressureDrop, "10"}}},
@@ -323,14 +331,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {CheckField::Size, "ЭН-00"},
                      {CheckField::Nozzle, "15"}},
                     {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
-                   {"Сопло 15,00 мм не меньше горловины 15,00 мм"}},
+                   {"Сопло 15,00 мм не меньше горловины 15,00 мм",
+                    "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает меньше расчетного: после "
+                    "него 128,82 °C вместо 95,00 °C"}},
         WarningRow{"InletPressureAboveLimit",
                    {{{CheckField::InPressure, "17"}, {CheckField::OutPressure, "15"}},
                     {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
                    {"Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар"}},
         WarningRow{"SupplyAboveLimit",
                    {{{CheckField::TemprHigh, "160"}}},
-                   {"Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"}},
+                   {"Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C",
+                    "Элеватор ЭН-05 с горловиной 47,00 мм подмешивает меньше расчетного: после "
+                    "него 109,92 °C вместо 95,00 °C"}},
         // H = 2,04 m: u = 0,09, needing 2,51 m.
         WarningRow{"HeadThenNozzle",
                    {{{CheckField::InPressure, "4"},
@@ -339,7 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {CheckField::Nozzle, "15"}},
                     {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
                    {"Располагаемого перепада недостаточно: 2,04 м при необходимых 2,51 м",
-                    "Сопло 15,00 мм не меньше горловины 15,00 мм"}},
+                    "Сопло 15,00 мм не меньше горловины 15,00 мм",
+                    "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает меньше расчетного: после "
+                    "него 124,85 °C вместо 95,00 °C"}},
         WarningRow{"MixingThenInletThenSupply",
                    {{{CheckField::InPressure, "17"},
                      {CheckField::OutPressure, "15"},
@@ -350,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не "
                     "подмешивает",
                     "Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар",
-                    "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"}}),
+                    "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C"},
+                   3}),
     RowName{});
 
 // The check is the exact inverse of the sizing's throat and nozzle formulas: the geometry a sizing

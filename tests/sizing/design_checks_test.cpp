@@ -219,9 +219,12 @@ TEST(SizeElevatorChecks, AThroatPastTheCatalogueStillGetsTheLargestSizeAndAWarni
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   EXPECT_EQ(outcome.sizeIndex, 7);
   EXPECT_EQ(outcome.lines.back(), "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06");
-  ASSERT_EQ(outcome.warnings.size(), 2U);
+  ASSERT_EQ(outcome.warnings.size(), 3U);
   EXPECT_EQ(outcome.warnings[1],
             "Горловина 170,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)");
+  EXPECT_EQ(outcome.warnings[2],
+            "Сопло 119,80 мм слишком велико для горловины 59,00 мм: элеватор не подмешивает")
+      << "the elevator to install, ЭН-06 with the computed nozzle, mixes nothing";
 }
 
 TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
@@ -253,7 +256,8 @@ TEST(SizeElevatorChecks, AThroatBelowTheCatalogueIsToldWhyNoSizeFits) {
 
 // The mixing coefficient is exactly 0 only at a supply of exactly 95 °C; the next extended value
 // above it already mixes, however little. With the defaults' load over 25 K the design is
-// otherwise sound.
+// otherwise sound, but the ЭН-00 to install, its throat below the computed one, passes less than
+// its nozzle and mixes nothing.
 struct SupplyRow {
   std::string_view name;
   std::string_view supplyText;
@@ -261,6 +265,9 @@ struct SupplyRow {
 };
 
 class SupplyAtTheMixedTemperature : public testing::TestWithParam<SupplyRow> {};
+
+constexpr std::string_view kInstalledDoesNotMix =
+    "Сопло 14,40 мм слишком велико для горловины 15,00 мм: элеватор не подмешивает";
 
 TEST_P(SupplyAtTheMixedTemperature, WarnsOnlyWhenNothingIsMixed) {
   sizing::SizingInputs inputs = Inputs();
@@ -276,8 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SupplyRow{"Exactly95",
                               "95",
                               {"Коэффициент смешения 0,00: при температуре сетевой воды 95,00 °C "
-                               "подмешивание не требуется"}},
-                    SupplyRow{"OneUlpAbove95", "95,0000000000000000069", {}}),
+                               "подмешивание не требуется",
+                               kInstalledDoesNotMix}},
+                    SupplyRow{"OneUlpAbove95", "95,0000000000000000069", {kInstalledDoesNotMix}}),
     RowName{});
 
 TEST(SupplyAtTheMixedTemperature, TheTextOneUlpAbove95IsTheNextExtendedValue) {

@@ -1,8 +1,9 @@
 // The software extended arithmetic against the x87 it stands in for, operation by operation, on
 // operands drawn to hit what goes wrong: rounding ties, exact halves, cancellation, subnormal and
-// overflowing results, zeros of both signs, infinities and NaN. Then decimal texts read both ways
-// and the 19-digit expansions that FormatFixed2 judges. Every difference is reported; the exit
-// status is 1 when there was one.
+// overflowing results, zeros of both signs, infinities, and NaN quiet and signalling, whose
+// result must be the x87's NaN bit for bit. Then decimal texts up to the 255 characters of a typed
+// number, read both ways, and the 19-digit expansions that FormatFixed2 judges. Every difference
+// is reported; the exit status is 1 when there was one.
 //
 // Usage: extended-differential [cases per operation] [seed]
 
@@ -34,8 +35,8 @@ using x87::BitsOf;
 
 long double Hardware(Bits bits) { return x87::ValueOf(bits); }
 
-// Equal bits, or both NaN: a NaN's sign and payload mean nothing to the sizing.
-bool Same(Bits a, Bits b) { return (ext::IsNaN(a) && ext::IsNaN(b)) || a == b; }
+// Equal bits, NaN included: the software passes on the NaN operand the x87 does, sign and payload.
+bool Same(Bits a, Bits b) { return a == b; }
 
 std::string Show(Bits bits) {
   char text[64];
@@ -102,18 +103,43 @@ Bits Encode(bool negative, int field, std::uint64_t significand) {
   return {significand, static_cast<std::uint16_t>(field | (negative ? ext::kSignBit : 0))};
 }
 
+Bits NaN(bool negative, bool quiet, std::uint64_t payload) {
+  payload &= ext::kQuietBit - 1;
+  if (!quiet && payload == 0) payload = 1;  // a signalling NaN needs a payload to be no infinity
+  return {ext::kIntegerBit | (quiet ? ext::kQuietBit : 0) | payload,
+          static_cast<std::uint16_t>(0x7FFF | (negative ? ext::kSignBit : 0))};
+}
+
 Bits Special(Random& random) {
   const bool negative = random.OneIn(2);
-  switch (random.Between(0, 3)) {
+  switch (random.Between(0, 4)) {
     case 0:
       return ext::Zero(negative);
     case 1:
       return ext::Infinity(negative);
     case 2:
-      return {ext::kIntegerBit | (ext::kIntegerBit >> 1) | (random.Bits64() >> 2),
-              static_cast<std::uint16_t>(0x7FFF | (negative ? ext::kSignBit : 0))};
+      return NaN(negative, true, random.Bits64());
+    case 3:
+      return NaN(negative, false, random.Bits64());
     default:
       return ext::FromInteger(1, negative);
+  }
+}
+
+// Beside a NaN, a NaN that ties with it in all but one of what the x87 chooses by: quietness,
+// significand and sign.
+Bits RivalNaN(Random& random, Bits nan) {
+  const bool negative = ext::IsNegative(nan);
+  const bool quiet = !ext::IsSignalling(nan);
+  switch (random.Between(0, 3)) {
+    case 0:
+      return NaN(!negative, quiet, nan.significand);
+    case 1:
+      return NaN(negative, !quiet, nan.significand);
+    case 2:
+      return NaN(negative, quiet, nan.significand + (random.OneIn(2) ? 1 : -1));
+    default:
+      return Special(random);
   }
 }
 
@@ -140,6 +166,7 @@ Bits First(Random& random) {
 enum class Operation { Add, Subtract, Multiply, Divide, SquareRoot, Compare };
 
 Bits Second(Random& random, Bits first, Operation operation) {
+  if (ext::IsNaN(first) && random.OneIn(2)) return RivalNaN(random, first);
   if (random.OneIn(20)) return Special(random);
   const int field = ext::ExponentField(first);
   int other = AnyField(random);
@@ -252,56 +279,94 @@ std::string Digits(Random& random, int count) {
   return digits;
 }
 
-// The exact decimal of (2m + 1) · 2^(e − 1) for e ≥ 1: the midpoint between two neighbours, the
-// hardest text to read, as an integer of up to 41 digits.
-std::string Midpoint(Random& random) {
-  const int shift = random.Between(1, 70);
-  ext::U128 value = (ext::U128{random.Bits64() | ext::kIntegerBit} << 1) + 1;
-  // Multiply by 2^(shift − 1) in base 10 by hand: the value outgrows 128 bits.
-  std::string decimal;
-  for (ext::U128 rest = value; rest != 0; rest /= 10)
-    decimal.insert(0, 1, static_cast<char>('0' + rest % 10));
-  for (int i = 1; i < shift; ++i) {
-    int carry = 0;
-    for (auto it = decimal.rbegin(); it != decimal.rend(); ++it) {
-      const int doubled = (*it - '0') * 2 + carry;
-      *it = static_cast<char>('0' + doubled % 10);
-      carry = doubled / 10;
-    }
-    if (carry != 0) decimal.insert(0, 1, '1');
+// The longest text ParseNumber reads, and the most digits that leave room in it for a sign, a
+// leading zero, a point and an exponent: "-0.e-99999".
+constexpr int kMaxNumeralLength = 255;
+constexpr int kMaxDigits = kMaxNumeralLength - 10;
+
+// digits × 10^exponent.
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+void MultiplyDigits(std::string& decimal, int factor) {
+  int carry = 0;
+  for (auto it = decimal.rbegin(); it != decimal.rend(); ++it) {
+    const int product = (*it - '0') * factor + carry;
+    *it = static_cast<char>('0' + product % 10);
+    carry = product / 10;
   }
-  // One step beside the midpoint, now and then.
-  if (random.OneIn(4))
-    decimal.back() = decimal.back() == '9' ? '8' : static_cast<char>(decimal.back() + 1);
-  return decimal;
+  for (; carry != 0; carry /= 10) decimal.insert(0, 1, static_cast<char>('0' + carry % 10));
 }
 
-// A numeral with a point: up to 40 digits, or a midpoint, with exponents across the whole range.
-std::string RandomNumeral(Random& random) {
-  std::string digits = random.OneIn(4) ? Midpoint(random) : Digits(random, random.Between(1, 40));
-  int exponent = 0;
+// The exact decimal of (2m + 1) · 2^e with a 64-bit m: the midpoint between two neighbours, the
+// hardest text to read. Above 1 an integer of up to 41 digits; below, (2m + 1) · 5^−e · 10^e, a
+// fraction of up to 230 digits.
+Decimal Midpoint(Random& random) {
+  const ext::U128 odd = (ext::U128{random.Bits64() | ext::kIntegerBit} << 1) + 1;
+  Decimal midpoint;
+  for (ext::U128 rest = odd; rest != 0; rest /= 10)
+    midpoint.digits.insert(0, 1, static_cast<char>('0' + rest % 10));
+  if (random.OneIn(2)) {
+    for (int i = random.Between(0, 70); i > 0; --i) MultiplyDigits(midpoint.digits, 2);
+  } else {
+    midpoint.exponent = -random.Between(1, 300);
+    for (int i = midpoint.exponent; i < 0; ++i) MultiplyDigits(midpoint.digits, 5);
+  }
   switch (random.Between(0, 3)) {
-    case 0:
-      exponent = random.Between(-30, 30);
+    case 0: {  // one step beside it
+      char& last = midpoint.digits.back();
+      last = last == '9' ? '8' : static_cast<char>(last + 1);
       break;
-    case 1:
-      exponent = random.Between(-4950, 4950);
+    }
+    case 1: {  // a hair above it, as far out as the text allows
+      const int zeros =
+          random.Between(0, kMaxDigits - 1 - static_cast<int>(midpoint.digits.size()));
+      midpoint.digits += std::string(static_cast<std::size_t>(zeros), '0') + "1";
+      midpoint.exponent -= zeros + 1;
       break;
-    case 2:  // the largest numbers and beyond
-      exponent = random.Between(4890, 4950) - static_cast<int>(digits.size()) + 40;
-      break;
-    default:  // the smallest normals, the subnormals and below
-      exponent = random.Between(-4990, -4900);
+    }
+    default:
       break;
   }
+  return midpoint;
+}
+
+// Random digits, mostly up to 40 and now and then up to the cap, at a magnitude across the whole
+// range: around 1, anywhere, around the largest number, and among the subnormals and below.
+Decimal RandomDigits(Random& random) {
+  Decimal value{
+      Digits(random, random.OneIn(4) ? random.Between(41, kMaxDigits) : random.Between(1, 40))};
+  static constexpr std::pair<int, int> kMagnitudes[] = {
+      {-30, 30}, {-4950, 4950}, {4925, 4940}, {-4990, -4900}};
+  const auto [low, high] = kMagnitudes[random.Between(0, 3)];
+  value.exponent = random.Between(low, high) - static_cast<int>(value.digits.size());
+  return value;
+}
+
+// The same value with zeros before and after its digits, up to the cap.
+void Pad(Random& random, Decimal& value) {
+  const int room = kMaxDigits - static_cast<int>(value.digits.size());
+  const int leading = random.Between(0, room);
+  const int trailing = random.Between(0, room - leading);
+  value.digits = std::string(static_cast<std::size_t>(leading), '0') + value.digits +
+                 std::string(static_cast<std::size_t>(trailing), '0');
+  value.exponent -= trailing;
+}
+
+// A numeral of at most kMaxDigits digits with its point anywhere and the exponent to match.
+std::string RandomNumeral(Random& random) {
+  Decimal value = random.OneIn(4) ? Midpoint(random) : RandomDigits(random);
+  if (random.OneIn(8)) Pad(random, value);
+  const std::string& digits = value.digits;
   const std::size_t point =
       static_cast<std::size_t>(random.Between(0, static_cast<int>(digits.size())));
-  exponent += static_cast<int>(digits.size() - point);
   std::string numeral = digits.substr(0, point) + "." + digits.substr(point);
   if (point == 0 && random.OneIn(2)) numeral.insert(0, "0");
   if (numeral.back() == '.' && random.OneIn(2)) numeral.pop_back();
   return numeral + (random.OneIn(2) ? "e" : "E") +
-         std::to_string(exponent - static_cast<int>(digits.size()) + static_cast<int>(point));
+         std::to_string(value.exponent + static_cast<int>(digits.size() - point));
 }
 
 int CheckReading(Random& random, long cases) {
@@ -312,9 +377,10 @@ int CheckReading(Random& random, long cases) {
     const bool negative = random.OneIn(2);
     const std::string signedNumeral = (negative ? "-" : "") + numeral;
     const Bits expected = BitsOf(strtold_l(signedNumeral.c_str(), nullptr, CLocale()));
-    const Bits read = ext::FromDecimal(numeral, negative);
-    software.Count(Same(read, expected), [&] {
-      return numeral + ": C library " + Show(expected) + ", software " + Show(read);
+    const std::optional<Bits> read = ext::FromDecimal(numeral, negative);
+    software.Count(read && Same(*read, expected), [&] {
+      return numeral + ": C library " + Show(expected) + ", software " +
+             (read ? Show(*read) : "no number");
     });
 
     // The sizing's own reading, under a decimal point and under a decimal comma.

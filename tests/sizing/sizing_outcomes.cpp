@@ -1,5 +1,6 @@
 // Prints the outcome of the whole sizing on deterministic random cases, one line each: the result
-// lines, how the run stopped and with which message, the size and the design warnings. Built with
+// lines, how the run stopped and with which message, the size, the design warnings and the
+// elevator to install. Built with
 // each implementation of Number, the two listings must be the same.
 //
 // Usage: sizing-outcomes [cases] [seed]
@@ -119,6 +120,9 @@ void Print(std::size_t index, const sizing::SizingOutcome& outcome) {
                      outcome.stopMessage;
   for (const std::string& text : outcome.lines) line += " | " + text;
   for (const std::string& warning : outcome.warnings) line += " ! " + warning;
+  if (outcome.installed) {
+    for (const std::string& text : outcome.installed->lines) line += " @ " + text;
+  }
   std::puts(line.c_str());
 }
 

@@ -18,7 +18,8 @@ struct Columns {
   // Fields a row must have: the header's columns up to its last named one. Empty cells after it,
   // as spreadsheets leave them, are no columns.
   std::size_t count = 0;
-  std::array<std::size_t, FieldCount> figures{};  // the texts, in the calculation's order
+  // The texts, in the calculation's order; empty for an optional text the table does not give.
+  std::array<std::optional<std::size_t>, FieldCount> figures{};
   // In the order of sizing::UnitList; empty for the resistance unit, which then is metres, and
   // for a unit the calculation does not read.
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> units{};

@@ -153,9 +153,9 @@ void ReadInputFigures(const Columns<FieldCount>& columns, const Record& row, cha
                       SizedRow& calculated) {
   static_assert(FieldCount <= kMostInputFigures);
   for (std::size_t field = 0; field < FieldCount; ++field) {
-    const std::size_t column = columns.figures[field];
-    if (column < row.fields.size()) {
-      calculated.inputFigures[field] = ReadFigure(row.fields[column], decimal);
+    const std::optional<std::size_t> column = columns.figures[field];
+    if (column && *column < row.fields.size()) {
+      calculated.inputFigures[field] = ReadFigure(row.fields[*column], decimal);
     }
   }
 }

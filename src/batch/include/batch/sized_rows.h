@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "batch/sized_row.h"
 
 namespace batch {
+
+// The refusal of an input without a header line.
+inline constexpr std::string_view kNoHeaderReason = "no header line: the table is empty";
 
 // What each row is given to: the sizing, or the check of an installed elevator.
 enum class Calculation { Sizing, Check };

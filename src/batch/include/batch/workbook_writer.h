@@ -53,8 +53,10 @@ class WorkbookWriter final : public RowWriter {
   template <std::size_t FieldCount>
   static std::vector<std::optional<std::size_t>> FigureColumns(const Columns<FieldCount>& columns) {
     std::vector<std::optional<std::size_t>> figures(columns.names.size());
-    for (std::size_t field = 0; field < FieldCount; ++field)
-      figures[columns.figures[field]] = field;
+    for (std::size_t field = 0; field < FieldCount; ++field) {
+      if (const std::optional<std::size_t> column = columns.figures[field])
+        figures[*column] = field;
+    }
     return figures;
   }
 

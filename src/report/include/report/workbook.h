@@ -53,7 +53,14 @@ struct SheetContent {
   // The object the report is for, as the user typed it; without one the sheet is the desktop's,
   // which leaves it out of its initializers.
   std::string object = {};
+  // The elevator to install below the checks, with the design's mixed-water temperature last; none
+  // when no size was chosen.
+  std::vector<std::string> installLines = {};
 };
+
+// The lines of the elevator to install that a sizing's sheet shows.
+std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
+                                      const sizing::SizingInputs& inputs);
 
 // Writes the sheet into a new .xlsx file at path (UTF-8). The file records `created` as its
 // creation time, so equal content gives equal bytes. Throws saving::SaveError naming the folder and

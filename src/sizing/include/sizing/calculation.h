@@ -49,9 +49,9 @@ std::optional<UnitList> FirstMissingUnit(std::span<const UnitList> order, const 
   return std::nullopt;
 }
 
-// The schedule rules: the supply at or above the mixed water's 95 °C and not below the return,
-// the return from 0 up to below 95 °C.
-bool IsWrongSchedule(Number supplyTemperature, Number returnTemperature);
+// The schedule rules: the supply at or above the design's mixed-water temperature and not below the
+// return, the return from 0 up to below the mixed water's temperature.
+bool IsWrongSchedule(Number supplyTemperature, Number returnTemperature, Number mixedTemperature);
 
 // Both formulas take roots of the resistance; a system without resistance cannot be sized or
 // checked, and an error report would be no answer to a typing slip.
@@ -62,6 +62,13 @@ Number InMetres(Number typed, Unit unit);
 
 // The head at the inlet is the inlet pressure less the outlet pressure, both in metres.
 Number AvailableHead(Number inPressure, Number outPressure);
+
+// The network water a heat load (Gcal/h) needs at the schedule, t/h.
+Number WaterFlow(Number heatLoad, Number supplyTemperature, Number returnTemperature);
+
+// 9.6 times the fourth root of flow² / head: a nozzle passes a flow proportional to its area and to
+// the square root of the head across it.
+Number NozzleDiameter(Number waterFlow, Number availableHead);
 
 // A result line: the label, the figure with two decimals and the user's separator, the unit.
 std::string FigureLine(std::string_view label, Number value, std::string_view unit,

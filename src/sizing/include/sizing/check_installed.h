@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "sizing/constants.h"
 #include "sizing/number.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
@@ -18,16 +19,28 @@ namespace sizing {
 
 // The inputs a check reads besides the units: five figures shared with the sizing, the size and
 // the nozzle.
-enum class CheckField { InPressure, OutPressure, TemprHigh, TemprLow, PressureDrop, Size, Nozzle };
+// HeatLoad is optional: the design load whose nozzle the check also gives.
+enum class CheckField {
+  InPressure,
+  OutPressure,
+  TemprHigh,
+  TemprLow,
+  PressureDrop,
+  Size,
+  Nozzle,
+  HeatLoad
+};
 
-inline constexpr std::size_t kCheckFieldCount = 7;
+inline constexpr std::size_t kCheckFieldCount = 8;
 
-// Everything a check reads: the texts as typed (the size as a catalogue name, ЭН-00 … ЭН-06), the
-// units as in a sizing and the user's separators.
+// Everything a check reads: the texts as typed (the size as a catalogue name, ЭН-00 … ЭН-06; the
+// heat load empty when none is given), the units as in a sizing (the heat load's read only with a
+// load), the user's separators and the temperature the heating system is designed to receive.
 struct CheckInputs {
   std::array<std::string, kCheckFieldCount> texts;  // in the order of CheckField
-  std::array<Unit, kUnitListCount> units{};  // in the order of UnitList; no heat load is read
+  std::array<Unit, kUnitListCount> units{};         // in the order of UnitList
   Separators separators;
+  Number mixedTemperature = constant::kMixedWaterTemperature;  // °C
 
   const std::string& Text(CheckField field) const { return texts[static_cast<std::size_t>(field)]; }
   Unit UnitOf(UnitList list) const { return units[static_cast<std::size_t>(list)]; }
@@ -46,14 +59,19 @@ struct CheckFigures {
   std::optional<Number> AvailableHead;   // m
   std::optional<Number> WaterFlow;       // t/h, through the nozzle
   std::optional<Number> MixingCoefficient;
+  // Both empty when the mixing comes out below 0: the mixing formulas no longer hold.
   std::optional<Number> MixedTemperature;  // °C, after the elevator
   std::optional<Number> HeatOutput;        // Gcal/h, at the design return temperature
+  // Only with a design load: the load in Gcal/h and the nozzle the sizing computes for it, mm.
+  std::optional<Number> HeatLoad;
+  std::optional<Number> NozzleForLoad;
 };
 
 // The input a refusal is about: a text, the size or a unit list; nothing when none was refused.
 using CheckRefusedInput = std::variant<std::monostate, CheckField, UnitList>;
 
-// Five lines for a complete check; the head is the one the elevator needs at the mixing it gives.
+// Five lines for a complete check that mixes (three when the mixing comes out below 0) and one
+// more with a design load; the head is the one the elevator needs at the mixing it gives.
 using CheckOutcome = CalculationOutcome<CheckRefusedInput, CheckFigures>;
 
 inline constexpr int kCheckLineCount = 5;

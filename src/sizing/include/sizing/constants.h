@@ -7,8 +7,9 @@
 // the 17th digit, and a native extended one is another format on targets without the x87.
 namespace sizing::constant {
 
-inline constexpr Number kMixedWaterTemperature = 95.0_ext;  // °C, what the heating system receives
-inline constexpr Number kFlowFactor = 1000.0_ext;           // Gcal/h per kelvin of cooling to t/h
+// °C, what the heating system receives unless the design gives its own mixed-water temperature.
+inline constexpr Number kMixedWaterTemperature = 95.0_ext;
+inline constexpr Number kFlowFactor = 1000.0_ext;  // Gcal/h per kelvin of cooling to t/h
 inline constexpr Number kThroatCoefficient = 8.5_ext;
 inline constexpr Number kNozzleCoefficient = 9.6_ext;
 
@@ -19,5 +20,9 @@ inline constexpr Number kRequiredHeadFactor = 1.4_ext;
 inline constexpr Number kSmallestNozzle = 3.0_ext;  // mm
 // The working medium's limit in the device's own description: water up to 150 °C.
 inline constexpr Number kHighestSupplyTemperature = 150.0_ext;  // °C
+
+// The operating rules' tolerance on a schedule's temperatures: an elevator whose mixed water comes
+// out more than 3 % above the design temperature does not deliver the design.
+inline constexpr Number kMixedTemperatureTolerance = 0.03_ext;
 
 }  // namespace sizing::constant

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sizing/number.h"
+#include "sizing/sizing.h"
 #include "sizing/units.h"
 
 // Whether an elevator of the computed geometry can work at all. The catalogue choice alone says
@@ -23,8 +24,11 @@ struct DesignFigures {
   Number throatDiameter;  // mm
   Number nozzleDiameter;  // mm
   Number inletPressureAsTyped;
-  Unit inletUnit;            // a pressure unit
-  Number supplyTemperature;  // °C
+  Unit inletUnit;                                              // a pressure unit
+  Number supplyTemperature;                                    // °C
+  Number mixedTemperature = constant::kMixedWaterTemperature;  // °C, the design's
+  // The elevator to install, when a size was chosen.
+  const InstalledElevator* installed = nullptr;
 };
 
 struct DesignVerdict {
@@ -57,6 +61,11 @@ class DesignWarnings {
   // An installed nozzle so wide that the throat passes less than the network water: the mixing
   // coefficient comes out below 0.
   void CheckMixing(Number mixingCoefficient, Number nozzleDiameter, Number throatDiameter);
+  // An elevator whose mixed water comes out hotter than the design's by more than the tolerance.
+  void CheckMixesAsDesigned(std::string_view size, Number throatDiameter, Number mixedTemperature,
+                            Number designTemperature);
+  // The elevator to install against the design: it mixes too little, or not at all.
+  void CheckInstalled(const InstalledElevator& installed, Number designTemperature);
 
   std::vector<std::string> Texts() && { return std::move(texts_); }
 

@@ -5,7 +5,9 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #ifndef __SIZEOF_INT128__
@@ -33,6 +35,8 @@ struct Bits {
 inline constexpr std::uint16_t kSignBit = 0x8000;
 inline constexpr int kExponentAllOnes = 0x7FFF;
 inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+// Set in a quiet NaN, clear in a signalling one.
+inline constexpr std::uint64_t kQuietBit = kIntegerBit >> 1;
 // A finite number is significand × 2^(max(exponent field, 1) − kScale).
 inline constexpr int kScale = 16383 + 63;
 
@@ -42,7 +46,7 @@ constexpr Bits Infinity(bool negative) {
   return {kIntegerBit, static_cast<std::uint16_t>(kExponentAllOnes | SignOf(negative))};
 }
 // What the x87 gives for an invalid operation: the negative quiet NaN with no payload.
-constexpr Bits DefaultNaN() { return {kIntegerBit | (kIntegerBit >> 1), 0xFFFF}; }
+constexpr Bits DefaultNaN() { return {kIntegerBit | kQuietBit, 0xFFFF}; }
 constexpr Bits Largest() { return {~std::uint64_t{0}, kExponentAllOnes - 1}; }
 
 constexpr bool IsNegative(Bits x) { return (x.signExponent & kSignBit) != 0; }
@@ -113,10 +117,16 @@ constexpr Bits RoundPack(bool negative, U128 significand, int exponent, bool ine
   return {kept, static_cast<std::uint16_t>(field | SignOf(negative))};
 }
 
-// A NaN operand comes out as itself, made quiet.
+constexpr bool IsSignalling(Bits x) { return IsNaN(x) && (x.significand & kQuietBit) == 0; }
+
+// The NaN operand that the x87 passes on, made quiet: of two, a quiet one before a signalling
+// one, then the larger significand, then the positive one.
 constexpr Bits PropagateNaN(Bits a, Bits b) {
-  Bits nan = IsNaN(a) ? a : b;
-  nan.significand |= kIntegerBit | (kIntegerBit >> 1);
+  const auto rank = [](Bits x) {
+    return std::tuple(!IsSignalling(x), x.significand, !IsNegative(x));
+  };
+  Bits nan = !IsNaN(b) || (IsNaN(a) && rank(a) >= rank(b)) ? a : b;
+  nan.significand |= kIntegerBit | kQuietBit;
   return nan;
 }
 
@@ -225,10 +235,18 @@ constexpr std::partial_ordering Compare(Bits a, Bits b) {
   return sign(a) < 0 ? 0 <=> order : order;
 }
 
-// A non-negative integer of up to 17,920 bits: enough for every exact decimal conversion of the
-// format, whose extreme operands are 10^5207 and 2^16445 times a significand.
+// A non-negative integer of up to 17,920 bits: enough for the exact decimal conversions of the
+// format, whose extreme operands are 2^16445 times a significand when writing and, when reading,
+// the power of ten that the decimal reader's bound on its digits allows.
 class BigInt {
  public:
+  // Whether a quotient of 10^power fits: with the bit more that the long division takes, and the
+  // spare limb that a shift writes above its result.
+  static constexpr bool HoldsQuotientOfPowerOf10(long power) {
+    constexpr long kLog2Of10TimesTenThousand = 33'220;  // rounded up
+    return power * kLog2Of10TimesTenThousand / 10'000 + 2 <= static_cast<long>(kLimbs - 1) * 64;
+  }
+
   constexpr explicit BigInt(std::uint64_t value) {
     limbs_[0] = value;
     size_ = value != 0 ? 1 : 0;
@@ -357,17 +375,25 @@ constexpr Bits RoundQuotient(bool negative, BigInt dividend, BigInt divisor) {
   return RoundPack(negative, bits, quotient.Top() - (kBits - 1), quotient.Inexact());
 }
 
+// Out of these bounds a decimal's value is infinite or rounds to zero whatever its digits: 10^4933
+// is above the largest number and 10^-4952 below half the smallest subnormal.
+inline constexpr int kDecimalAboveLargest = 4933;
+inline constexpr int kDecimalBelowHalfSmallest = -4952;
+// The most significant digits a numeral is read with: with the smallest magnitudes they make a
+// divisor of 10^(digits − kDecimalBelowHalfSmallest), which the big integers must hold. More than
+// a typed number could have, which is 255 characters at most.
+inline constexpr long kMaxSignificantDigits = 400;
+static_assert(BigInt::HoldsQuotientOfPowerOf10(kMaxSignificantDigits - kDecimalBelowHalfSmallest));
+
 // A decimal numeral already known to be digits [. digits] [e|E [sign] digits], with a digit in the
 // mantissa, read exactly and rounded once: the reading of the C library, without its locale.
-constexpr Bits FromDecimal(std::string_view numeral, bool negative) {
-  // Out of these bounds the value is infinite or rounds to zero whatever its digits: 10^4933 is
-  // above the largest number and 10^-4952 below half the smallest subnormal.
-  constexpr int kAboveLargest = 4933;
-  constexpr int kBelowHalfSmallest = -4952;
-  constexpr long kExponentCap = 100'000;
+// Nothing when the value is in range and needs more than kMaxSignificantDigits digits.
+constexpr std::optional<Bits> FromDecimal(std::string_view numeral, bool negative) {
+  // An exponent beyond this is as good as infinite, however many digits the mantissa has.
+  const long exponentCap = static_cast<long>(numeral.size()) + 100'000;
 
   BigInt digits(0);
-  int significantDigits = 0;
+  long significantDigits = 0;
   long exponent = 0;
   std::size_t at = 0;
   bool afterPoint = false;
@@ -379,8 +405,9 @@ constexpr Bits FromDecimal(std::string_view numeral, bool negative) {
     }
     if (afterPoint) --exponent;
     if (digits.IsZero() && c == '0') continue;
-    digits.MultiplyAdd(10, static_cast<std::uint64_t>(c - '0'));
-    ++significantDigits;
+    // Counted on, so that a value out of range is still known as such.
+    if (++significantDigits <= kMaxSignificantDigits)
+      digits.MultiplyAdd(10, static_cast<std::uint64_t>(c - '0'));
   }
   if (at < numeral.size()) {
     ++at;
@@ -388,13 +415,14 @@ constexpr Bits FromDecimal(std::string_view numeral, bool negative) {
     if (numeral[at] == '-' || numeral[at] == '+') ++at;
     long written = 0;
     for (; at < numeral.size(); ++at)
-      written = std::min(written * 10 + (numeral[at] - '0'), kExponentCap);
+      written = std::min(written * 10 + (numeral[at] - '0'), exponentCap);
     exponent += negativeExponent ? -written : written;
   }
   if (digits.IsZero()) return Zero(negative);
   const long magnitude = significantDigits + exponent;  // the value is below 10^magnitude
-  if (magnitude - 1 >= kAboveLargest) return Infinity(negative);
-  if (magnitude < kBelowHalfSmallest) return Zero(negative);
+  if (magnitude - 1 >= kDecimalAboveLargest) return Infinity(negative);
+  if (magnitude < kDecimalBelowHalfSmallest) return Zero(negative);
+  if (significantDigits > kMaxSignificantDigits) return std::nullopt;
 
   BigInt divisor(1);
   if (exponent >= 0) {

@@ -58,5 +58,24 @@ inline constexpr std::string_view kNoMixing =
 // The check calculation's own: an installed nozzle too wide for its throat.
 inline constexpr std::string_view kNozzleTooWideToMix =
     "Сопло {} мм слишком велико для горловины {} мм: элеватор не подмешивает";
+// The elevator to install, judged against the design's mixed-water temperature.
+inline constexpr std::string_view kMixesLessThanDesign =
+    "Элеватор {} с горловиной {} мм подмешивает меньше расчетного: после него {} °C вместо {} °C";
 
 }  // namespace sizing::warning
+
+// The lines of the elevator to install, the catalogue size with the nozzle to bore, and of the
+// nozzle a check calculation gives for a design load.
+namespace sizing::line {
+
+inline constexpr std::string_view kInstallHeading = "Элеватор к установке:";
+inline constexpr std::string_view kInstallSize = "Типоразмер элеватора: ";
+inline constexpr std::string_view kInstallThroat = "Диаметр горловины = ";
+inline constexpr std::string_view kInstallNozzle = "Диаметр сопла к расточке = {} мм";
+inline constexpr std::string_view kDesignMixedTemperature =
+    "Расчетная температура после элеватора = ";
+inline constexpr std::string_view kTemperatureUnit = " °C";
+inline constexpr std::string_view kNozzleForLoad =
+    "Диаметр сопла для расчетной нагрузки = {} мм, к расточке {} мм";
+
+}  // namespace sizing::line

@@ -43,7 +43,7 @@ class Number {
   static consteval Number Decimal(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
-    return FromBits(extended::FromDecimal(text, negative));
+    return FromBits(extended::FromDecimal(text, negative).value());
   }
 
   static constexpr Number FromBits(extended::Bits bits) {
@@ -204,6 +204,11 @@ std::string EncodeUtf8(char32_t codePoint);
 // and never in exponent form. Halves are judged on the 19-digit decimal expansion and rounded away
 // from zero; a result of zero carries no sign. Infinities are "+Inf"/"-Inf", not-a-number is "Nan".
 std::string FormatFixed2(Number value, Separators separators);
+
+// Writes a finite number of at least 0 rounded to one decimal, the way a drawing gives a diameter
+// to bore: to the nearest tenth, and upward from a decimal half, where the half is the number
+// nearest to it, so that a figure that reads as 18.45 gives 18.5 and one an ulp below it 18.4.
+std::string FormatTenths(Number value, Separators separators);
 
 }  // namespace sizing
 

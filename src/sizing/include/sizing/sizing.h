@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "sizing/constants.h"
 #include "sizing/number.h"
 #include "sizing/units.h"
 
@@ -20,11 +21,13 @@ inline constexpr std::size_t kEditCount = 6;
 inline constexpr std::size_t kUnitListCount = 4;
 
 // Everything a sizing reads: the six texts as typed, the four units (Unit::None, or a unit of
-// another quantity, is refused as a unit not chosen) and the user's separators.
+// another quantity, is refused as a unit not chosen), the user's separators and the temperature
+// the heating system is designed to receive.
 struct SizingInputs {
   std::array<std::string, kEditCount> texts;  // in the order of Edit
   std::array<Unit, kUnitListCount> units{};   // in the order of UnitList
   Separators separators;
+  Number mixedTemperature = constant::kMixedWaterTemperature;  // °C
 
   const std::string& Text(Edit edit) const { return texts[static_cast<std::size_t>(edit)]; }
   Unit UnitOf(UnitList list) const { return units[static_cast<std::size_t>(list)]; }
@@ -44,6 +47,25 @@ struct SizingFigures {
   std::optional<Number> MixingCoefficient;
   std::optional<Number> ThroatDiameter;
   std::optional<Number> NozzleDiameter;
+};
+
+// The elevator a drawing gives for a complete sizing: the chosen catalogue size with its own throat
+// and the computed nozzle rounded to a tenth of a millimetre, and what that elevator then does at
+// the sizing's pressures, schedule and resistance, as the check calculation of it finds.
+struct InstalledElevator {
+  std::string_view size;   // the catalogue's name
+  Number throatDiameter;   // mm, the catalogue's
+  Number nozzleDiameter;   // mm, the decimal nozzleText reads as
+  std::string nozzleText;  // one decimal and the user's separator, "18,5"
+  Number waterFlow;        // t/h
+  Number mixingCoefficient;
+  // Empty when the mixing comes out below 0: the elevator does not mix, and its mixed water and
+  // heat output are no figures of it.
+  std::optional<Number> mixedTemperature;  // °C
+  std::optional<Number> heatOutput;        // Gcal/h
+  // One line per figure: the size, the throat, the nozzle to bore, then the check calculation's
+  // lines from the flow on.
+  std::vector<std::string> lines;
 };
 
 // How a run ended before its verdict, if it did.
@@ -80,6 +102,8 @@ struct SizingOutcome : CalculationOutcome<RefusedInput, SizingFigures> {
   // -1 when the run stopped early, otherwise the number of catalogue rows whose throat does not
   // exceed the computed one (0 to 7).
   std::int32_t sizeIndex = -1;
+  // Only for a complete run that chose a size.
+  std::optional<InstalledElevator> installed;
 };
 
 // The sizing itself: checks the inputs, computes the figures, chooses the size and checks the
