@@ -17,8 +17,9 @@
 //   program reads its input, it gives the same fields.
 // - A row's status is "ok" exactly when the core's size index for its fields (blanks between digit
 //   groups of a figure's integer part taken out) is 0 to 7; otherwise it starts with the core's
-//   message, or is the field-count refusal naming the record's line. The size, the figures (in
-//   the two-decimal form), the required head and the warnings are the core's.
+//   message, or is the field-count refusal naming the record's line, or the program's refusal of
+//   a row whose unit column disagrees with its header or that holds a unit in an unread column. The
+//   size, the figures (in the two-decimal form), the required head and the warnings are the core's.
 // - Read in small pieces, the table gives the same output or the same error as read whole.
 
 #include <algorithm>
@@ -38,7 +39,6 @@
 #include "batch/csv_writer.h"
 #include "batch/errors.h"
 #include "batch/sized_rows.h"
-#include "batch/unit_names.h"
 #include "csv_model.h"
 #include "fuzz_support.h"
 #include "sizing/sizing.h"
@@ -141,7 +141,7 @@ Expectation Expect(std::string_view text, std::optional<char32_t> decimal) {
   // The sizing's columns as the program finds them, or its refusal of the header.
   const csv::Row& header = expected.table.rows.front();
   try {
-    expected.columns = batch::FindInputColumns(batch::Record{header.fields, header.line});
+    expected.columns = batch::FindInputColumns(batch::Record{header.fields, header.line, {}});
   } catch (const batch::InputError& refusal) {
     expected.headerRefusal = refusal;
     expected.ending = Ending::UnusableHeader;
@@ -231,11 +231,10 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
   for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
     inputs.texts[edit] = WithoutGroupBlanks(record.fields[*columns.figures[edit]], decimal);
   }
+  const batch::Record row{record.fields, record.line, {}};
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-    const std::optional<std::size_t> column = columns.units[list];
-    inputs.units[list] = column
-                             ? batch::UnitNamed(static_cast<UnitList>(list), record.fields[*column])
-                             : batch::kOnlyResistanceUnit;
+    const auto unitList = static_cast<UnitList>(list);
+    inputs.units[list] = batch::UnitInRow(batch::UnitSourceOf(columns, unitList), unitList, row);
   }
   inputs.separators = {decimal, U' '};
   return inputs;
@@ -283,6 +282,15 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
                   "a row of the wrong length without its refusal", status);
     fuzz::Require(std::all_of(cells.begin() + 1, cells.end(), std::mem_fn(&std::string::empty)),
                   "a row of the wrong length has results", status);
+    return;
+  }
+  constexpr std::array kLists{UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad,
+                              UnitList::PressureDrop};
+  if (const auto refusal =
+          batch::ColumnsRefusal(columns, kLists, batch::Record{record.fields, record.line, {}})) {
+    fuzz::Require(status == *refusal, "a row whose units disagree without its refusal", status);
+    fuzz::Require(std::all_of(cells.begin() + 1, cells.end(), std::mem_fn(&std::string::empty)),
+                  "a row whose units disagree has results", status);
     return;
   }
   const sizing::SizingOutcome outcome = sizing::SizeElevator(InputsOf(record, columns, decimal));

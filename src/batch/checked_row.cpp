@@ -56,7 +56,7 @@ sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char3
   if (const std::optional<std::string_view> name = CatalogueSize(size)) size = *name;
   for (const sizing::UnitList list : kCheckedUnits) {
     const auto at = static_cast<std::size_t>(list);
-    inputs.units[at] = UnitInRow(columns.units[at], list, row);
+    inputs.units[at] = UnitInRow(UnitSourceOf(columns, list), list, row);
   }
   inputs.separators = SeparatorsOf(decimal);
   return inputs;
@@ -69,7 +69,7 @@ ResultCell& Cell(SizedRow& row, CheckColumn column) {
 }  // namespace
 
 SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = WrongFieldCount(columns.count, row)) {
+  if (auto status = ColumnsRefusal(columns, kCheckedUnits, row)) {
     return EmptyRow(kCheckColumns, std::move(*status));
   }
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));

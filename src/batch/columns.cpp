@@ -6,6 +6,8 @@
 
 #include "batch/errors.h"
 #include "batch/text.h"
+#include "batch/translation.h"
+#include "batch/unit_names.h"
 
 namespace batch {
 namespace {
@@ -40,7 +42,7 @@ struct ColumnName {
   Role role;
 };
 
-constexpr std::array<ColumnName, 57> kColumnNames{{
+constexpr std::array<ColumnName, 66> kColumnNames{{
     {"name", Role::Name},
     {"наименование", Role::Name},
     {"объект", Role::Name},
@@ -96,8 +98,17 @@ constexpr std::array<ColumnName, 57> kColumnNames{{
     {"ед. изм.", Role::UnitOfFigureBefore},
     {"ед.изм.", Role::UnitOfFigureBefore},
     {"ед. изм", Role::UnitOfFigureBefore},
+    {"ед изм", Role::UnitOfFigureBefore},
+    {"ед.", Role::UnitOfFigureBefore},
+    {"ед", Role::UnitOfFigureBefore},
+    {"ед. измерения", Role::UnitOfFigureBefore},
+    {"единица", Role::UnitOfFigureBefore},
+    {"единицы", Role::UnitOfFigureBefore},
     {"единица измерения", Role::UnitOfFigureBefore},
     {"единицы измерения", Role::UnitOfFigureBefore},
+    {"размерность", Role::UnitOfFigureBefore},
+    {"unit", Role::UnitOfFigureBefore},
+    {"units", Role::UnitOfFigureBefore},
 }};
 
 constexpr std::array<std::pair<Role, Edit>, sizing::kEditCount> kFigureRoles{{
@@ -162,14 +173,77 @@ std::size_t NamedCount(const std::vector<std::string>& cells) {
   return count;
 }
 
+// A header cell that writes its figure's unit after the name: «P1, кгс/см2», «Сопротивление (м)».
+struct NameAndUnit {
+  std::string_view name;
+  std::string_view unit;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') + 1 - start);
+}
+
+std::optional<NameAndUnit> SplitUnit(std::string_view cell) {
+  const std::size_t open = cell.rfind('(');
+  if (cell.ends_with(')') && open != std::string_view::npos && open > 0) {
+    return NameAndUnit{cell.substr(0, open),
+                       Trimmed(cell.substr(open + 1, cell.size() - open - 2))};
+  }
+  const std::size_t comma = cell.rfind(',');
+  if (comma != std::string_view::npos && comma > 0) {
+    return NameAndUnit{cell.substr(0, comma), Trimmed(cell.substr(comma + 1))};
+  }
+  return std::nullopt;
+}
+
+// Figures read in one unit alone, however a header writes it.
+struct FixedUnit {
+  Role role;
+  std::string_view unit;
+  std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
+};
+
+constexpr std::array<FixedUnit, 3> kFixedUnits{{
+    {Role::Supply, "°C", {"°c", "°с", "c", "с"}},
+    {Role::Return, "°C", {"°c", "°с", "c", "с"}},
+    {Role::Nozzle, "mm", {"мм", "mm"}},
+}};
+
+const FixedUnit* FixedUnitOf(Role role) {
+  for (const FixedUnit& fixed : kFixedUnits) {
+    if (fixed.role == role) return &fixed;
+  }
+  return nullptr;
+}
+
+const UnitRole* UnitRoleOfFigure(Role figure) {
+  for (const UnitRole& unit : kUnitRoles) {
+    if (unit.figure == figure) return &unit;
+  }
+  return nullptr;
+}
+
+// What each list's figure measures, for a unit in a header that is none of its.
+constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantityNames{
+    "a pressure", "a pressure", "a heat load", "a resistance"};
+
+std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+
 class HeaderRoles {
  public:
-  explicit HeaderRoles(const Record& header) : line_(header.line) {
+  HeaderRoles(const Record& header, bool windows1251) : line_(header.line) {
     const std::size_t count = NamedCount(header.fields);
     roles_.resize(count);
+    units_.resize(count, sizing::Unit::None);
     for (std::size_t column = 0; column < count; ++column) {
-      roles_[column] = RoleNamed(FoldedName(header.fields[column]));
-      if (roles_[column] == Role::UnitOfFigureBefore) roles_[column] = UnitOfFigure(column);
+      const std::string& cell = header.fields[column];
+      roles_[column] = RoleNamed(FoldedName(cell));
+      if (!roles_[column]) roles_[column] = RoleWithUnit(column, cell, windows1251);
+      if (roles_[column] == Role::UnitOfFigureBefore) {
+        roles_[column] = UnitOfFigure(column, header.fields);
+      }
     }
   }
 
@@ -180,27 +254,66 @@ class HeaderRoles {
     if (again != roles_.end()) {
       const std::string& first = names[static_cast<std::size_t>(found - roles_.begin())];
       const std::string& second = names[static_cast<std::size_t>(again - roles_.begin())];
-      throw InputError(FoldedName(first) == FoldedName(second)
-                           ? "the column " + first + " is named twice"
-                           : "the columns " + first + " and " + second + " name the same input",
-                       line_);
+      throw InputError(
+          FoldedName(first) == FoldedName(second)
+              ? _("the column ") + first + _(" is named twice")
+              : _("the columns ") + first + _(" and ") + second + _(" name the same input"),
+          line_);
     }
     return static_cast<std::size_t>(found - roles_.begin());
   }
+
+  // The unit the header cell of a figure gives with its name; None when it gives none.
+  sizing::Unit HeaderUnit(std::size_t column) const { return units_[column]; }
 
   std::size_t Count() const { return roles_.size(); }
   std::uint64_t Line() const { return line_; }
 
  private:
-  std::optional<Role> UnitOfFigure(std::size_t column) const {
-    if (column == 0 || !roles_[column - 1]) return std::nullopt;
-    for (const UnitRole& unit : kUnitRoles) {
-      if (unit.figure == *roles_[column - 1]) return unit.unit;
+  // A figure's name with its unit after it; nothing for a cell that names no figure so.
+  std::optional<Role> RoleWithUnit(std::size_t column, const std::string& cell, bool windows1251) {
+    const std::optional<NameAndUnit> split = SplitUnit(cell);
+    if (!split) return std::nullopt;
+    const std::optional<Role> role = RoleNamed(FoldedName(split->name));
+    if (const FixedUnit* const fixed = role ? FixedUnitOf(*role) : nullptr) {
+      const std::string folded = FoldedUnit(split->unit);
+      if (std::find(fixed->spellings.begin(), fixed->spellings.end(), folded) !=
+          fixed->spellings.end()) {
+        return role;
+      }
+      throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
+                           ", but it is read in " + std::string(fixed->unit),
+                       line_);
     }
-    return std::nullopt;
+    const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
+    if (!unit) return std::nullopt;
+    units_[column] = UnitNamed(unit->list, UnitText(split->unit, windows1251));
+    if (units_[column] == sizing::Unit::None) {
+      throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
+                           ", which is no unit of " +
+                           std::string(kQuantityNames[static_cast<std::size_t>(unit->list)]),
+                       line_);
+    }
+    return role;
+  }
+
+  // A unit column gives the unit of the figure right before it, and of nothing else.
+  Role UnitOfFigure(std::size_t column, const std::vector<std::string>& cells) const {
+    if (column > 0 && roles_[column - 1]) {
+      if (const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1])) return unit->unit;
+    }
+    const std::string where = "the column " + Quoted(cells[column]) + " (column " +
+                              std::to_string(column + 1) + ") holds units, but ";
+    throw InputError(where +
+                         (column == 0 ? std::string("it is the first column")
+                                      : "the column before it, " + Quoted(cells[column - 1]) +
+                                            ", is no figure that takes a unit") +
+                         ": a unit column stands right after the figure whose unit it gives",
+                     line_);
   }
 
   std::vector<std::optional<Role>> roles_;
+  std::vector<sizing::Unit> units_;
   std::uint64_t line_;
 };
 
@@ -209,16 +322,37 @@ bool IsRussianHeader(const std::vector<std::string>& names) {
                      [](const std::string& name) { return HasCyrillic(name); });
 }
 
+// The columns no rule places: neither a figure, nor a unit, nor the name.
+template <std::size_t FieldCount>
+std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
+                                       std::optional<std::size_t> name) {
+  std::vector<bool> placed(columns.count, false);
+  for (const std::optional<std::size_t>& column : columns.figures) {
+    if (column) placed[*column] = true;
+  }
+  for (const std::optional<std::size_t>& column : columns.units) {
+    if (column) placed[*column] = true;
+  }
+  if (name) placed[*name] = true;
+  std::vector<std::size_t> copied;
+  for (std::size_t column = 0; column < columns.count; ++column) {
+    if (!placed[column]) copied.push_back(column);
+  }
+  return copied;
+}
+
 // The roles may leave out the calculation's optional texts.
 template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t UnitCount>
 Columns<FieldCount> FindColumns(const Record& header,
                                 const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
-                                const std::array<UnitRole, UnitCount>& unitRoles) {
-  const HeaderRoles roles(header);
+                                const std::array<UnitRole, UnitCount>& unitRoles,
+                                bool windows1251) {
+  const HeaderRoles roles(header, windows1251);
   Columns<FieldCount> columns;
   columns.count = roles.Count();
   columns.names.assign(header.fields.begin(), header.fields.begin() + columns.count);
   columns.russian = IsRussianHeader(columns.names);
+  columns.windows1251 = windows1251;
   std::vector<std::string> missing;
   const auto miss = [&](Role role) { missing.emplace_back(FirstName(role, columns.russian)); };
 
@@ -232,38 +366,48 @@ Columns<FieldCount> FindColumns(const Record& header,
 
   bool pressureUnitNamed = false;
   for (const UnitRole& unit : unitRoles) {
+    const auto list = static_cast<std::size_t>(unit.list);
     const std::optional<std::size_t> column = roles.Find(unit.unit, columns.names);
-    columns.units[static_cast<std::size_t>(unit.list)] = column;
+    columns.units[list] = column;
     if (column && sizing::IsPressureList(unit.list)) pressureUnitNamed = true;
+    if (const auto figure = roles.Find(unit.figure, columns.names)) {
+      columns.headerUnits[list] = roles.HeaderUnit(*figure);
+      if (columns.headerUnits[list] != sizing::Unit::None) columns.headerUnitCells[list] = figure;
+    }
   }
   // One column may give the unit of both pressures, but only in place of both their own.
   const std::optional<std::size_t> shared =
       pressureUnitNamed ? std::nullopt : roles.Find(Role::SharedPressureUnit, columns.names);
   for (const UnitRole& unit : unitRoles) {
-    std::optional<std::size_t>& column = columns.units[static_cast<std::size_t>(unit.list)];
+    const auto list = static_cast<std::size_t>(unit.list);
+    std::optional<std::size_t>& column = columns.units[list];
     if (!column && sizing::IsPressureList(unit.list)) column = shared;
-    if (!column && unit.required) miss(unit.unit);
+    if (!column && unit.required && !columns.headerUnitCells[list]) miss(unit.unit);
   }
-  if (missing.empty()) return columns;
+  if (missing.empty()) {
+    columns.copied = CopiedColumns(columns, roles.Find(Role::Name, columns.names));
+    return columns;
+  }
 
-  std::string reason = "missing columns: " + Joined(missing, ", ");
+  std::string reason = _("missing columns: ") + Joined(missing, ", ");
   if (!pressureUnitNamed && !shared) {
     reason += " (" + std::string(FirstName(Role::SharedPressureUnit, columns.russian)) +
-              " may stand for both pressure units)";
+              _(" may stand for both pressure units)");
   }
-  reason += "; the header has: " + Joined(columns.names, ", ") +
-            " (the names the program knows: elevator-sizer-batch --help)";
+  reason += _("; the header has: ") + Joined(columns.names, ", ") +
+            _(" (the names the program knows: elevator-sizer-batch --help)");
   throw InputError(reason, roles.Line());
 }
 
 }  // namespace
 
-InputColumns FindInputColumns(const Record& header) {
-  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kUnitRoles);
+InputColumns FindInputColumns(const Record& header, bool windows1251) {
+  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kUnitRoles, windows1251);
 }
 
-CheckColumns FindCheckColumns(const Record& header) {
-  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckUnitRoles);
+CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
+  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckUnitRoles,
+                                               windows1251);
 }
 
 std::string HeaderNamesHelp() {

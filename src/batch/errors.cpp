@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "batch/translation.h"
+
 namespace batch {
 
 OutputError WriteFailure() {
-  return OutputError(std::string("cannot write: ") + std::strerror(errno));
+  return OutputError(_("cannot write: ") + std::string(std::strerror(errno)));
 }
 
 }  // namespace batch

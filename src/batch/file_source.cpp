@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "batch/errors.h"
+#include "batch/translation.h"
 
 namespace batch {
 namespace {
@@ -20,7 +21,7 @@ FileSource::FileSource(const std::string& path)
     : descriptor_(STDIN_FILENO), owned_(path != kStandardInput) {
   if (owned_) {
     descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor_ < 0) throw InputError(std::string("cannot open: ") + std::strerror(errno));
+    if (descriptor_ < 0) throw InputError(_("cannot open: ") + std::string(std::strerror(errno)));
   }
   struct stat status {};
   if (fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
@@ -39,7 +40,7 @@ std::size_t FileSource::Read(char* buffer, std::size_t size) {
       bytesRead_ += static_cast<std::uint64_t>(count);
       return static_cast<std::size_t>(count);
     }
-    if (errno != EINTR) throw InputError(std::string("cannot read: ") + std::strerror(errno));
+    if (errno != EINTR) throw InputError(_("cannot read: ") + std::string(std::strerror(errno)));
   }
 }
 

@@ -9,21 +9,25 @@
 #include <string_view>
 
 #include "batch/columns.h"
+#include "batch/translation.h"
+#include "batch/unit_names.h"
 #include "sizing/ascii.h"
 
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kEncoding, kCheck, kVersion };
+enum LongOnly { kForce = 256, kDecimal, kEncoding, kSheet, kCheck, kNoByteOrderMark, kVersion };
 
-constexpr std::array<option, 11> kOptions{{
+constexpr std::array<option, 13> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
     {"decimal", required_argument, nullptr, kDecimal},
     {"delimiter", required_argument, nullptr, 'd'},
     {"encoding", required_argument, nullptr, kEncoding},
+    {"sheet", required_argument, nullptr, kSheet},
     {"check", no_argument, nullptr, kCheck},
+    {"no-bom", no_argument, nullptr, kNoByteOrderMark},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
@@ -104,54 +108,61 @@ Command ParseCommandLine(int argc, char* argv[]) {
         break;
       case kDecimal:
         options.decimal = DecimalOf(optarg);
-        if (!options.decimal) return UsageError("--decimal takes , or .");
+        if (!options.decimal) return UsageError(_("--decimal takes , or ."));
         break;
       case 'd':
         options.delimiter = DelimiterOf(optarg);
-        if (!options.delimiter) return UsageError("--delimiter takes ; or , or tab");
+        if (!options.delimiter) return UsageError(_("--delimiter takes ; or , or tab"));
         break;
       case 'j':
         options.workers = WorkersOf(optarg);
-        if (!options.workers) return UsageError("--jobs takes a number from 1 to 256");
+        if (!options.workers) return UsageError(_("--jobs takes a number from 1 to 256"));
         break;
       case kEncoding:
         options.encoding = EncodingNamed(optarg);
-        if (!options.encoding) return UsageError("--encoding takes utf-8 or cp1251");
+        if (!options.encoding) return UsageError(_("--encoding takes utf-8 or cp1251"));
+        break;
+      case kSheet:
+        options.sheet = optarg;
         break;
       case kCheck:
         options.check = true;
+        break;
+      case kNoByteOrderMark:
+        options.byteOrderMark = false;
         break;
       case 'h':
         return Only(Command::Action::Help);
       case kVersion:
         return Only(Command::Action::Version);
       case ':':
-        return UsageError(std::string(argv[optind - 1]) + " needs a value");
+        return UsageError(std::string(argv[optind - 1]) + _(" needs a value"));
       default:
         // getopt names an unknown short option in optopt; an unknown long one only by position.
-        return UsageError("unknown option " + (optopt > 0 && optopt < 128
-                                                   ? std::string{'-', static_cast<char>(optopt)}
-                                                   : std::string(argv[optind - 1])));
+        return UsageError(_("unknown option ") + (optopt > 0 && optopt < 128
+                                                      ? std::string{'-', static_cast<char>(optopt)}
+                                                      : std::string(argv[optind - 1])));
     }
   }
   if (argc - optind != 1) {
-    return UsageError(argc == optind ? "no input file (- reads standard input)"
-                                     : "one input file only");
+    return UsageError(argc == optind ? _("no input file (- reads standard input)")
+                                     : _("one input file only"));
   }
   options.input = argv[optind];
   if (options.output) {
     const std::optional<OutputFormat> format = FormatOf(*options.output);
-    if (!format) return UsageError("the output's name must end in .xlsx or .csv");
+    if (!format) return UsageError(_("the output's name must end in .xlsx or .csv"));
     options.format = *format;
   }
   return command;
 }
 
 std::string Usage() {
-  return R"(Usage: elevator-sizer-batch [options] INPUT
-Sizes the water-jet elevator of every substation in a CSV table.
+  return _(R"(Usage: elevator-sizer-batch [options] INPUT
+Sizes the water-jet elevator of every substation in a CSV table or .xlsx workbook.
 
-INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, with a header
+INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, or a
+workbook (.xlsx), whose first sheet is read unless --sheet names another, with a header
 row naming the columns p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load,
 load_unit, resistance and, optionally, resistance_unit and name (p_unit may stand for
 both pressure units), in any letter case, or by the Russian names below. Every row is
@@ -173,23 +184,29 @@ Options:
                       line holds one outside quotes, , otherwise)
       --encoding utf-8 | cp1251  the input's encoding (default: UTF-8 when it reads
                       as UTF-8, Windows-1251 otherwise); CSV is written in the same
+      --no-bom        UTF-8 CSV without the byte-order mark by which spreadsheets
+                      know its encoding
+      --sheet NAME    the sheet of a workbook to read (default: the first)
       --check         check installed elevators instead of sizing them
   -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error
   -h, --help          show this help
       --version       show the version
 
-Units: Бар, bar; МПа, MPa; кПа, kPa; кг/см2, кгс/см2, кгс/см², кг/см², kgf/cm2;
-МВт, MW; кВт, kW; Гкал/час, Гкал/ч, Гкал/ч., Gcal/h; м в.стб., м, м вод. ст.,
-м в. ст., m. Any letter case; blanks inside do not matter.
-
-Column names, compared in any letter case, with ё as е and blanks collapsed; a
-unit column named «Ед. изм.» right after a figure's column gives that figure's unit:
-)" + HeaderNamesHelp() +
-         R"(
+Units, in any letter case, with or without blanks and full stops; the resistance
+without a unit is in metres:
+)") + UnitSpellingsHelp() +
+         _(R"(
+A figure's unit is given by a unit column right after the figure's own (named as
+the last line below: «Ед.», «Ед. изм.», «Единица»...), or in the figure's header
+cell after a comma or in brackets: «P1, кгс/см2», «Сопротивление (м)». Other
+columns are copied as they are, and the summary names them. Column names, compared
+in any letter case, with ё as е and blanks collapsed:
+)") + HeaderNamesHelp() +
+         _(R"(
 Exit status: 0 every row sized (or checked), 3 output written but some rows refused,
 1 input or output error (nothing written), 2 usage error.
-)";
+)");
 }
 
 }  // namespace batch

@@ -19,9 +19,11 @@
 #include "batch/output_file.h"
 #include "batch/parallel_pipeline.h"
 #include "batch/progress.h"
+#include "batch/sheet_reader.h"
 #include "batch/sized_rows.h"
 #include "batch/table_run.h"
 #include "batch/text.h"
+#include "batch/translation.h"
 #include "batch/workbook_writer.h"
 #include "saving/safe_file.h"
 
@@ -81,7 +83,9 @@ class Output {
       spool_.reset(std::tmpfile());
       if (!spool_) throw WriteFailure();
     }
-    return std::make_unique<CsvWriter>(pending_ ? pending_->Stream() : spool_.get(), rows.Dialect(),
+    CsvDialect dialect = rows.Dialect();
+    dialect.byteOrderMark = options_.byteOrderMark;
+    return std::make_unique<CsvWriter>(pending_ ? pending_->Stream() : spool_.get(), dialect,
                                        rows.Decimal(), rows.Header(), rows.Russian(), encoding,
                                        rows.ResultColumns());
   }
@@ -104,15 +108,48 @@ std::string Discard(std::optional<Output>& output) {
   return output ? output->Discard() : std::string();
 }
 
+void NoteGuessedEncoding(const std::string& inputName);
+
+// The table to read: a CSV text in its encoding, or a sheet of a workbook.
+class Input {
+ public:
+  Input(const Options& options, const std::string& name) {
+    if (options.input != kStandardInput && IsZipFile(options.input)) {
+      reader_ = std::make_unique<SheetReader>(options.input, options.sheet,
+                                              options.decimal.value_or(kWorkbookDecimal));
+      return;
+    }
+    if (options.sheet) throw InputError(_("--sheet names a sheet of a workbook, and this is CSV"));
+    file_.emplace(options.input);
+    decoded_.emplace(*file_, options.encoding);
+    if (decoded_->Guessed()) NoteGuessedEncoding(name);
+    reader_ = std::make_unique<CsvReader>(*decoded_, options.delimiter);
+  }
+
+  std::unique_ptr<RecordReader> TakeReader() { return std::move(reader_); }
+  Encoding Encoded() const { return decoded_ ? decoded_->Encoded() : Encoding::Utf8; }
+  std::uint64_t BytesRead() const { return file_ ? file_->BytesRead() : 0; }
+  // Unknown for a workbook, whose sheet is read unpacked.
+  std::optional<std::uint64_t> Size() const { return file_ ? file_->Size() : std::nullopt; }
+
+ private:
+  // Figures in a workbook have no separator of their own; the Russian tables' is the comma.
+  static constexpr char32_t kWorkbookDecimal = U',';
+
+  std::optional<FileSource> file_;
+  std::optional<DecodingSource> decoded_;
+  std::unique_ptr<RecordReader> reader_;
+};
+
 // The progress line follows the file's bytes read, which only the program's input knows.
 class TerminalProgress final : public RunProgress {
  public:
-  TerminalProgress(Progress& line, const FileSource& input) : line_(line), input_(input) {}
+  TerminalProgress(Progress& line, const Input& input) : line_(line), input_(input) {}
   void RowsRead(std::uint64_t rows) override { line_.Update(rows, input_.BytesRead()); }
 
  private:
   Progress& line_;
-  const FileSource& input_;
+  const Input& input_;
 };
 
 constexpr WordForms kRussianRows{"строка", "строки", "строк"};
@@ -139,10 +176,18 @@ std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) 
          std::string(outcomes.done) + ", " + refused + " refused";
 }
 
+// Columns the program does not read are the user's, so they are kept; named so that a misspelt
+// figure's name does not pass unseen.
+void NoteCopiedColumns(const std::vector<std::string>& names, bool russian) {
+  if (names.empty()) return;
+  std::fprintf(stderr, "%s%s\n",
+               russian ? "Не читаются, переписаны как есть: " : _("Not read, copied as they are: "),
+               Joined(names, ", ").c_str());
+}
+
 void NoteGuessedEncoding(const std::string& inputName) {
-  std::fprintf(stderr,
-               "%s: %s: not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)\n",
-               kProgramName, inputName.c_str());
+  std::fprintf(stderr, "%s: %s: %s\n", kProgramName, inputName.c_str(),
+               _("not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)"));
 }
 
 }  // namespace
@@ -160,19 +205,18 @@ std::string CurrentFailure() {
 }
 
 int RunBatch(const Options& options) {
-  const std::string inputName = options.input == kStandardInput ? "standard input" : options.input;
-  const std::string outputName = options.output.value_or("standard output");
+  const std::string inputName =
+      options.input == kStandardInput ? _("standard input") : options.input;
+  const std::string outputName = options.output.value_or(_("standard output"));
   std::optional<Output> output;
   std::optional<Progress> progress;
   EndCleanlyOnSignals();
   try {
     output.emplace(options);
-    FileSource input(options.input);
-    DecodingSource decoded(input, options.encoding);
-    if (decoded.Guessed()) NoteGuessedEncoding(inputName);
-    SizedRows rows(decoded, options.decimal, options.delimiter,
-                   options.check ? Calculation::Check : Calculation::Sizing);
-    const std::unique_ptr<RowWriter> writer = output->Writer(rows, decoded.Encoded());
+    Input input(options, inputName);
+    SizedRows rows(input.TakeReader(), options.decimal,
+                   options.check ? Calculation::Check : Calculation::Sizing, input.Encoded());
+    const std::unique_ptr<RowWriter> writer = output->Writer(rows, input.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
     const std::unique_ptr<RowPipeline> pipeline =
         Pipeline(rows, *writer, options.workers.value_or(WorkersForThisMachine()));
@@ -180,10 +224,12 @@ int RunBatch(const Options& options) {
     const Tally tally = RunTable(rows, *pipeline, *writer, shown);
     progress->Erase();
     output->Complete();
-    if (!options.quiet)
+    if (!options.quiet) {
       std::fprintf(
           stderr, "%s\n",
           Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
+      NoteCopiedColumns(rows.CopiedColumns(), rows.Russian());
+    }
     return tally.completed == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {
     if (progress) progress->Erase();

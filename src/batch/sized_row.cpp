@@ -67,7 +67,8 @@ sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char
     inputs.texts[edit] = FigureText(row.fields[*columns.figures[edit]], decimal);
   }
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-    inputs.units[list] = UnitInRow(columns.units[list], static_cast<sizing::UnitList>(list), row);
+    const auto unitList = static_cast<sizing::UnitList>(list);
+    inputs.units[list] = UnitInRow(UnitSourceOf(columns, unitList), unitList, row);
   }
   inputs.separators = SeparatorsOf(decimal);
   return inputs;
@@ -127,9 +128,32 @@ std::string FigureText(std::string_view text, char32_t decimal) {
 
 sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
 
-sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitList list,
-                       const Record& row) {
-  return column ? UnitNamed(list, row.fields[*column]) : kOnlyResistanceUnit;
+sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Record& row) {
+  if (source.column && !row.fields[*source.column].empty()) {
+    return UnitNamed(list, UnitText(row.fields[*source.column], source.windows1251));
+  }
+  if (source.headerCell) return source.headerUnit;
+  return source.column ? sizing::Unit::None : kOnlyResistanceUnit;
+}
+
+std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitList list,
+                                        const std::vector<std::string>& names, const Record& row) {
+  if (!source.column || !source.headerCell) return std::nullopt;
+  const std::string& text = row.fields[*source.column];
+  if (text.empty() || UnitInRow(source, list, row) == source.headerUnit) return std::nullopt;
+  return "Единица в заголовке «" + names[*source.headerCell] + "» не та, что в столбце " +
+         names[*source.column] + ": «" + text + "»";
+}
+
+std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
+                                        const std::vector<std::string>& names, const Record& row) {
+  for (const std::size_t column : copied) {
+    if (column < row.fields.size() && NamesSomeUnit(row.fields[column])) {
+      return "Столбец «" + names[column] + "» содержит единицу «" + row.fields[column] +
+             "», но не стоит сразу после величины, к которой она относится";
+    }
+  }
+  return std::nullopt;
 }
 
 std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
@@ -144,8 +168,12 @@ std::string JoinedWarnings(const std::vector<std::string>& warnings) {
 
 namespace {
 
+constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kSizedUnits{
+    sizing::UnitList::InPressure, sizing::UnitList::OutPressure, sizing::UnitList::HeatLoad,
+    sizing::UnitList::PressureDrop};
+
 SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = WrongFieldCount(columns.count, row)) {
+  if (auto status = ColumnsRefusal(columns, kSizedUnits, row)) {
     return EmptyRow(kResultColumns, std::move(*status));
   }
   sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));

@@ -6,7 +6,7 @@
 namespace batch {
 namespace {
 
-Record ReadHeader(CsvReader& reader) {
+Record ReadHeader(RecordReader& reader) {
   Record header;
   if (!reader.Next(header)) throw InputError(std::string(kNoHeaderReason));
   return header;
@@ -14,10 +14,11 @@ Record ReadHeader(CsvReader& reader) {
 
 char32_t DefaultDecimal(char delimiter) { return delimiter == ';' ? U',' : U'.'; }
 
-std::variant<InputColumns, CheckColumns> FindColumns(const Record& header,
-                                                     Calculation calculation) {
-  if (calculation == Calculation::Check) return FindCheckColumns(header);
-  return FindInputColumns(header);
+std::variant<InputColumns, CheckColumns> FindColumns(const Record& header, Calculation calculation,
+                                                     Encoding encoding) {
+  const bool windows1251 = encoding == Encoding::Windows1251;
+  if (calculation == Calculation::Check) return FindCheckColumns(header, windows1251);
+  return FindInputColumns(header, windows1251);
 }
 
 SizedRow Calculated(const InputColumns& columns, const Record& row, char32_t decimal) {
@@ -31,11 +32,27 @@ SizedRow Calculated(const CheckColumns& columns, const Record& row, char32_t dec
 }  // namespace
 
 SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal,
-                     std::optional<char> delimiter, Calculation calculation)
-    : reader_(source, delimiter),
-      header_(ReadHeader(reader_)),
-      columns_(FindColumns(header_, calculation)),
-      decimal_(decimal.value_or(DefaultDecimal(reader_.Dialect().delimiter))) {}
+                     std::optional<char> delimiter, Calculation calculation, Encoding encoding)
+    : SizedRows(std::make_unique<CsvReader>(source, delimiter), decimal, calculation, encoding) {}
+
+SizedRows::SizedRows(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
+                     Calculation calculation, Encoding encoding)
+    : reader_(std::move(reader)),
+      header_(ReadHeader(*reader_)),
+      columns_(FindColumns(header_, calculation, encoding)),
+      decimal_(decimal.value_or(DefaultDecimal(reader_->Dialect().delimiter))) {}
+
+std::vector<std::string> SizedRows::CopiedColumns() const {
+  return std::visit(
+      [](const auto& columns) {
+        std::vector<std::string> names;
+        for (const std::size_t column : columns.copied) {
+          if (!columns.names[column].empty()) names.push_back(columns.names[column]);
+        }
+        return names;
+      },
+      columns_);
+}
 
 std::span<const ResultColumnFormat> SizedRows::ResultColumns() const {
   if (std::holds_alternative<CheckColumns>(columns_)) return kCheckColumns;
@@ -48,7 +65,7 @@ bool SizedRows::Next(SizedRecord& row) {
   return true;
 }
 
-bool SizedRows::Read(SizedRecord& row) { return reader_.Next(row.input); }
+bool SizedRows::Read(SizedRecord& row) { return reader_->Next(row.input); }
 
 void SizedRows::Calculate(SizedRecord& row) const {
   std::visit(

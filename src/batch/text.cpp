@@ -57,6 +57,7 @@ std::string Fold(std::string_view text, bool keepBlanks) {
       blankPending = keepBlanks && !folded.empty();
       continue;
     }
+    if (!keepBlanks && c == U'.') continue;
     if (blankPending) folded += ' ';
     blankPending = false;
     folded += sizing::EncodeUtf8(Folded(c));

@@ -131,16 +131,16 @@ class ZipReader {
 
 std::string WorkbookDamage(const std::string& path) { return ZipReader(path).Damage(); }
 
-WorkbookFile::WorkbookFile(const XlsxCalls& calls, const std::string& path, std::string file,
-                           lxw_workbook_options options)
+WorkbookFile::WorkbookFile(const XlsxCalls& calls, const std::string& temporaryPath,
+                           std::string finalName, lxw_workbook_options options)
     : calls_(calls),
-      path_(path),
-      file_(std::move(file)),
-      scratch_(std::filesystem::path(path).parent_path().string()),
+      temporaryPath_(temporaryPath),
+      finalName_(std::move(finalName)),
+      scratch_(std::filesystem::path(temporaryPath).parent_path().string()),
       book_(nullptr, Free{calls.lxw_workbook_free}) {
   if (scratch_.empty()) scratch_ = ".";
   options.tmpdir = scratch_.data();
-  book_.reset(calls_.workbook_new_opt(path.c_str(), &options));
+  book_.reset(calls_.workbook_new_opt(temporaryPath.c_str(), &options));
   if (!book_) Fail("cannot start a workbook");
 }
 
@@ -148,7 +148,7 @@ void WorkbookFile::Check(lxw_error error, const std::string& where) const {
   if (error != LXW_NO_ERROR) Fail(where + calls_.lxw_strerror(error));
 }
 
-void WorkbookFile::Fail(const std::string& reason) const { throw SaveError(file_, reason); }
+void WorkbookFile::Fail(const std::string& reason) const { throw SaveError(finalName_, reason); }
 
 void WorkbookFile::Close() {
   errno = 0;
@@ -161,7 +161,7 @@ void WorkbookFile::Close() {
     if (systemError != 0) Fail(SystemReason(systemError));
     Fail("the system refused the write (" + std::string(calls_.lxw_strerror(error)) + ")");
   }
-  if (const std::string damage = WorkbookDamage(path_); !damage.empty()) {
+  if (const std::string damage = WorkbookDamage(temporaryPath_); !damage.empty()) {
     Fail("the workbook came out damaged, most likely because the disk is full: " + damage);
   }
 }

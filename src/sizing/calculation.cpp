@@ -1,5 +1,6 @@
 #include "sizing/calculation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sizing/arithmetic.h"
@@ -38,6 +39,12 @@ bool IsWrongResistance(Number pressureDrop) { return !Less(0, pressureDrop); }
 
 Number InMetres(Number typed, Unit unit) {
   return Multiply(typed, FindPressureUnit(unit)->metresOfWaterPerUnit);
+}
+
+Number ResistanceInMetres(Number typed, Unit unit) {
+  const auto row = std::find_if(PressureDropUnits.begin(), PressureDropUnits.end(),
+                                [unit](const PressureDropUnit& drop) { return drop.unit == unit; });
+  return Multiply(typed, row->metresOfWaterPerUnit);
 }
 
 Number AvailableHead(Number inPressure, Number outPressure) {

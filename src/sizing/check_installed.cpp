@@ -62,7 +62,8 @@ bool IsGiven(std::string_view text) {
   return text.find_first_not_of(" \t") != std::string_view::npos;
 }
 
-// The figures of a check once every input has passed, pressures as typed, the load in Gcal/h.
+// The figures of a check once every input has passed, pressures as typed, the resistance in
+// metres, the load in Gcal/h.
 struct Typed {
   Number pressureDrop;
   Number supply;
@@ -125,7 +126,7 @@ class Check : public Calculation<Check, CheckOutcome> {
       return Refused({message::kResistance, CheckField::PressureDrop});
     }
     outcome_.figures.ThroatDiameter = size->Throat;
-    return Typed{*read.PressureDrop,
+    return Typed{ResistanceInMetres(*read.PressureDrop, UnitOf(UnitList::PressureDrop)),
                  *read.TemprHigh,
                  *read.TemprLow,
                  *read.OutPressure,

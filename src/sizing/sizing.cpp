@@ -54,9 +54,14 @@ struct Figures {
   Number inPressure;
 };
 
-Figures TypedFigures(const SizingFigures& read) {
-  return {*read.PressureDrop, *read.HeatLoad,    *read.TemprHigh,
-          *read.TemprLow,     *read.OutPressure, *read.InPressure};
+// The resistance in metres, as the calculation works it.
+Figures TypedFigures(const SizingFigures& read, Unit resistanceUnit) {
+  return {ResistanceInMetres(*read.PressureDrop, resistanceUnit),
+          *read.HeatLoad,
+          *read.TemprHigh,
+          *read.TemprLow,
+          *read.OutPressure,
+          *read.InPressure};
 }
 
 using SizingRefusal = Refusal<RefusedInput>;
@@ -131,7 +136,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
             ReadFigures(kInputFields, textOf, NumberSeparators(), outcome_.figures)) {
       return Refuse({message::NotANumber(NumberSeparators()), *unread});
     }
-    const Figures typed = TypedFigures(outcome_.figures);
+    const Figures typed = TypedFigures(outcome_.figures, inputs_.UnitOf(UnitList::PressureDrop));
     if (const auto refusal = InputRefusal(typed, inputs_.mixedTemperature)) {
       return Refuse(*refusal);
     }

@@ -287,6 +287,13 @@ class MemoryFile {
   batch::OwnedFile file_;
 };
 
+// With the byte-order mark by which a spreadsheet opened by a double click knows UTF-8, as the
+// program writes its CSV by default.
+batch::CsvDialect WithByteOrderMark(batch::CsvDialect dialect) {
+  dialect.byteOrderMark = true;
+  return dialect;
+}
+
 // A worker that calculates batches. It reads the header from the table's start as the run's
 // worker did, so both calculate and write alike.
 class RowCalculator {
@@ -296,8 +303,8 @@ class RowCalculator {
         source_(start_),
         decoded_(source_, std::nullopt),
         rows_(decoded_, std::nullopt),
-        csv_(csvFile_.File(), rows_.Dialect(), rows_.Decimal(), rows_.Header(), rows_.Russian(),
-             decoded_.Encoded(), rows_.ResultColumns()) {
+        csv_(csvFile_.File(), WithByteOrderMark(rows_.Dialect()), rows_.Decimal(), rows_.Header(),
+             rows_.Russian(), decoded_.Encoded(), rows_.ResultColumns()) {
     csv_.Finish();
     header_ = csvFile_.Take();
   }

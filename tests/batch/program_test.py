@@ -7,8 +7,10 @@ The locale is the caller's (CTest runs the suite under ru_RU and en_US): the out
 depend on it.
 """
 
+import datetime
 import os
 import pty
+import re
 import resource
 import select
 import shutil
@@ -19,6 +21,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 import openpyxl
 
@@ -32,8 +35,14 @@ SIZED_OUT = SIZED + ";ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;"
 WARNED = "Дом 1;4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
 WARNED_OUT = (WARNED + ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
               "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
+RUSSIAN_RESULTS = ("Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;"
+                   "Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;"
+                   "Замечания")
 REFUSED = "Дом 3;4;Бар;4;Бар;115;70;0,08;Гкал/час;1"
 REFUSED_OUT = REFUSED + ";Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;"
+
+# UTF-8 CSV is written with the mark by which a spreadsheet opened by a double click knows UTF-8.
+BOM = "\ufeff"
 
 ALL_SIZED = "\n".join([HEADER, SIZED, WARNED]) + "\n"
 SOME_REFUSED = "\n".join([HEADER, SIZED, REFUSED, WARNED]) + "\n"
@@ -76,8 +85,8 @@ class ExitStatus(Folder):
     def test_every_row_sized_is_0_with_the_summary(self):
         result = run(self.write("in.csv", ALL_SIZED))
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout.decode(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
-                                                            WARNED_OUT]) + "\n")
+        self.assertEqual(result.stdout.decode(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                                  WARNED_OUT]) + "\n")
         self.assertEqual(result.stderr.decode(), "2 rows: 2 sized, 0 refused\n")
 
     def test_some_rows_refused_is_3_with_the_output_complete(self):
@@ -86,8 +95,8 @@ class ExitStatus(Folder):
         self.assertEqual(result.stdout, b"")
         self.assertEqual(result.stderr.decode(), "3 rows: 2 sized, 1 refused\n")
         with open(self.path("out.csv"), encoding="utf-8", newline="") as file:
-            self.assertEqual(file.read(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
-                                                     REFUSED_OUT, WARNED_OUT]) + "\n")
+            self.assertEqual(file.read(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                           REFUSED_OUT, WARNED_OUT]) + "\n")
 
     def test_quiet_gives_no_summary(self):
         result = run("-q", self.write("in.csv", SOME_REFUSED))
@@ -192,7 +201,7 @@ class Force(Folder):
         result = run("--force", "-o", input_path, input_path)
         self.assertEqual(result.returncode, 0)
         with open(input_path, encoding="utf-8") as file:
-            self.assertEqual(file.readline(), HEADER + ";" + RESULTS + "\n")
+            self.assertEqual(file.readline(), BOM + HEADER + ";" + RESULTS + "\n")
 
 
 class NothingLeftBehind(Folder):
@@ -422,16 +431,19 @@ class StandardStreams(Folder):
     def test_standard_input_to_standard_output(self):
         result = run("-", stdin=SOME_REFUSED.encode())
         self.assertEqual(result.returncode, 3)
-        self.assertEqual(result.stdout.decode(), "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
-                                                            REFUSED_OUT, WARNED_OUT]) + "\n")
+        self.assertEqual(result.stdout.decode(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
+                                                                  REFUSED_OUT, WARNED_OUT]) + "\n")
         self.assertEqual(result.stderr.decode(), "3 rows: 2 sized, 1 refused\n")
 
-    def test_standard_input_keeps_its_byte_order_mark_and_line_ends(self):
-        table = "\ufeff" + "\r\n".join([HEADER, SIZED]) + "\r\n"
-        result = run("-", stdin=table.encode())
-        self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout.decode(),
-                         "\ufeff" + "\r\n".join([HEADER + ";" + RESULTS, SIZED_OUT]) + "\r\n")
+    def test_byte_order_mark_unless_refused_and_line_ends_kept(self):
+        for marked in [BOM, ""]:
+            table = marked + "\r\n".join([HEADER, SIZED]) + "\r\n"
+            output = "\r\n".join([HEADER + ";" + RESULTS, SIZED_OUT]) + "\r\n"
+            with self.subTest(input_marked=bool(marked)):
+                result = run("-", stdin=table.encode())
+                self.assertEqual((result.returncode, result.stdout.decode()), (0, BOM + output))
+                result = run("--no-bom", "-", stdin=table.encode())
+                self.assertEqual((result.returncode, result.stdout.decode()), (0, output))
 
     def test_standard_input_to_a_workbook(self):
         result = run("-", "-o", self.path("out.xlsx"), stdin=ALL_SIZED.encode())
@@ -755,8 +767,8 @@ class Check(Folder):
         result = run("--check", "-", stdin=table.encode())
         self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stdout.decode(),
-                         "\n".join([CHECK_HEADER + ";" + CHECK_RESULTS, CHECKED_OUT, NO_SIZE_OUT])
-                         + "\n")
+                         BOM + "\n".join([CHECK_HEADER + ";" + CHECK_RESULTS, CHECKED_OUT,
+                                           NO_SIZE_OUT]) + "\n")
         self.assertEqual(result.stderr.decode(), "2 rows: 1 checked, 1 refused\n")
 
     def test_every_row_checked_is_0(self):
@@ -794,6 +806,149 @@ class Check(Folder):
                           "Коэффициент смешения", "Температура после элеватора, °C",
                           "Тепловая мощность, Гкал/ч", "Необходимый перепад, м", "Замечания"])
         self.assertEqual(result.stderr.decode(), "1 строка: проверено 1, не проверено 0\n")
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLE_CSV = os.path.join(HERE, "..", "..", "docs", "batch-sample.csv")
+# The sample table opened in LibreOffice Calc and saved as .xlsx: its strings shared, its figures
+# numbers.
+LIBREOFFICE_SAMPLE = os.path.join(HERE, "batch-sample-libreoffice.xlsx")
+
+
+def sheet_rows(csv_path):
+    """A CSV table's rows with its figures as numbers, as a spreadsheet holds them."""
+    def value(text):
+        try:
+            return float(text.replace(",", ".")) if "," in text else int(text)
+        except ValueError:
+            return text
+    with open(csv_path, encoding="utf-8") as file:
+        return [[value(text) for text in line.rstrip("\n").split(";")] for line in file]
+
+
+def cache_formula_results(path, results):
+    """Gives formulas the values last calculated, which a spreadsheet stores and openpyxl does
+    not: {"H2": "0.08"}."""
+    with zipfile.ZipFile(path) as archive:
+        parts = {name: archive.read(name) for name in archive.namelist()}
+    sheet = parts["xl/worksheets/sheet1.xml"].decode()
+    for reference, value in results.items():
+        sheet = re.sub(f'(<c r="{reference}"[^>]*>(<f>[^<]*</f>))<v\\s*(/>|></v>)',
+                       lambda match: f"{match.group(1)}<v>{value}</v>", sheet)
+    parts["xl/worksheets/sheet1.xml"] = sheet.encode()
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in parts.items():
+            archive.writestr(name, data)
+
+
+class WorkbookInput(Folder):
+    """Workbooks read as the same table saved as CSV is read."""
+
+    def test_workbooks_of_the_sample_give_what_its_csv_gives(self):
+        workbook = openpyxl.Workbook()
+        for row in sheet_rows(SAMPLE_CSV):
+            workbook.active.append(row)
+        workbook.save(self.path("openpyxl.xlsx"))
+        expected = run(SAMPLE_CSV)
+        self.assertEqual(expected.returncode, 3)
+        for path in [self.path("openpyxl.xlsx"), LIBREOFFICE_SAMPLE]:
+            with self.subTest(workbook=os.path.basename(path)):
+                result = run(path)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (expected.returncode, expected.stdout, expected.stderr))
+                run(path, "-o", self.path("out.xlsx"), "--force")
+                run(SAMPLE_CSV, "-o", self.path("csv.xlsx"), "--force")
+                self.assertEqual(cells(openpyxl.load_workbook(self.path("out.xlsx")).active),
+                                 cells(openpyxl.load_workbook(self.path("csv.xlsx")).active))
+
+    def test_formulas_dates_errors_truth_values_and_empty_rows(self):
+        workbook = openpyxl.Workbook()
+        sheet = workbook.active
+        sheet.append(HEADER.split(";") + ["Обследован"])
+        sheet.append(["Дом 1", 4, "Бар", 3.8, "Бар", 115, 70, "=0.04*2", "Гкал/час", 1,
+                      datetime.date(2024, 3, 1)])
+        sheet.append([])
+        sheet.append(["Дом 2", 6, "кг/см2", 4, "кгс/см2", 130, 70, "#DIV/0!", "Гкал/час", 1.5])
+        sheet.append(["Дом 3", 6, "кг/см2", 4, "кгс/см2", 130, True, 1, "Гкал/час", 1.5])
+        sheet.append(["Дом 4", 6, "кг/см2", 4, "кгс/см2", 130, 70, 1, "Гкал/час", "=3/2"])
+        workbook.save(self.path("in.xlsx"))
+        cache_formula_results(self.path("in.xlsx"), {"H2": "0.08", "J6": "1.5"})
+        result = run(self.path("in.xlsx"))
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(result.stdout.decode().splitlines(), [
+            BOM + HEADER + ";Обследован;" + RUSSIAN_RESULTS,
+            WARNED_OUT.replace("Гкал/час;1;ok", "Гкал/час;1;2024-03-01;ok"),
+            "Дом 2;6;кг/см2;4;кгс/см2;130;70;#ДЕЛ/0!;Гкал/час;1,5;;"
+            "В ячейке не число и не текст: #ДЕЛ/0! in H4;;;;;;;;",
+            "Дом 3;6;кг/см2;4;кгс/см2;130;ИСТИНА;1;Гкал/час;1,5;;"
+            "В ячейке не число и не текст: ИСТИНА in G5;;;;;;;;",
+            "Дом 4;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;;"
+            "ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;"])
+        self.assertEqual(result.stderr.decode(), "4 строки: подобрано 2, не подобрано 2\n"
+                         "Не читаются, переписаны как есть: Обследован\n")
+
+    def test_the_first_sheet_or_the_one_named(self):
+        workbook = openpyxl.Workbook()
+        workbook.active.title = "Свод"
+        workbook.active.append(["Итого", 3])
+        for row in sheet_rows(SAMPLE_CSV)[:2]:
+            workbook.create_sheet("Подстанции").append(row) if row[0] == "name" else \
+                workbook["Подстанции"].append(row)
+        workbook.save(self.path("in.xlsx"))
+        first = run(self.path("in.xlsx"))
+        self.assertEqual(first.returncode, 1)
+        self.assertIn("missing columns", first.stderr.decode())
+        named = run(self.path("in.xlsx"), "--sheet", "Подстанции")
+        self.assertEqual((named.returncode, len(named.stdout.decode().splitlines())), (0, 2))
+        absent = run(self.path("in.xlsx"), "--sheet", "Итоги")
+        self.assertEqual((absent.returncode, absent.stderr.decode()),
+                         (1, f"elevator-sizer-batch: {self.path('in.xlsx')}: the workbook has no "
+                             "sheet Итоги (it has: Свод, Подстанции)\n"))
+        csv = run(SAMPLE_CSV, "--sheet", "Подстанции")
+        self.assertEqual(csv.returncode, 1)
+
+
+
+class Language(Folder):
+    """Messages in the language of LANGUAGE or LC_MESSAGES, English otherwise; the table's
+    result titles follow its header whatever the language."""
+
+    def run_in(self, environment, *arguments):
+        return subprocess.run([PROGRAM, *arguments], capture_output=True, timeout=60,
+                              env={**os.environ, "LANGUAGE": "", **environment})
+
+    def test_help_in_russian_or_english(self):
+        cases = [({"LANGUAGE": "ru", "LC_ALL": "en_US.UTF-8"}, "Использование: elevator-sizer-batch"),
+                 ({"LC_ALL": "ru_RU.UTF-8"}, "Использование: elevator-sizer-batch"),
+                 ({"LC_ALL": "C"}, "Usage: elevator-sizer-batch"),
+                 ({"LANGUAGE": "ru", "LC_ALL": "C"}, "Usage: elevator-sizer-batch"),
+                 ({"LC_ALL": "en_US.UTF-8"}, "Usage: elevator-sizer-batch")]
+        for environment, start in cases:
+            with self.subTest(**environment):
+                result = self.run_in(environment, "--help")
+                self.assertEqual(result.returncode, 0)
+                self.assertTrue(result.stdout.decode().startswith(start), result.stdout[:80])
+        russian = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, "--help").stdout.decode()
+        self.assertIn("  кПа, kpa\n", russian)
+        self.assertIn("Код выхода: 0", russian)
+
+    def test_errors_and_notes_in_russian(self):
+        environment = {"LC_ALL": "ru_RU.UTF-8"}
+        self.assertEqual(self.run_in(environment, "--jobs", "0", "x").stderr.decode(),
+                         "elevator-sizer-batch: --jobs принимает число от 1 до 256\n"
+                         "Подробнее: «elevator-sizer-batch --help».\n")
+        self.assertEqual(self.run_in(environment, "missing.csv").stderr.decode(),
+                         "elevator-sizer-batch: missing.csv: не удаётся открыть: "
+                         "Нет такого файла или каталога\n")
+        columns = self.run_in(environment, self.write("in.csv", "p_in;p_out\n4;3,8\n"))
+        self.assertEqual(columns.stderr.decode(),
+                         f"elevator-sizer-batch: {self.path('in.csv')}:1: нет столбцов: "
+                         "t_supply, t_return, load, resistance, p_in_unit, p_out_unit, load_unit "
+                         "(p_unit может заменить обе единицы давления); в заголовке: p_in, p_out "
+                         "(известные программе названия: elevator-sizer-batch --help)\n")
+
+    def test_result_titles_follow_the_header_not_the_language(self):
+        result = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, self.write("in.csv", ALL_SIZED))
+        self.assertEqual(result.stdout.decode().splitlines()[0], BOM + HEADER + ";" + RESULTS)
 
 
 if __name__ == "__main__":

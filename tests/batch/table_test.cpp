@@ -63,7 +63,7 @@ class MemoryStream {
 std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal,
                       batch::Calculation calculation) {
   batch::DecodingSource decoded(source, std::nullopt);
-  batch::SizedRows rows(decoded, decimal, std::nullopt, calculation);
+  batch::SizedRows rows(decoded, decimal, std::nullopt, calculation, decoded.Encoded());
   const MemoryStream out;
   batch::CsvWriter writer(out.File(), rows.Dialect(), rows.Decimal(), rows.Header(), rows.Russian(),
                           decoded.Encoded(), rows.ResultColumns());
@@ -123,6 +123,9 @@ std::string Windows1251(std::string_view utf8) {
   "вместо 95,00 °C"
 #define THOUSAND_AND_TWO_HUNDRED_KW \
   ";ok;22,93;0,80;2,04;54,61;38,47;ЭН-05;4,54;\"" SHORT_HEAD_WARNING "; " MIXES_LESS_AT_1200_KW "\""
+#define INSTALLED_EN_04                                                                                                                                   \
+  "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 103,24 °C " \
+  "вместо 95,00 °C"
 #define NOT_A_NUMBER_WITH_POINT "Неправильный ввод данных. Дробные числа вводятся через точку!!!"
 
 const TableCase kTables[] = {
@@ -267,6 +270,14 @@ const TableCase kTables[] = {
      "Объект;" HEADER RUSSIAN_RESULTS "\nШкола № 5 «Юг»;" FIRST_EXAMPLE
      ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n",
      true},
+    // A spreadsheet saving Windows-1251, which has no ², writes «см²» as «см?».
+    {"windows1251_square_centimetres_written_with_a_question_mark",
+     "Объект;P1, кгс/см?;P2;Ед. изм.;T1;T2;Q;Ед. изм.;h\n"
+     "ТП-8;6;4;КГС/СМ?;130;70;1;Гкал/час;1,5\n",
+     std::nullopt,
+     "Объект;P1, кгс/см?;P2;Ед. изм.;T1;T2;Q;Ед. изм.;h" RUSSIAN_RESULTS
+     "\nТП-8;6;4;КГС/СМ?;130;70;1;Гкал/час;1,5;ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;\n",
+     true},
     {"russian_header_with_the_windows_labels",
      "Наименование;Давление на входе системы;Ед. изм.;Давление на выходе системы;Ед. изм.;"
      "Температура в подающем;Температура в обратном;Тепловая нагрузка;Ед. изм.;"
@@ -302,6 +313,56 @@ const TableCase kTables[] = {
             "4,079;кгс/см²;3,875;КГ/"
             "СМ²;115;70;93,04;квт;1;м;ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
             "\n"},
+    // A unit column named «Ед» was once dropped and 15 kPa read as 15 m (ЭН-01, 215,04 m needed).
+    {"unit_column_ed_gives_the_resistance_in_kilopascals",
+     "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Нагрузка;"
+     "Ед. изм.;Сопротивление;Ед\n"
+     "ТП-7;6;кгс/см2;4;кгс/см2;150;70;0,7;Гкал/час;15;кПа\n",
+     std::nullopt,
+     "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Нагрузка;"
+     "Ед. изм.;Сопротивление;Ед" RUSSIAN_RESULTS "\n"
+     "ТП-7;6;кгс/см2;4;кгс/см2;150;70;0,7;Гкал/час;15;кПа;ok;8,75;2,20;20,00;40,44;13,43;ЭН-04;"
+     "21,93;\"Располагаемого перепада недостаточно: 20,00 м при необходимых 21,93 "
+     "м; " INSTALLED_EN_04 "\"\n"},
+    {"units_in_the_header_cells",
+     "Объект;P1, кгс/см2;P2 (кгс/см²);Т1, °С;Т2 (°C);Нагрузка, кВт;Сопротивление (м)\n"
+     "ТП-8;6;4;130;70;1163;1,5\n",
+     std::nullopt,
+     "Объект;P1, кгс/см2;P2 (кгс/см²);Т1, °С;Т2 (°C);Нагрузка, кВт;Сопротивление "
+     "(м)" RUSSIAN_RESULTS "\n"
+     "ТП-8;6;4;130;70;1163;1,5;ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;\n"},
+    {"resistance_in_pascals_in_its_header",
+     "Наименование;P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;Сопротивление системы, Па\n"
+     "ТП-7;6;4;150;70;0,7;15000\n",
+     std::nullopt,
+     "Наименование;P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;Сопротивление системы, "
+     "Па" RUSSIAN_RESULTS "\n"
+     "ТП-7;6;4;150;70;0,7;15000;ok;8,75;2,20;20,00;40,44;13,43;ЭН-04;"
+     "21,93;\"Располагаемого перепада недостаточно: 20,00 м при необходимых 21,93 "
+     "м; " INSTALLED_EN_04 "\"\n"},
+    {"unit_column_agrees_with_its_header_or_is_refused_naming_both",
+     "Объект;Давление на входе, кПа;Ед.;P2;Единица;T1;T2;Q, Гкал/час;h, м\n"
+     "ТП-9;400;кПа;380;кПа;115;70;0,08;1\n"
+     "ТП-10;400;;380;кпа;115;70;0,08;1\n"
+     "ТП-11;400;кгс/см2;380;кПа;115;70;0,08;1\n",
+     std::nullopt,
+     "Объект;Давление на входе, кПа;Ед.;P2;Единица;T1;T2;Q, Гкал/час;h, м" RUSSIAN_RESULTS "\n"
+     "ТП-9;400;кПа;380;кПа;115;70;0,08;1;ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,"
+     "54;" SHORT_HEAD_WARNING "\n"
+     "ТП-10;400;;380;кпа;115;70;0,08;1;ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
+     "\n"
+     "ТП-11;400;кгс/см2;380;кПа;115;70;0,08;1;Единица в заголовке «Давление на входе, кПа» не та, "
+     "что в столбце Ед.: «кгс/см2»;;;;;;;;\n"},
+    {"a_unit_in_a_column_no_rule_places_refuses_its_row",
+     "name;" HEADER ";note;district\n"
+     "a;" FIRST_EXAMPLE ";угловой;Север\n"
+     "b;" FIRST_EXAMPLE ";кПа;Север\n",
+     std::nullopt,
+     "name;" HEADER ";note;district" RESULTS "\n"
+     "a;" FIRST_EXAMPLE
+     ";угловой;Север;ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+     "b;" FIRST_EXAMPLE ";кПа;Север;Столбец «note» содержит единицу «кПа», но не стоит сразу после "
+     "величины, к которой она относится;;;;;;;;\n"},
     {"blanks_as_thousands_in_figures_only",
      HEADER "\n"
             "4;Бар;3,8;Бар;115;70;1 200;кВт;1\n"
@@ -330,6 +391,20 @@ const TableCase kTables[] = {
      "a; b,4,bar,3.8,bar,115,70,0.08,Gcal/h,1,ok,1.78,0.80,2.04,15.21,10.71,ЭН-00,4.54,"
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n"},
 };
+
+// Every name of a unit column gives the unit of the figure right before it: 100 kPa of
+// resistance are 10,20 m, which need a head of 46,26 m.
+TEST(Tables, UnitColumnsByAnyOfTheirNames) {
+  for (const std::string_view name : {"Ед", "Ед.", "ед.", "ЕД", "Ед. изм.", "Ед.изм.", "ед изм",
+                                      "Единица", "Единицы", "Единица измерения", "Unit"}) {
+    const std::string header = "P1;" + std::string(name) + ";P2;p_out_unit;T1;T2;Q;" +
+                               std::string(name) + ";h;" + std::string(name) + "\n";
+    const std::string output = SizeTable(header + "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;100;кПа\n",
+                                         std::nullopt, Reading::Whole);
+    EXPECT_NE(output.find(";ok;1,78;0,80;2,04;8,51;10,71;;46,26;"), std::string::npos)
+        << name << ": " << output;
+  }
+}
 
 // CTest lists each row by what PrintTo gives.
 void PrintTo(const TableCase& table, std::ostream* out) { *out << table.name; }
@@ -385,6 +460,21 @@ const BrokenTableCase kBrokenTables[] = {
     // The record starts on line 3 with a quote that the next line closes too early.
     {"text_after_a_closing_quote", HEADER "\n" FIRST_EXAMPLE "\n4;\"Бар\n;3,8\"x;Бар\n",
      "столбец 2: текст после закрывающей кавычки поля", 3},
+    {"a_unit_column_after_a_figure_without_units",
+     "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Нагрузка;Ед.;"
+     "Сопротивление;Примечание;Ед\n",
+     "the column «Ед» (column 12) holds units, but the column before it, «Примечание», is no "
+     "figure that takes a unit: a unit column stands right after the figure whose unit it gives",
+     1},
+    {"a_unit_column_first", "Ед. изм.;" HEADER "\n",
+     "the column «Ед. изм.» (column 1) holds units, but it is the first column: a unit column "
+     "stands right after the figure whose unit it gives",
+     1},
+    {"a_header_unit_of_another_quantity",
+     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;Нагрузка, кгс/см2;resistance\n",
+     "the column «Нагрузка, кгс/см2» gives the unit «кгс/см2», which is no unit of a heat load", 1},
+    {"a_temperature_in_another_unit", "p_in;p_in_unit;p_out;p_out_unit;T1, °F\n",
+     "the column «T1, °F» gives the unit «°F», but it is read in °C", 1},
     {"columns_named_twice_by_two_names", "P1;" HEADER "\n",
      "the columns P1 and p_in name the same input", 1},
 };

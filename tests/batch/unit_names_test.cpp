@@ -4,12 +4,15 @@
 #include <string_view>
 
 #include "batch/unit_names.h"
+#include "sizing/calculation.h"
+#include "sizing/number.h"
 #include "sizing/units.h"
 
 namespace {
 
 using sizing::Unit;
 using sizing::UnitList;
+using namespace sizing::literals;
 
 struct NameCase {
   UnitList list;
@@ -67,6 +70,14 @@ TEST(UnitNames, NameTheirUnit) {
       {UnitList::PressureDrop, "м в. ст.", Unit::MetreOfWater},
       {UnitList::PressureDrop, "М В. СТ.", Unit::MetreOfWater},
       {UnitList::PressureDrop, "М В.СТБ.", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "м.вод.ст.", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "м вод.ст.", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "м.в.ст.", Unit::MetreOfWater},
+      {UnitList::PressureDrop, " м . в . с т . ", Unit::MetreOfWater},
+      {UnitList::PressureDrop, "кПа", Unit::Kilopascal},
+      {UnitList::PressureDrop, "Па", Unit::Pascal},
+      {UnitList::PressureDrop, "мм вод. ст.", Unit::MillimetreOfWater},
+      {UnitList::PressureDrop, "мм.в.ст.", Unit::MillimetreOfWater},
   };
   for (const NameCase& name : cases) {
     EXPECT_EQ(batch::UnitNamed(name.list, name.text), name.unit) << name.text;
@@ -84,9 +95,34 @@ TEST(UnitNames, EmptyUnknownOrOtherQuantitiesUnitsNameNone) {
       {UnitList::HeatLoad, "кПа", Unit::None},
       {UnitList::PressureDrop, "m в.стб.", Unit::None},
       {UnitList::PressureDrop, "атм", Unit::None},
+      {UnitList::PressureDrop, "МПа", Unit::None},
+      {UnitList::InPressure, "Па", Unit::None},
+      {UnitList::InPressure, "кгс/см?", Unit::None},
   };
   for (const NameCase& name : cases) {
     EXPECT_EQ(batch::UnitNamed(name.list, name.text), name.unit) << name.text;
+  }
+}
+
+// The resistance reaches the calculation in metres of water column, by the factors of the core.
+TEST(UnitNames, ResistanceFiguresInMetres) {
+  struct MetresCase {
+    std::string_view unit;
+    sizing::Number figure;
+    std::string_view metres;
+  };
+  const MetresCase cases[] = {
+      {"кПа", 15.0_ext, "1,53"},           {"kPa", 100.0_ext, "10,20"},
+      {"Па", 15000.0_ext, "1,53"},         {"Pa", 9806.65_ext, "1,00"},
+      {"мм вод. ст.", 1530.0_ext, "1,53"}, {"мм в.ст.", 1.0_ext, "0,00"},
+      {"м.вод.ст.", 1.53_ext, "1,53"},     {"м в.стб.", 15.0_ext, "15,00"},
+  };
+  for (const MetresCase& resistance : cases) {
+    const Unit unit = batch::UnitNamed(UnitList::PressureDrop, resistance.unit);
+    EXPECT_EQ(
+        sizing::FormatFixed2(sizing::ResistanceInMetres(resistance.figure, unit), {U',', U' '}),
+        resistance.metres)
+        << resistance.unit;
   }
 }
 

@@ -31,6 +31,7 @@ set(expected_files
     bin/elevator-sizer
     bin/elevator-sizer-batch
     ${desktop_entry}
+    share/locale/ru/LC_MESSAGES/elevator-sizer-batch.mo
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
     share/metainfo/${APP_ID}.metainfo.xml)
 file(GLOB_RECURSE installed_files LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")

@@ -107,6 +107,23 @@ TEST_F(DesignWarningTest, NoSizeFitsShowsTheThroatBelowTheSmallestSize) {
             "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)");
 }
 
+// The elevator to install, ЭН-04 with the nozzle bored to 20,1 mm, gives 99,54 °C where the
+// design asks for 95 °C: more than the 3 % the operating rules allow.
+TEST_F(DesignWarningTest, AnInstalledElevatorMixingTooLittleIsAFailedCheck) {
+  ChooseUnits({2, 2, 2, 1});
+  Type("edInPressure", "0,4");
+  Type("edOutPressure", "0,38");
+  Type("edTemprHigh", "150");
+  Type("edHeatLoad", "0,5");
+  PressSelect();
+  ASSERT_EQ(ResultBoxLines().size(), 9);
+  EXPECT_TRUE(DesignWarning()->isVisible());
+  EXPECT_TRUE(DesignWarningText().endsWith(
+      QStringLiteral("Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
+                     "него 99,54 °C вместо 95,00 °C")))
+      << DesignWarningText().toStdString();
+}
+
 // When the lines and the checks do not both fit, the box keeps its verdict in view above the
 // checks; the first lines are a scroll away, and none is hidden under the panel.
 TEST_F(DesignWarningTest, SeveralChecksEachOnItsOwnLineAndNoLineCovered) {

@@ -20,11 +20,18 @@ struct Columns {
   std::size_t count = 0;
   // The texts, in the calculation's order; empty for an optional text the table does not give.
   std::array<std::optional<std::size_t>, FieldCount> figures{};
-  // In the order of sizing::UnitList; empty for the resistance unit, which then is metres, and
-  // for a unit the calculation does not read.
+  // In the order of sizing::UnitList; empty for a unit the header gives with its figure, for the
+  // resistance unit, which then is metres, and for a unit the calculation does not read.
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> units{};
+  // A unit written in its figure's header cell («P1, кгс/см2»), by the same order, and that cell.
+  std::array<sizing::Unit, sizing::kUnitListCount> headerUnits{};
+  std::array<std::optional<std::size_t>, sizing::kUnitListCount> headerUnitCells{};
+  // Columns that no rule places, copied through as they are.
+  std::vector<std::size_t> copied;
   std::vector<std::string> names;  // the header's cells as written, for the rows' statuses
   bool russian = false;            // the header names its columns in Russian
+  // The table came as Windows-1251, where a spreadsheet writes the ² it lacks as '?'.
+  bool windows1251 = false;
 };
 
 // The sizing's, with its texts in the order of sizing::Edit.
@@ -36,14 +43,17 @@ using CheckColumns = Columns<sizing::kCheckFieldCount>;
 // Finds the columns by name, in any letter case and order: the English names p_in, p_in_unit,
 // p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance and, optionally,
 // resistance_unit and name (p_unit stands for both pressure units when neither has a column), or
-// the Russian ones of HeaderNamesHelp(). Other columns are the user's and are only carried along.
-// Throws InputError, with the header's line, naming every missing column and the columns found,
-// or a sizing column named twice.
-InputColumns FindInputColumns(const Record& header);
+// the Russian ones of HeaderNamesHelp(). A figure's unit may instead stand in its header cell
+// after a comma or in brackets («P1, кгс/см2», «Сопротивление (м)»), or in a unit column right
+// after it («Ед.», «Ед. изм.», «Единица»...). Other columns are the user's and are only carried
+// along. Throws InputError, with the header's line, naming every missing column and the columns
+// found, a sizing column named twice, a unit column that follows no figure with a unit, or a unit
+// in a header cell that is none of its figure's.
+InputColumns FindInputColumns(const Record& header, bool windows1251 = false);
 
 // As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм») in place of
 // load and load_unit.
-CheckColumns FindCheckColumns(const Record& header);
+CheckColumns FindCheckColumns(const Record& header, bool windows1251 = false);
 
 // The names a header may give each column, for --help and the README.
 std::string HeaderNamesHelp();

@@ -21,25 +21,41 @@ struct CsvDialect {
 struct Record {
   std::vector<std::string> fields;
   std::uint64_t line = 0;  // the physical line where the record starts, counted from 1
+  // A workbook's cell that holds no text or number but an error or a truth value, and where:
+  // «#ДЕЛ/0! in D7». Its row is refused.
+  std::string badCell;
+};
+
+// Where a table's records come from: a CSV text or a workbook's sheet.
+class RecordReader {
+ public:
+  virtual ~RecordReader() = default;
+
+  // How CSV written from this table is laid out.
+  virtual const CsvDialect& Dialect() const = 0;
+
+  // Fills `record` with the next record that has text; false at the end of the table. Throws
+  // InputError for a table that cannot be read.
+  virtual bool Next(Record& record) = 0;
 };
 
 // Reads RFC 4180 records one at a time: quoted fields with doubled quotes, delimiters and line
 // breaks inside; LF, CRLF or CR line ends; a UTF-8 byte-order mark. Blanks and tabs around a field
 // are dropped, those inside quotes kept. Records without any text (blank lines, and lines of
 // delimiters alone, as spreadsheets leave below a table) are skipped.
-class CsvReader {
+class CsvReader final : public RecordReader {
  public:
   // Reads ahead as far as the first line with text. Unless given, the delimiter is ';' when that
   // line holds one outside quotes, ',' otherwise.
   explicit CsvReader(ByteSource& source, std::optional<char> delimiter = std::nullopt);
 
-  const CsvDialect& Dialect() const { return dialect_; }
+  const CsvDialect& Dialect() const override { return dialect_; }
 
   // Fills `record` with the next record that has text; false at the end of the input. Throws
   // InputError, with the line where the record starts and the column where reading stopped, for a
   // quote out of place, an unclosed quote, a record too long to be one, or bytes that are not
   // UTF-8.
-  bool Next(Record& record);
+  bool Next(Record& record) override;
 
  private:
   enum class State { FieldStart, Unquoted, Quoted, ClosingQuote, AfterQuotedField };

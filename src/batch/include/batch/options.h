@@ -19,9 +19,12 @@ struct Options {
   std::optional<char32_t> decimal;   // none: by the input's delimiter
   std::optional<char> delimiter;     // none: as the header line shows it
   std::optional<Encoding> encoding;  // none: judged on the input
+  std::optional<std::string> sheet;  // a workbook's sheet to read; none: its first
   std::optional<unsigned> workers;   // threads that size rows; none: one per core
   bool quiet = false;
   bool check = false;  // check installed elevators instead of sizing
+  // UTF-8 CSV starts with one, so that a spreadsheet opened by a double click reads it as UTF-8.
+  bool byteOrderMark = true;
 };
 
 // What the command line asks for: a run, the help or the version, or nothing it understands.

@@ -41,8 +41,8 @@ std::size_t BytesHeld(const SizedRecord& row);
 // that held more gives it back once written, since most rows are far smaller.
 inline constexpr std::size_t kBytesKept = 128 * 1024;
 
-// Calculates and writes each row as it is submitted, on the caller's thread: for one core, and
-// for a build without threads (the page's Web Workers).
+// Calculates and writes each row as it is submitted, on the caller's thread: for one core, where
+// the system starts no thread, and for the page's Web Workers.
 std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer);
 
 }  // namespace batch

@@ -100,9 +100,49 @@ std::string FigureText(std::string_view text, char32_t decimal);
 // The separators the core reads and writes a row's figures with.
 sizing::Separators SeparatorsOf(char32_t decimal);
 
-// The unit a row gives in the column, if the table has one; otherwise the only resistance unit.
-sizing::Unit UnitInRow(const std::optional<std::size_t>& column, sizing::UnitList list,
-                       const Record& row);
+// Where a table gives one input's unit: a unit column, its figure's header cell, both or neither.
+struct UnitSource {
+  std::optional<std::size_t> column;
+  sizing::Unit headerUnit = sizing::Unit::None;
+  std::optional<std::size_t> headerCell;
+  bool windows1251 = false;
+};
+
+template <std::size_t FieldCount>
+UnitSource UnitSourceOf(const Columns<FieldCount>& columns, sizing::UnitList list) {
+  const auto at = static_cast<std::size_t>(list);
+  return {columns.units[at], columns.headerUnits[at], columns.headerUnitCells[at],
+          columns.windows1251};
+}
+
+// The unit of a row's input: its unit column's text, or where that is empty or missing the unit of
+// its figure's header, or where neither is given the only resistance unit.
+sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Record& row);
+
+// A row whose unit column names another unit than its figure's header, naming both.
+std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitList list,
+                                        const std::vector<std::string>& names, const Record& row);
+// A row where a column no rule places holds a unit, naming the column.
+std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
+                                        const std::vector<std::string>& names, const Record& row);
+
+// Why a row is not calculated before any of its figures is read: a workbook's cell holds an
+// error or a truth value, it does not fit the header, a
+// unit column names another unit than its figure's header, or a column no rule places holds a
+// unit, which would otherwise be dropped in silence.
+template <std::size_t FieldCount>
+std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns,
+                                          std::span<const sizing::UnitList> lists,
+                                          const Record& row) {
+  if (!row.badCell.empty()) return "В ячейке не число и не текст: " + row.badCell;
+  if (auto status = WrongFieldCount(columns.count, row)) return status;
+  for (const sizing::UnitList list : lists) {
+    if (auto status = UnitConflict(UnitSourceOf(columns, list), list, columns.names, row)) {
+      return status;
+    }
+  }
+  return UnplacedUnit(columns.copied, columns.names, row);
+}
 
 // A refusal's status: the window's message, then the column and text it is about, if any.
 std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include "batch/byte_source.h"
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
+#include "batch/encoding.h"
 #include "batch/sized_row.h"
 
 namespace batch {
@@ -32,12 +34,16 @@ class SizedRows {
  public:
   // Reads the header. `decimal` is the numbers' decimal separator, by default ',' for a table
   // separated by ';' and '.' for one separated by ','; `delimiter` the fields', by default as the
-  // header shows it. Throws InputError when the input has no header or the header lacks a column.
+  // header shows it; `encoding` the one the source was decoded from. Throws InputError when the
+  // input has no header or the header lacks a column.
   SizedRows(ByteSource& source, std::optional<char32_t> decimal,
             std::optional<char> delimiter = std::nullopt,
-            Calculation calculation = Calculation::Sizing);
+            Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8);
+  // The same for records from any reader, a workbook's sheet among them.
+  SizedRows(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
+            Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8);
 
-  const CsvDialect& Dialect() const { return reader_.Dialect(); }
+  const CsvDialect& Dialect() const { return reader_->Dialect(); }
   char32_t Decimal() const { return decimal_; }
   // The header's columns up to its last named one.
   const std::vector<std::string>& Header() const {
@@ -53,6 +59,8 @@ class SizedRows {
   bool Russian() const {
     return std::visit([](const auto& columns) { return columns.russian; }, columns_);
   }
+  // The header's columns that no rule places, copied through as they are.
+  std::vector<std::string> CopiedColumns() const;
   // The columns each row's result fills, after the input's own.
   std::span<const ResultColumnFormat> ResultColumns() const;
 
@@ -68,7 +76,7 @@ class SizedRows {
   void Calculate(SizedRecord& row) const;
 
  private:
-  CsvReader reader_;
+  std::unique_ptr<RecordReader> reader_;
   Record header_;
   std::variant<InputColumns, CheckColumns> columns_;
   char32_t decimal_;

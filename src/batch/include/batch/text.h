@@ -17,7 +17,8 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
 // of blanks (space, tab, no-break and narrow no-break space) as one space, none at the ends.
 std::string FoldedName(std::string_view text);
 
-// The same without any blanks, for unit spellings, which are written with and without them.
+// The same without any blanks or full stops, for unit spellings, which are written with and
+// without them (м вод. ст., м.вод.ст., мвод.ст).
 std::string FoldedUnit(std::string_view text);
 
 // True when the text holds a Cyrillic letter.

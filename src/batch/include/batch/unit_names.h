@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "sizing/units.h"
@@ -12,7 +13,17 @@ namespace batch {
 // Unit::None for an empty or unknown text, or a unit of another quantity.
 sizing::Unit UnitNamed(sizing::UnitList list, std::string_view text);
 
-// The resistance has one unit, so a table without a column for it means that one.
+// Every unit with each spelling a table may give it in, a line each, for --help and the page.
+std::string UnitSpellingsHelp();
+
+// A unit cell's text as it was meant: a spreadsheet saving Windows-1251, which has no ², writes
+// «кгс/см²» as «кгс/см?».
+std::string UnitText(std::string_view text, bool windows1251);
+
+// True when the text names a unit of any input: a column that holds such texts gives units.
+bool NamesSomeUnit(std::string_view text);
+
+// A table that gives the resistance no unit means the one unit of the window's list.
 inline constexpr sizing::Unit kOnlyResistanceUnit = sizing::Unit::MetreOfWater;
 
 }  // namespace batch

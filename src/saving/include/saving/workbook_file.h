@@ -21,14 +21,15 @@ inline XlsxCalls LinkedXlsxCalls() {
   return {&::workbook_new_opt, &::workbook_close, &::lxw_workbook_free, &::lxw_strerror};
 }
 
-// A workbook being written to `path`, a temporary file of a SafeFile: libxlsxwriter writes it only
-// at Close(), from scratch files of every part that go to the folder of `path`, so that a full disk
-// means one thing whichever of them it stops. Freed without a file when it is not closed.
+// A workbook being written to `temporaryPath`, a temporary file of a SafeFile: libxlsxwriter writes
+// it only at Close(), from scratch files of every part that go to the folder of `temporaryPath`, so
+// that a full disk means one thing whichever of them it stops. Freed without a file when it is not
+// closed.
 class WorkbookFile {
  public:
-  // `options` without its scratch folder, which is set here. Throws SaveError naming `file`, the
-  // file or folder the user knows, as every error here does.
-  WorkbookFile(const XlsxCalls& calls, const std::string& path, std::string file,
+  // `options` without its scratch folder, which is set here. Throws SaveError naming `finalName`,
+  // the file or folder the user knows, as every error here does.
+  WorkbookFile(const XlsxCalls& calls, const std::string& temporaryPath, std::string finalName,
                lxw_workbook_options options = {});
 
   lxw_workbook* Book() const { return book_.get(); }
@@ -51,8 +52,8 @@ class WorkbookFile {
   };
 
   XlsxCalls calls_;
-  std::string path_;
-  std::string file_;
+  std::string temporaryPath_;
+  std::string finalName_;
   std::string scratch_;  // outlives the workbook, whose options point at it
   std::unique_ptr<lxw_workbook, Free> book_;
 };

@@ -59,6 +59,8 @@ bool IsWrongResistance(Number pressureDrop);
 
 // A pressure as typed, in metres of water column; only for a pressure unit.
 Number InMetres(Number typed, Unit unit);
+// A resistance, in a unit the checks have found to be one of its, in metres of water column.
+Number ResistanceInMetres(Number typed, Unit unit);
 
 // The head at the inlet is the inlet pressure less the outlet pressure, both in metres.
 Number AvailableHead(Number inPressure, Number outPressure);

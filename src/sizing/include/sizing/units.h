@@ -20,6 +20,8 @@ enum class Unit {
   GigacaloriePerHour,
   Kilowatt,
   MetreOfWater,
+  Pascal,
+  MillimetreOfWater,
 };
 
 // The text a window's list shows for a unit not chosen yet.
@@ -58,14 +60,20 @@ inline constexpr std::array<HeatLoadUnit, 3> HeatLoadFactors{{
     {Unit::Kilowatt, "кВт", 0.000859845_ext},
 }};
 
-// The resistance is typed in metres of water column and used as typed, so it has no factor.
+// The resistance is worked in metres of water column. The window's list offers those alone; a
+// table may give it in the others, the kilopascal by the factor of the pressures' table and the
+// pascal by that factor's decimal shifted by three places more.
 struct PressureDropUnit {
   Unit unit;
   std::string_view name;
+  Number metresOfWaterPerUnit;
 };
 
-inline constexpr std::array<PressureDropUnit, 1> PressureDropUnits{{
-    {Unit::MetreOfWater, "м в.стб."},
+inline constexpr std::array<PressureDropUnit, 4> PressureDropUnits{{
+    {Unit::MetreOfWater, "м в.стб.", 1.0_ext},
+    {Unit::Kilopascal, "кПа", PressureFactors[3].metresOfWaterPerUnit},
+    {Unit::Pascal, "Па", 0.000101974477_ext},
+    {Unit::MillimetreOfWater, "мм вод. ст.", 0.001_ext},
 }};
 
 struct TElevator {
