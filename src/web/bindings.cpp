@@ -32,9 +32,9 @@ val Strings(const std::vector<std::string>& texts) {
   return array;
 }
 
-// The page's unit lists offer every unit the core has for the input, in the order of the core's
-// table: the window's units, then the kilopascal and the kilowatt that tables of many substations
-// use. Position 0 is the entry for no unit.
+// The page's unit lists offer every pressure and load unit the core has, in the order of the
+// core's tables: the window's units, then the kilopascal and the kilowatt that tables of many
+// substations use. Position 0 is the entry for no unit.
 std::vector<sizing::Unit> ListedUnits(UnitList list) {
   std::vector<sizing::Unit> units;
   const auto add = [&units](const auto& table) {
@@ -49,7 +49,8 @@ std::vector<sizing::Unit> ListedUnits(UnitList list) {
       add(sizing::HeatLoadFactors);
       break;
     case UnitList::PressureDrop:
-      add(sizing::PressureDropUnits);
+      // Metres alone, as in the window: the other resistance units are for tables.
+      units.push_back(sizing::Unit::MetreOfWater);
       break;
   }
   return units;
