@@ -41,6 +41,7 @@
 #include "batch/sized_rows.h"
 #include "csv_model.h"
 #include "fuzz_support.h"
+#include "sizing/catalogue.h"
 #include "sizing/sizing.h"
 
 namespace {

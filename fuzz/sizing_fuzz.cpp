@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "sizing/catalogue.h"
 #include "sizing/messages.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"

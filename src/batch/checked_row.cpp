@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "batch/text.h"
+#include "sizing/catalogue.h"
 #include "sizing/check_installed.h"
 
 namespace batch {

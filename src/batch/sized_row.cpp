@@ -6,6 +6,7 @@
 
 #include "batch/text.h"
 #include "batch/unit_names.h"
+#include "sizing/catalogue.h"
 #include "sizing/sizing.h"
 
 namespace batch {

@@ -7,18 +7,12 @@
 
 #include "sizing/arithmetic.h"
 #include "sizing/calculation.h"
+#include "sizing/catalogue.h"
 #include "sizing/constants.h"
 #include "sizing/design_checks.h"
 #include "sizing/messages.h"
 
 namespace sizing {
-
-namespace line {
-constexpr std::string_view kNozzleFlow = "Расход сетевой воды через сопло = ";
-constexpr std::string_view kCheckedMixing = "Коэффициент смешения = ";
-constexpr std::string_view kMixedTemperature = "Температура воды после элеватора = ";
-constexpr std::string_view kHeatOutput = "Тепловая мощность при обратной воде {} °C = {} Гкал/час";
-}  // namespace line
 
 namespace {
 
@@ -37,12 +31,6 @@ constexpr std::array<std::pair<CheckField, std::optional<Number> CheckFigures::*
     {CheckField::OutPressure, &CheckFigures::OutPressure},
     {CheckField::InPressure, &CheckFigures::InPressure},
 }};
-
-const TElevator* FindSize(std::string_view name) {
-  const auto found = std::find_if(SizeCatalogue.begin(), SizeCatalogue.end(),
-                                  [name](const TElevator& size) { return size.Name == name; });
-  return found == SizeCatalogue.end() ? nullptr : &*found;
-}
 
 Number Squared(Number value) { return Multiply(value, value); }
 

@@ -5,6 +5,7 @@
 
 #include "sizing/arithmetic.h"
 #include "sizing/calculation.h"
+#include "sizing/catalogue.h"
 #include "sizing/constants.h"
 #include "sizing/messages.h"
 #include "sizing/sizing.h"

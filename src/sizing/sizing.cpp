@@ -6,24 +6,13 @@
 
 #include "sizing/arithmetic.h"
 #include "sizing/calculation.h"
+#include "sizing/catalogue.h"
 #include "sizing/check_installed.h"
 #include "sizing/constants.h"
 #include "sizing/design_checks.h"
 #include "sizing/messages.h"
 
 namespace sizing {
-
-namespace line {
-constexpr std::string_view kWaterFlow = "Расход сетевой воды на отопление = ";
-constexpr std::string_view kMixingCoefficient = "Расчетный коэффициент смешения = ";
-constexpr std::string_view kThroat = "Диаметр горловины (камеры смешения) = ";
-constexpr std::string_view kNozzle = "Диаметр сопла (воронки) = ";
-constexpr std::string_view kDiameterUnit = " мм";
-constexpr std::string_view kResultHeading = "Результат подбора:";
-constexpr std::string_view kSizeFits = "Для Ваших параметров подходит регулирующий гидроэлеватор ";
-constexpr std::string_view kNoSizeFits =
-    "Для Ваших параметров регулирующий гидроэлеватор не плдходит";
-}  // namespace line
 
 namespace {
 
@@ -78,17 +67,6 @@ std::optional<SizingRefusal> InputRefusal(const Figures& typed, Number mixedTemp
   return std::nullopt;
 }
 
-std::string SeparatorName(char32_t separator) {
-  switch (separator) {
-    case U',':
-      return std::string(message::kCommaName);
-    case U'.':
-      return std::string(message::kPointName);
-    default:
-      return "«" + EncodeUtf8(separator) + "»";
-  }
-}
-
 Number MixingCoefficient(const Figures& typed, Number mixedTemperature) {
   return Divide(Subtract(typed.temprHigh, mixedTemperature),
                 Subtract(mixedTemperature, typed.temprLow));
@@ -100,17 +78,6 @@ Number ThroatDiameter(Number waterFlow, Number mixingCoefficient, Number pressur
   return Multiply(
       constant::kThroatCoefficient,
       SquareRoot(Multiply(Multiply(Add(mixingCoefficient, 1), waterFlow), rootOfConductance)));
-}
-
-// The number of catalogue rows whose throat does not exceed the computed one: the unrounded
-// diameter decides, so 14,996 mm (shown as 15,00) still fits no size.
-std::int32_t CountFittingSizes(Number throatDiameter) {
-  std::int32_t fitting = 0;
-  for (const TElevator& size : SizeCatalogue) {
-    if (Less(throatDiameter, size.Throat)) break;
-    ++fitting;
-  }
-  return fitting;
 }
 
 std::string Verdict(std::int32_t sizeIndex) {
@@ -259,11 +226,6 @@ void Remember(const SizingFigures& reached, SizingState& state) {
 }
 
 }  // namespace
-
-std::string message::NotANumber(Separators separators) {
-  std::string text(kNotANumber);
-  return text.replace(text.find(kCommaName), kCommaName.size(), SeparatorName(separators.decimal));
-}
 
 SizingOutcome SizeElevator(const SizingInputs& inputs) { return Sizing(inputs).Run(); }
 

@@ -15,6 +15,7 @@
 #include "js_bytes.h"
 #include "report/workbook.h"
 #include "saving/safe_file.h"
+#include "sizing/catalogue.h"
 #include "sizing/check_installed.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"

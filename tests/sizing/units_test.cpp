@@ -5,6 +5,7 @@
 
 #include "reference_numbers.h"
 #include "row_name.h"
+#include "sizing/catalogue.h"
 #include "sizing/constants.h"
 #include "sizing/units.h"
 

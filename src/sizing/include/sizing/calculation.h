@@ -79,13 +79,6 @@ std::string FigureLine(std::string_view label, Number value, std::string_view un
 // Puts each value in place of the next {} of the pattern.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
-// The texts of the lines both calculations write.
-namespace line {
-inline constexpr std::string_view kAvailableHead = "Располагаемый перепад на вводе = ";
-inline constexpr std::string_view kAvailableHeadUnit = " м";
-inline constexpr std::string_view kWaterFlowUnit = " т/час";
-}  // namespace line
-
 // A refusal's text and the input it is about.
 template <typename Input>
 struct Refusal {

@@ -5,8 +5,9 @@
 
 #include "sizing/number.h"
 
-// The fixed texts the sizing shows the engineer, kept exactly as they stand, misspellings
-// ("величну") included: they are the program's established wording.
+// Every text the core gives the engineer: the refusals, the result lines and the design checks, of
+// the sizing and of the check calculation. Kept exactly as they stand, misspellings ("величну",
+// "плдходит") included: they are the program's established wording.
 namespace sizing::message {
 
 // Refusals of the inputs, in the order they are checked.
@@ -28,7 +29,21 @@ inline constexpr std::string_view kSize = "Выберите типоразмер
 inline constexpr std::string_view kNozzle = "Неправильный диаметр сопла";
 
 // The conversion refusal under the given separators: kNotANumber itself under a decimal comma.
-std::string NotANumber(Separators separators);
+inline std::string NotANumber(Separators separators) {
+  std::string separator;
+  switch (separators.decimal) {
+    case U',':
+      separator = kCommaName;
+      break;
+    case U'.':
+      separator = kPointName;
+      break;
+    default:
+      separator = "«" + EncodeUtf8(separators.decimal) + "»";
+  }
+  std::string text(kNotANumber);
+  return text.replace(text.find(kCommaName), kCommaName.size(), separator);
+}
 
 // Faults of the checked arithmetic.
 inline constexpr std::string_view kDivisionByZero = "Division by zero";
@@ -36,6 +51,47 @@ inline constexpr std::string_view kInvalidOperation = "Invalid floating point op
 inline constexpr std::string_view kOverflow = "Floating point overflow";
 
 }  // namespace sizing::message
+
+// The result lines, in the order they are written: a label takes its figure, with two decimals and
+// the user's separator, and then its unit.
+namespace sizing::line {
+
+// The sizing's.
+inline constexpr std::string_view kWaterFlow = "Расход сетевой воды на отопление = ";
+inline constexpr std::string_view kWaterFlowUnit = " т/час";
+inline constexpr std::string_view kMixingCoefficient = "Расчетный коэффициент смешения = ";
+inline constexpr std::string_view kAvailableHead = "Располагаемый перепад на вводе = ";
+inline constexpr std::string_view kAvailableHeadUnit = " м";
+inline constexpr std::string_view kThroat = "Диаметр горловины (камеры смешения) = ";
+inline constexpr std::string_view kNozzle = "Диаметр сопла (воронки) = ";
+inline constexpr std::string_view kDiameterUnit = " мм";
+inline constexpr std::string_view kResultHeading = "Результат подбора:";
+inline constexpr std::string_view kSizeFits =
+    "Для Ваших параметров подходит регулирующий гидроэлеватор ";
+inline constexpr std::string_view kNoSizeFits =
+    "Для Ваших параметров регулирующий гидроэлеватор не плдходит";
+
+// The check calculation's, after its available head, written as the sizing's.
+inline constexpr std::string_view kNozzleFlow = "Расход сетевой воды через сопло = ";
+inline constexpr std::string_view kCheckedMixing = "Коэффициент смешения = ";
+inline constexpr std::string_view kMixedTemperature = "Температура воды после элеватора = ";
+inline constexpr std::string_view kTemperatureUnit = " °C";
+// Each {} takes a figure, in order.
+inline constexpr std::string_view kHeatOutput =
+    "Тепловая мощность при обратной воде {} °C = {} Гкал/час";
+
+// The elevator to install, the catalogue size with the nozzle to bore, and the nozzle a check
+// calculation gives for a design load.
+inline constexpr std::string_view kInstallHeading = "Элеватор к установке:";
+inline constexpr std::string_view kInstallSize = "Типоразмер элеватора: ";
+inline constexpr std::string_view kInstallThroat = "Диаметр горловины = ";
+inline constexpr std::string_view kInstallNozzle = "Диаметр сопла к расточке = {} мм";
+inline constexpr std::string_view kDesignMixedTemperature =
+    "Расчетная температура после элеватора = ";
+inline constexpr std::string_view kNozzleForLoad =
+    "Диаметр сопла для расчетной нагрузки = {} мм, к расточке {} мм";
+
+}  // namespace sizing::line
 
 // The design checks' texts, in the order the checks run; each {} takes a figure or a name, in
 // order.
@@ -63,19 +119,3 @@ inline constexpr std::string_view kMixesLessThanDesign =
     "Элеватор {} с горловиной {} мм подмешивает меньше расчетного: после него {} °C вместо {} °C";
 
 }  // namespace sizing::warning
-
-// The lines of the elevator to install, the catalogue size with the nozzle to bore, and of the
-// nozzle a check calculation gives for a design load.
-namespace sizing::line {
-
-inline constexpr std::string_view kInstallHeading = "Элеватор к установке:";
-inline constexpr std::string_view kInstallSize = "Типоразмер элеватора: ";
-inline constexpr std::string_view kInstallThroat = "Диаметр горловины = ";
-inline constexpr std::string_view kInstallNozzle = "Диаметр сопла к расточке = {} мм";
-inline constexpr std::string_view kDesignMixedTemperature =
-    "Расчетная температура после элеватора = ";
-inline constexpr std::string_view kTemperatureUnit = " °C";
-inline constexpr std::string_view kNozzleForLoad =
-    "Диаметр сопла для расчетной нагрузки = {} мм, к расточке {} мм";
-
-}  // namespace sizing::line

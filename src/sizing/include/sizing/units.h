@@ -76,22 +76,6 @@ inline constexpr std::array<PressureDropUnit, 4> PressureDropUnits{{
     {Unit::MillimetreOfWater, "мм вод. ст.", 0.001_ext},
 }};
 
-struct TElevator {
-  std::string_view Name;
-  Number Throat;  // mm
-};
-
-// Strictly ascending by throat: the choice of a size depends on that order.
-inline constexpr std::array<TElevator, 7> SizeCatalogue{{
-    {"ЭН-00", 15.0_ext},
-    {"ЭН-01", 20.0_ext},
-    {"ЭН-02", 25.0_ext},
-    {"ЭН-03", 30.0_ext},
-    {"ЭН-04", 35.0_ext},
-    {"ЭН-05", 47.0_ext},
-    {"ЭН-06", 59.0_ext},
-}};
-
 // The four inputs that take a unit.
 enum class UnitList { InPressure, OutPressure, HeatLoad, PressureDrop };
 
