@@ -10,16 +10,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "batch/byte_source.h"
 #include "batch/encoding.h"
-#include "batch/row_pipeline.h"
+#include "batch/file_source.h"
+#include "batch/parallel_pipeline.h"
 #include "batch/sized_rows.h"
+#include "batch/table_run.h"
 
 namespace {
 
@@ -49,6 +51,11 @@ class FormatOnly final : public batch::RowWriter {
   std::size_t characters_ = 0;
 };
 
+class Unseen final : public batch::RunProgress {
+ public:
+  void RowsRead(std::uint64_t /*rows*/) override {}
+};
+
 double SizeOnly(const char* table) {
   const Clock::time_point start = Clock::now();
   batch::FileSource file(table);
@@ -56,9 +63,8 @@ double SizeOnly(const char* table) {
   batch::SizedRows rows(input, std::nullopt);
   FormatOnly writer(rows.Decimal());
   const auto pipeline = batch::Pipeline(rows, writer, batch::WorkersForThisMachine());
-  while (rows.Read(pipeline->Slot())) pipeline->Keep();
-  pipeline->Finish();
-  writer.Finish();
+  Unseen progress;
+  batch::RunTable(rows, *pipeline, writer, progress);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

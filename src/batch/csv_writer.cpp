@@ -1,7 +1,5 @@
 #include "batch/csv_writer.h"
 
-#include <cerrno>
-#include <cstring>
 #include <type_traits>
 
 #include "batch/errors.h"
@@ -22,10 +20,6 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
     if (c == delimiter || c == kQuote || c == '\n' || c == '\r') return true;
   }
   return false;
-}
-
-[[noreturn]] void FailWrite() {
-  throw OutputError(std::string("cannot write: ") + std::strerror(errno));
 }
 
 }  // namespace
@@ -61,7 +55,7 @@ void CsvWriter::Write(const Record& input, const SizedRow& result) {
 
 void CsvWriter::Finish() {
   Flush();
-  if (std::fflush(out_) != 0) FailWrite();
+  if (std::fflush(out_) != 0) throw WriteFailure();
 }
 
 void CsvWriter::Field(std::string_view text) {
@@ -87,7 +81,7 @@ void CsvWriter::EndLine() {
 void CsvWriter::Flush() {
   if (encoding_ == Encoding::Windows1251) buffer_ = Windows1251FromUtf8(buffer_);
   if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
-    FailWrite();
+    throw WriteFailure();
   }
   buffer_.clear();
 }

@@ -1,5 +1,5 @@
-// The one file of the batch program that starts threads. The page's batch does not use it: its
-// Web Worker reads and sizes the rows in a loop of its own.
+// The one file of the batch program that starts threads; the page, in Web Workers, has none and
+// uses the serial pipeline's calculation.
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch/row_pipeline.h"
+#include "batch/parallel_pipeline.h"
 
 namespace batch {
 namespace {
@@ -29,7 +29,7 @@ struct Batch {
   std::vector<SizedRecord> rows;  // grown as rows come, so an idle part of the pool costs nothing
   std::size_t count = 0;
   std::size_t bytes = 0;  // held by its rows
-  bool sized = false;
+  bool calculated = false;
 };
 
 class Parallel final : public RowPipeline {
@@ -41,7 +41,7 @@ class Parallel final : public RowPipeline {
     threads_.reserve(workers + 1);
     if (!Start([this] { WriteInOrder(); })) return;
     for (unsigned started = 0; started < workers; ++started) {
-      if (!Start([this] { SizeHandedOver(); })) break;
+      if (!Start([this] { CalculateHandedOver(); })) break;
     }
   }
 
@@ -57,12 +57,12 @@ class Parallel final : public RowPipeline {
     Join();
   }
 
-  SizedRecord& Slot() override {
+  SizedRecord& RowToFill() override {
     if (filling_->count == filling_->rows.size()) filling_->rows.emplace_back();
     return filling_->rows[filling_->count];
   }
 
-  void Keep() override {
+  void Submit() override {
     filling_->bytes += BytesHeld(filling_->rows[filling_->count]);
     if (++filling_->count < kRowsPerBatch && filling_->bytes < kBytesKept) return;
     HandOver();
@@ -103,7 +103,7 @@ class Parallel final : public RowPipeline {
   void HandOver() {
     {
       const std::lock_guard lock(mutex_);
-      filling_->sized = false;
+      filling_->calculated = false;
       bytesInFlight_ += filling_->bytes;
       toSize_.push_back(filling_);
       inFlight_.push_back(filling_);
@@ -125,7 +125,7 @@ class Parallel final : public RowPipeline {
 
   bool Stopping() const { return abandoned_ || failure_; }
 
-  void Fail() {
+  void RecordFailure() {
     {
       const std::lock_guard lock(mutex_);
       if (!failure_) failure_ = std::current_exception();
@@ -133,7 +133,7 @@ class Parallel final : public RowPipeline {
     changed_.notify_all();
   }
 
-  void SizeHandedOver() {
+  void CalculateHandedOver() {
     for (;;) {
       Batch* batch = nullptr;
       {
@@ -144,13 +144,13 @@ class Parallel final : public RowPipeline {
         toSize_.pop_front();
       }
       try {
-        for (std::size_t i = 0; i < batch->count; ++i) rows_.Size(batch->rows[i]);
+        for (std::size_t i = 0; i < batch->count; ++i) rows_.Calculate(batch->rows[i]);
       } catch (...) {
-        return Fail();
+        return RecordFailure();
       }
       {
         const std::lock_guard lock(mutex_);
-        batch->sized = true;
+        batch->calculated = true;
       }
       changed_.notify_all();
     }
@@ -163,7 +163,7 @@ class Parallel final : public RowPipeline {
       {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] {
-          return (!inFlight_.empty() && inFlight_.front()->sized) ||
+          return (!inFlight_.empty() && inFlight_.front()->calculated) ||
                  (lastHandedOver_ && inFlight_.empty()) || Stopping();
         });
         if (Stopping() || inFlight_.empty()) return;
@@ -171,14 +171,10 @@ class Parallel final : public RowPipeline {
         inFlight_.pop_front();
       }
       try {
-        for (std::size_t i = 0; i < batch->count; ++i) {
-          const SizedRecord& row = batch->rows[i];
-          ++tally_.rows;
-          if (row.result.sized) ++tally_.sized;
-          writer_.Write(row.input, row.result);
-        }
+        for (std::size_t i = 0; i < batch->count; ++i)
+          WriteCounted(writer_, batch->rows[i], tally_);
       } catch (...) {
-        return Fail();
+        return RecordFailure();
       }
       // Rows keep their memory for the next ones, unless they took much more than most rows do.
       if (batch->bytes >= kBytesKept) batch->rows = {};

@@ -7,12 +7,10 @@ class Serial final : public RowPipeline {
  public:
   Serial(const SizedRows& rows, RowWriter& writer) : rows_(rows), writer_(writer) {}
 
-  SizedRecord& Slot() override { return row_; }
-  void Keep() override {
-    rows_.Size(row_);
-    ++tally_.rows;
-    if (row_.result.sized) ++tally_.sized;
-    writer_.Write(row_.input, row_.result);
+  SizedRecord& RowToFill() override { return row_; }
+  void Submit() override {
+    rows_.Calculate(row_);
+    WriteCounted(writer_, row_, tally_);
     if (BytesHeld(row_) >= kBytesKept) row_ = {};
   }
   Tally Finish() override { return tally_; }
@@ -25,6 +23,12 @@ class Serial final : public RowPipeline {
 };
 
 }  // namespace
+
+void WriteCounted(RowWriter& writer, const SizedRecord& row, Tally& tally) {
+  ++tally.rows;
+  if (row.result.sized) ++tally.completed;
+  writer.Write(row.input, row.result);
+}
 
 std::size_t BytesHeld(const SizedRecord& row) {
   static const std::size_t inside = std::string().capacity();  // a short text's, in the string

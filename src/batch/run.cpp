@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -12,16 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "batch/byte_source.h"
+#include "batch/c_file.h"
 #include "batch/csv_writer.h"
 #include "batch/encoding.h"
 #include "batch/ending_signals.h"
 #include "batch/errors.h"
+#include "batch/file_source.h"
 #include "batch/output_file.h"
+#include "batch/parallel_pipeline.h"
 #include "batch/progress.h"
-#include "batch/row_pipeline.h"
 #include "batch/sheet_reader.h"
 #include "batch/sized_rows.h"
+#include "batch/table_run.h"
 #include "batch/text.h"
 #include "batch/translation.h"
 #include "batch/workbook_writer.h"
@@ -46,21 +46,15 @@ void ComplainOfTheRun(const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", kProgramName, reason.c_str());
 }
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 constexpr std::size_t kCopyBuffer = 64 * 1024;
-
-std::string SystemReason() { return _("cannot write: ") + std::string(std::strerror(errno)); }
 
 void CopyToStandardOutput(std::FILE* spool) {
   std::rewind(spool);
   std::vector<char> buffer(kCopyBuffer);
   while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), spool)) {
-    if (std::fwrite(buffer.data(), 1, read, stdout) != read) throw OutputError(SystemReason());
+    if (std::fwrite(buffer.data(), 1, read, stdout) != read) throw WriteFailure();
   }
-  if (std::ferror(spool) || std::fflush(stdout) != 0) throw OutputError(SystemReason());
+  if (std::ferror(spool) || std::fflush(stdout) != 0) throw WriteFailure();
 }
 
 // Where the rows go: a file that appears only once it is complete, or standard output. Standard
@@ -87,7 +81,7 @@ class Output {
     }
     if (!pending_) {
       spool_.reset(std::tmpfile());
-      if (!spool_) throw OutputError(SystemReason());
+      if (!spool_) throw WriteFailure();
     }
     CsvDialect dialect = rows.Dialect();
     dialect.byteOrderMark = options_.byteOrderMark;
@@ -107,7 +101,7 @@ class Output {
  private:
   const Options& options_;
   std::optional<PendingFile> pending_;
-  std::unique_ptr<std::FILE, CloseFile> spool_;
+  OwnedFile spool_;
 };
 
 std::string Discard(std::optional<Output>& output) {
@@ -147,18 +141,16 @@ class Input {
   std::unique_ptr<RecordReader> reader_;
 };
 
-Tally SizeAll(SizedRows& rows, RowWriter& writer, const Input& input, Progress& progress,
-              unsigned workers) {
-  const std::unique_ptr<RowPipeline> pipeline = Pipeline(rows, writer, workers);
-  std::uint64_t read = 0;
-  while (rows.Read(pipeline->Slot())) {
-    pipeline->Keep();
-    progress.Update(++read, input.BytesRead());
-  }
-  const Tally tally = pipeline->Finish();
-  progress.Erase();
-  return tally;
-}
+// The progress line follows the file's bytes read, which only the program's input knows.
+class TerminalProgress final : public RunProgress {
+ public:
+  TerminalProgress(Progress& line, const Input& input) : line_(line), input_(input) {}
+  void RowsRead(std::uint64_t rows) override { line_.Update(rows, input_.BytesRead()); }
+
+ private:
+  Progress& line_;
+  const Input& input_;
+};
 
 constexpr WordForms kRussianRows{"строка", "строки", "строк"};
 
@@ -174,8 +166,8 @@ constexpr Outcomes kCheckOutcomes{"checked", "проверено", "не про�
 
 // In the header's language, as the result columns are.
 std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) {
-  const std::string sized = std::to_string(tally.sized);
-  const std::string refused = std::to_string(tally.rows - tally.sized);
+  const std::string sized = std::to_string(tally.completed);
+  const std::string refused = std::to_string(tally.rows - tally.completed);
   if (russian) {
     return Counted(tally.rows, kRussianRows) + ": " + std::string(outcomes.russianDone) + " " +
            sized + ", " + std::string(outcomes.russianNotDone) + " " + refused;
@@ -226,9 +218,11 @@ int RunBatch(const Options& options) {
                    options.check ? Calculation::Check : Calculation::Sizing, input.Encoded());
     const std::unique_ptr<RowWriter> writer = output->Writer(rows, input.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
-    const Tally tally =
-        SizeAll(rows, *writer, input, *progress, options.workers.value_or(WorkersForThisMachine()));
-    writer->Finish();
+    const std::unique_ptr<RowPipeline> pipeline =
+        Pipeline(rows, *writer, options.workers.value_or(WorkersForThisMachine()));
+    TerminalProgress shown(*progress, input);
+    const Tally tally = RunTable(rows, *pipeline, *writer, shown);
+    progress->Erase();
     output->Complete();
     if (!options.quiet) {
       std::fprintf(
@@ -236,7 +230,7 @@ int RunBatch(const Options& options) {
           Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
       NoteCopiedColumns(rows.CopiedColumns(), rows.Russian());
     }
-    return tally.sized == tally.rows ? kAllSized : kSomeRefused;
+    return tally.completed == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {
     if (progress) progress->Erase();
     Complain(inputName, error.Line(), (error.what() + Discard(output)).c_str());

@@ -61,13 +61,13 @@ std::span<const ResultColumnFormat> SizedRows::ResultColumns() const {
 
 bool SizedRows::Next(SizedRecord& row) {
   if (!Read(row)) return false;
-  Size(row);
+  Calculate(row);
   return true;
 }
 
 bool SizedRows::Read(SizedRecord& row) { return reader_->Next(row.input); }
 
-void SizedRows::Size(SizedRecord& row) const {
+void SizedRows::Calculate(SizedRecord& row) const {
   std::visit(
       [&](const auto& columns) {
         if (std::optional<std::string> status = OversizeCell(columns.names, row.input)) {

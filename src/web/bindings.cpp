@@ -1,6 +1,6 @@
-// What the page's JavaScript calls: the sizing, the report's workbook and the batch run, each
-// taking and giving plain JavaScript values. Nothing here decides anything the window or the batch
-// program does not decide the same way; it only carries values across.
+// What the page's JavaScript calls: the sizing, the check and the report's workbook (the batch has
+// its own file), each taking and giving plain JavaScript values. Nothing here decides anything the
+// window or the batch program does not decide the same way; it only carries values across.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -12,12 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "batch/byte_source.h"
-#include "batch/csv_writer.h"
-#include "batch/encoding.h"
-#include "batch/errors.h"
-#include "batch/sized_rows.h"
-#include "batch/workbook_writer.h"
+#include "js_bytes.h"
 #include "report/workbook.h"
 #include "saving/safe_file.h"
 #include "sizing/catalogue.h"
@@ -197,12 +192,7 @@ std::string TakeFile(const std::string& path) {
   return bytes;
 }
 
-val Bytes(const std::string& bytes) {
-  return val::global("Uint8Array")
-      .new_(emscripten::typed_memory_view(bytes.size(),
-                                          reinterpret_cast<const unsigned char*>(bytes.data())))
-      .call<val>("slice");
-}
+constexpr char kReportFailure[] = "Отчёт не записан: внутренняя ошибка";
 
 // Writes the workbook and gives it to the page with the outcome it shows, or the reason it could
 // not be written.
@@ -212,9 +202,12 @@ val Written(const report::SheetContent& content, val outcome, double created) {
   const std::string path = "/tmp/report.xlsx";
   try {
     report::WriteWorkbook(content, path, static_cast<std::time_t>(created));
-    result.set("workbook", Bytes(TakeFile(path)));
+    result.set("workbook", ArrayOf(TakeFile(path)));
   } catch (const saving::SaveError& error) {
     result.set("error", std::string(error.what()));
+  } catch (...) {
+    // Whatever else fails, the page shows it and stays usable.
+    result.set("error", std::string(kReportFailure));
   }
   return result;
 }
@@ -259,84 +252,6 @@ val CheckReport(const val& page, const std::string& dateLine, double created) {
   return Written(content, OutcomeOf(outcome, inputs.separators), created);
 }
 
-// Counts what the batch reader has taken, for the progress bar.
-class CountedSource final : public batch::ByteSource {
- public:
-  explicit CountedSource(const std::string& text) : source_(text) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t read = source_.Read(buffer, size);
-    bytesRead_ += read;
-    return read;
-  }
-  std::size_t BytesRead() const { return bytesRead_; }
-
- private:
-  batch::TextSource source_;
-  std::size_t bytesRead_ = 0;
-};
-
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-constexpr std::uint64_t kRowsPerProgress = 512;
-
-// The batch program's run on one table, written at once as CSV and as a workbook, exactly as
-// `elevator-sizer-batch TABLE` and `elevator-sizer-batch TABLE -o TABLE.xlsx` write them.
-// `progress` is called with the share of the table read so far.
-val Batch(const std::string& table, const val& progress) {
-  val result = val::object();
-  const std::string csvPath = "/tmp/batch.csv";
-  const std::string workbookPath = "/tmp/batch.xlsx";
-  try {
-    CountedSource source(table);
-    batch::DecodingSource decoded(source, std::nullopt);
-    batch::SizedRows rows(decoded, std::nullopt, std::nullopt, batch::Calculation::Sizing,
-                          decoded.Encoded());
-    std::unique_ptr<std::FILE, CloseFile> csvFile(std::fopen(csvPath.c_str(), "wb"));
-    if (!csvFile) throw batch::OutputError("cannot write the CSV table");
-    // With the byte-order mark by which a spreadsheet opened by a double click knows UTF-8.
-    batch::CsvDialect dialect = rows.Dialect();
-    dialect.byteOrderMark = true;
-    batch::CsvWriter csv(csvFile.get(), dialect, rows.Decimal(), rows.Header(), rows.Russian(),
-                         decoded.Encoded(), rows.ResultColumns());
-    auto workbook = rows.VisitColumns([&](const auto& columns) {
-      return std::make_unique<batch::WorkbookWriter>(workbookPath, columns, rows.Decimal(),
-                                                     batch::WorkbookWriter::kMostRowsPerSheet,
-                                                     rows.ResultColumns());
-    });
-    batch::SizedRecord row;
-    std::uint64_t count = 0;
-    std::uint64_t sized = 0;
-    while (rows.Next(row)) {
-      csv.Write(row.input, row.result);
-      workbook->Write(row.input, row.result);
-      ++count;
-      if (row.result.sized) ++sized;
-      if (count % kRowsPerProgress == 0) {
-        progress(static_cast<double>(source.BytesRead()) / static_cast<double>(table.size()));
-      }
-    }
-    csv.Finish();
-    workbook->Finish();
-    csvFile.reset();
-    result.set("rows", static_cast<double>(count));
-    result.set("sized", static_cast<double>(sized));
-    result.set("csv", Bytes(TakeFile(csvPath)));
-    result.set("workbook", Bytes(TakeFile(workbookPath)));
-  } catch (const batch::InputError& error) {
-    result.set("error", std::string(error.what()));
-    if (error.Line()) result.set("line", static_cast<double>(*error.Line()));
-  } catch (const batch::OutputError& error) {
-    result.set("error", std::string(error.what()));
-  } catch (const saving::SaveError& error) {
-    result.set("error", std::string(error.what()));
-  }
-  std::remove(csvPath.c_str());
-  std::remove(workbookPath.c_str());
-  return result;
-}
-
 }  // namespace
 }  // namespace web
 
@@ -347,5 +262,4 @@ EMSCRIPTEN_BINDINGS(elevator_sizer) {
   emscripten::function("check", &web::Check);
   emscripten::function("report", &web::Report);
   emscripten::function("checkReport", &web::CheckReport);
-  emscripten::function("batch", &web::Batch);
 }

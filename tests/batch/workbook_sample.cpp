@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "batch/byte_source.h"
 #include "batch/errors.h"
+#include "batch/file_source.h"
 #include "batch/sized_rows.h"
 #include "batch/workbook_writer.h"
 

@@ -222,6 +222,7 @@ function setUpTabs() {
 }
 
 function batchSummary(result) {
+  if (result.failure !== undefined) return `Подбор прерван: ${result.failure}. Таблицу можно выбрать снова.`;
   if (result.error !== undefined) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;
@@ -235,65 +236,6 @@ function offerBatchFile(id, bytes, name, type) {
   link.href = URL.createObjectURL(new Blob([bytes], { type }));
   link.download = name;
   link.hidden = false;
-}
-
-// The batch runs in a worker made from the core's own script and the worker's, both inlined in
-// the page: a page opened from a disk may not load a worker's script from a file.
-function setUpBatch(module) {
-  let workerUrl = null;  // made at the first table, so the page is ready sooner
-  const progress = byId('batch-progress');
-  const summary = byId('batch-summary');
-  let worker = null;
-
-  const run = async (file) => {
-    if (worker) worker.terminate();
-    if (!workerUrl) {
-      const source = [byId('core').textContent, byId('batch-worker').textContent];
-      workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
-    }
-    worker = new Worker(workerUrl);
-    for (const id of ['batch-xlsx', 'batch-csv']) byId(id).hidden = true;
-    summary.classList.remove('failed');
-    summary.textContent = `Подбор: ${file.name}…`;
-    progress.value = 0;
-    progress.hidden = false;
-    const table = new Uint8Array(await file.arrayBuffer());
-    performance.mark('batch-start');
-    worker.onmessage = ({ data }) => {
-      if (data.progress !== undefined) {
-        progress.value = data.progress;
-        return;
-      }
-      const result = data.result;
-      performance.mark('batch-end');
-      progress.value = 1;
-      summary.textContent = batchSummary(result);
-      summary.classList.toggle('failed', result.error !== undefined);
-      if (result.error === undefined) {
-        const stem = file.name.replace(/\.[^.]*$/, '');
-        offerBatchFile('batch-xlsx', result.workbook, `${stem}.xlsx`, MIME_XLSX);
-        offerBatchFile('batch-csv', result.csv, `${stem} подбор.csv`, MIME_CSV);
-      }
-      worker.terminate();
-      worker = null;
-    };
-    worker.postMessage({ module, table }, [table.buffer]);
-  };
-
-  byId('batch-file').addEventListener('change', (event) => {
-    if (event.target.files.length > 0) run(event.target.files[0]);
-  });
-  const zone = byId('drop-zone');
-  zone.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    zone.classList.add('over');
-  });
-  zone.addEventListener('dragleave', () => zone.classList.remove('over'));
-  zone.addEventListener('drop', (event) => {
-    event.preventDefault();
-    zone.classList.remove('over');
-    if (event.dataTransfer.files.length > 0) run(event.dataTransfer.files[0]);
-  });
 }
 
 // The core's WebAssembly stands in the page gzipped in base64, which the browser decodes, unpacks

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace batch {
@@ -26,28 +23,6 @@ class TextSource final : public ByteSource {
 
  private:
   std::string_view rest_;
-};
-
-// A file by its path, or standard input for "-".
-class FileSource final : public ByteSource {
- public:
-  // Throws InputError with the system's reason when the file cannot be opened.
-  explicit FileSource(const std::string& path);
-  ~FileSource() override;
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
-
-  std::size_t Read(char* buffer, std::size_t size) override;
-
-  std::uint64_t BytesRead() const { return bytesRead_; }
-  // Known for a regular file only.
-  std::optional<std::uint64_t> Size() const { return size_; }
-
- private:
-  int descriptor_;
-  bool owned_;
-  std::uint64_t bytesRead_ = 0;
-  std::optional<std::uint64_t> size_;
 };
 
 }  // namespace batch

@@ -64,7 +64,6 @@ class CsvReader final : public RecordReader {
   bool Fill();
   void ReadFirstLine(std::optional<char> delimiter);
   [[noreturn]] void Fail(std::string_view reason) const;
-  std::string_view FirstLineWithText();
   void Consume(char c, Record& record);
   void AppendRun(std::string& field, bool quoted);
   void StartField(Record& record);

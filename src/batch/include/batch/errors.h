@@ -27,4 +27,7 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The output error for the last write of the C library that failed, with the system's reason.
+OutputError WriteFailure();
+
 }  // namespace batch

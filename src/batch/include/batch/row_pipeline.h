@@ -9,22 +9,28 @@
 
 namespace batch {
 
+// What became of the rows written: how many, and how many of them reached their verdict (sized,
+// or checked, as the calculation is).
 struct Tally {
   std::uint64_t rows = 0;
-  std::uint64_t sized = 0;
+  std::uint64_t completed = 0;
 };
 
-// Where the rows read go to be sized and written, in input order and in flat memory: the caller
-// reads each row into Slot() and hands it over with Keep(). Only the caller reads the input, so
-// an output error never leaves the program waiting for a thread blocked on input that does not
-// end; the writer is the only stage that runs one row after another.
+// Writes a calculated row and counts it: the one place where rows leave a run.
+void WriteCounted(RowWriter& writer, const SizedRecord& row, Tally& tally);
+
+// Where the rows read go to be calculated and written, in input order and in flat memory: the
+// caller reads each row into RowToFill() and hands it over with Submit(). Only the caller reads
+// the input, so an output error never leaves the program waiting for a thread blocked on input
+// that does not end; the writer is the only stage that runs one row after another.
 class RowPipeline {
  public:
   virtual ~RowPipeline() = default;
-  virtual SizedRecord& Slot() = 0;
+  virtual SizedRecord& RowToFill() = 0;
   // Throws the writer's OutputError once it has failed.
-  virtual void Keep() = 0;
-  // Sizes and writes what is left and waits until all is written. Throws the writer's OutputError.
+  virtual void Submit() = 0;
+  // Calculates and writes what is left and waits until all is written. Throws the writer's
+  // OutputError.
   virtual Tally Finish() = 0;
 };
 
@@ -35,16 +41,8 @@ std::size_t BytesHeld(const SizedRecord& row);
 // that held more gives it back once written, since most rows are far smaller.
 inline constexpr std::size_t kBytesKept = 128 * 1024;
 
-// Sizes and writes each row as it is kept, on the caller's thread: for one core, and where the
-// system starts no thread.
+// Calculates and writes each row as it is submitted, on the caller's thread: for one core, where
+// the system starts no thread, and for the page's Web Workers.
 std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer);
-
-// Sizes rows on `workers` threads besides the caller's reading and one writing thread; one
-// worker or fewer gives the serial pipeline, with no thread at all, and so does a system that
-// refuses to start the writing thread and a first worker.
-std::unique_ptr<RowPipeline> Pipeline(const SizedRows& rows, RowWriter& writer, unsigned workers);
-
-// As many workers as the machine has cores.
-unsigned WorkersForThisMachine();
 
 }  // namespace batch

@@ -70,10 +70,10 @@ class SizedRows {
   // the same record again reuses its memory.
   bool Next(SizedRecord& row);
 
-  // The two halves of Next: reading, which only one thread may do, and sizing, which any number
-  // of threads may do at once, each on a row of its own.
+  // The two halves of Next: reading, which only one thread may do, and the calculation (sizing or
+  // check), which any number of threads may do at once, each on a row of its own.
   bool Read(SizedRecord& row);
-  void Size(SizedRecord& row) const;
+  void Calculate(SizedRecord& row) const;
 
  private:
   std::unique_ptr<RecordReader> reader_;

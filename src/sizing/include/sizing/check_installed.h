@@ -70,21 +70,9 @@ struct CheckFigures {
 // The input a refusal is about: a text, the size or a unit list; nothing when none was refused.
 using CheckRefusedInput = std::variant<std::monostate, CheckField, UnitList>;
 
-struct CheckOutcome {
-  // The result lines in order: five for a complete check that mixes (three when the mixing comes
-  // out below 0) and one more with a design load; those before the stop otherwise.
-  std::vector<std::string> lines;
-  Stop stop = Stop::None;
-  std::string stopMessage;  // the refusal or the fault's message; empty when the check completed
-  CheckRefusedInput refused;
-  CheckFigures figures;
-  // Only for a complete check: the head the elevator needs at the mixing it gives, and the texts
-  // of the failed checks in their fixed order.
-  std::optional<Number> requiredHead;
-  std::vector<std::string> warnings;
-
-  bool Complete() const { return stop == Stop::None; }
-};
+// Five lines for a complete check that mixes (three when the mixing comes out below 0) and one
+// more with a design load; the head is the one the elevator needs at the mixing it gives.
+using CheckOutcome = CalculationOutcome<CheckRefusedInput, CheckFigures>;
 
 inline constexpr int kCheckLineCount = 5;
 

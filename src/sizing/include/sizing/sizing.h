@@ -79,24 +79,31 @@ enum class Stop {
 // or the edit whose text was refused or fails a check; nothing when the run was not refused.
 using RefusedInput = std::variant<std::monostate, Edit, UnitList>;
 
-struct SizingOutcome {
-  // The result lines in order: nine for a complete run, those before the stop otherwise.
+// What the sizing and the check calculation give alike, each with the inputs a refusal can be
+// about and the figures it reaches.
+template <typename Refused, typename Figures>
+struct CalculationOutcome {
+  // The result lines in order: all of them for a complete run, those before the stop otherwise.
   std::vector<std::string> lines;
   Stop stop = Stop::None;
   std::string stopMessage;  // the refusal or the fault's message; empty when the run completed
-  RefusedInput refused;
+  Refused refused;
+  Figures figures;
+  // Only for a complete run: the head the elevator needs, and the texts of the failed checks in
+  // their fixed order (none when the elevator can work).
+  std::optional<Number> requiredHead;
+  std::vector<std::string> warnings;
+
+  // The run reached its verdict.
+  bool Complete() const { return stop == Stop::None; }
+};
+
+struct SizingOutcome : CalculationOutcome<RefusedInput, SizingFigures> {
   // -1 when the run stopped early, otherwise the number of catalogue rows whose throat does not
   // exceed the computed one (0 to 7).
   std::int32_t sizeIndex = -1;
-  SizingFigures figures;
-  // Only for a complete run: the head the elevator needs, and the texts of the failed design
-  // checks in their fixed order (none when the design can work).
-  std::optional<Number> requiredHead;
-  std::vector<std::string> warnings;
   // Only for a complete run that chose a size.
   std::optional<InstalledElevator> installed;
-
-  bool Complete() const { return sizeIndex >= 0; }
 };
 
 // The sizing itself: checks the inputs, computes the figures, chooses the size and checks the

@@ -1,0 +1,114 @@
+"""The page's batch on long tables against the batch program in the same run: rows per second
+(the page writing CSV and workbook at once, the program CSV then workbook), and the browser's
+peak memory during the page's run, as tab-separated rows like web_bench.py's.
+
+Usage: web_batch_bench.py PAGE BATCH_PROGRAM BATCH_SAMPLE [ROWS...]   (default 100000 1000000)
+
+Memory is the proportional set size (PSS) of every process of the browser, summed, sampled ten
+times a second; the machine is shared, so run it when it is quiet.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests", "web")]
+from page_test import start_browser  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+from batch_pool_test import repeated_sample  # noqa: E402
+from web_bench import row, wait_ready  # noqa: E402
+
+SAMPLE_SECONDS = 0.1
+
+
+def descendants(pid):
+    children = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/children") as f:
+                children += [int(child) for child in f.read().split()]
+        except OSError:
+            pass
+    return children + [grandchild for child in children for grandchild in descendants(child)]
+
+
+def pss_kib(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            return next(int(line.split()[1]) for line in f if line.startswith("Pss:"))
+    except (OSError, StopIteration):
+        return 0
+
+
+class PeakMemory:
+    """The browser's summed PSS, sampled until stopped; the peak in MB."""
+
+    def __init__(self, driver_pid):
+        self.driver_pid = driver_pid
+        self.peak = 0
+        self.running = True
+        self.thread = threading.Thread(target=self.sample)
+        self.thread.start()
+
+    def sample(self):
+        while self.running:
+            total = sum(pss_kib(pid) for pid in descendants(self.driver_pid))
+            self.peak = max(self.peak, total)
+            time.sleep(SAMPLE_SECONDS)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        return self.peak / 1024
+
+
+def page_run(browser, page, table):
+    browser.get("file://" + page)
+    wait_ready(browser)
+    memory = PeakMemory(browser.service.process.pid)
+    browser.find_element(By.ID, "batch-file").send_keys(table)
+    WebDriverWait(browser, 3600, poll_frequency=1).until(
+        lambda b: b.find_element(By.ID, "batch-csv").is_displayed()
+        or "Подбор:" not in b.find_element(By.ID, "batch-summary").text)
+    peak = memory.stop()
+    summary = browser.find_element(By.ID, "batch-summary").text
+    seconds = browser.execute_script(
+        "return performance.measure('batch', 'batch-start', 'batch-end').duration") / 1000
+    return seconds, peak, summary
+
+
+def program_run(program, table, folder):
+    start = time.perf_counter()
+    subprocess.run([program, "-q", table], stdout=subprocess.DEVNULL, check=False)
+    subprocess.run([program, "-q", "--force", table, "-o", os.path.join(folder, "d.xlsx")],
+                   check=False)
+    return time.perf_counter() - start
+
+
+def main():
+    page, program, sample = sys.argv[1:4]
+    counts = [int(count) for count in sys.argv[4:]] or [100_000, 1_000_000]
+    page = os.path.abspath(page)
+    with tempfile.TemporaryDirectory() as folder:
+        browser = start_browser("ru-RU", folder)
+        try:
+            for rows in counts:
+                table = repeated_sample(sample, folder, rows)
+                seconds, peak, summary = page_run(browser, page, table)
+                theirs = program_run(program, table, folder)
+                print(f"# {rows} rows: {summary}", file=sys.stderr)
+                row(f"Web page: batch of {rows} rows, CSV and workbook",
+                    "elevator-sizer-batch, CSV then workbook", rows / seconds, rows / theirs,
+                    "rows/s")
+                row(f"Web page: browser's peak memory, batch of {rows} rows", "-", peak, 0, "MB")
+                os.unlink(table)
+        finally:
+            browser.quit()
+
+
+if __name__ == "__main__":
+    main()
