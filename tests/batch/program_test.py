@@ -326,6 +326,11 @@ class Exhaustion(Folder):
     def test_threads_the_system_refuses_mean_fewer_threads(self):
         """Each thread's stack takes address space: 256 of them, of 8 MiB each, do not fit in
         600 MB."""
+        # AddressSanitizer reserves terabytes of address space for its shadow memory at start-up,
+        # so a program built with it cannot run under any such limit.
+        with open(PROGRAM, "rb") as program:
+            if b"__asan_init" in program.read():
+                self.skipTest("the program is built with AddressSanitizer")
         def little_memory():
             stack = 8 * 1024 * 1024
             hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
