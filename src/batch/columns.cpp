@@ -354,7 +354,11 @@ Columns<FieldCount> FindColumns(const Record& header,
   columns.russian = IsRussianHeader(columns.names);
   columns.windows1251 = windows1251;
   std::vector<std::string> missing;
-  const auto miss = [&](Role role) { missing.emplace_back(FirstName(role, columns.russian)); };
+  std::vector<std::string> missingInRussian;
+  const auto miss = [&](Role role) {
+    missing.emplace_back(FirstName(role, columns.russian));
+    missingInRussian.emplace_back(FirstName(role, true));
+  };
 
   for (const auto& [role, field] : figureRoles) {
     if (const auto column = roles.Find(role, columns.names)) {
@@ -385,18 +389,32 @@ Columns<FieldCount> FindColumns(const Record& header,
     if (!column && unit.required && !columns.headerUnitCells[list]) miss(unit.unit);
   }
   if (missing.empty()) {
-    columns.copied = CopiedColumns(columns, roles.Find(Role::Name, columns.names));
+    columns.name = roles.Find(Role::Name, columns.names);
+    columns.copied = CopiedColumns(columns, columns.name);
     return columns;
   }
 
   std::string reason = _("missing columns: ") + Joined(missing, ", ");
+  std::optional<std::string> sharedInRussian;
   if (!pressureUnitNamed && !shared) {
     reason += " (" + std::string(FirstName(Role::SharedPressureUnit, columns.russian)) +
               _(" may stand for both pressure units)");
+    sharedInRussian = FirstName(Role::SharedPressureUnit, true);
   }
   reason += _("; the header has: ") + Joined(columns.names, ", ") +
             _(" (the names the program knows: elevator-sizer-batch --help)");
-  throw InputError(reason, roles.Line());
+  throw MissingColumnsError(
+      reason, roles.Line(),
+      {std::move(missingInRussian), std::move(sharedInRussian), columns.names});
+}
+
+// A column that only the check of installed elevators reads.
+bool OnlyChecked(Role role) {
+  const auto reads = [role](const auto& roles) {
+    return std::any_of(roles.begin(), roles.end(),
+                       [role](const auto& pair) { return pair.first == role; });
+  };
+  return reads(kCheckFigureRoles) && !reads(kFigureRoles);
 }
 
 }  // namespace
@@ -410,20 +428,25 @@ CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
                                                windows1251);
 }
 
-std::string HeaderNamesHelp() {
-  std::string help;
+std::vector<AcceptedColumn> AcceptedColumns() {
+  std::vector<AcceptedColumn> accepted;
   std::optional<Role> previous;
   for (const ColumnName& name : kColumnNames) {
-    if (name.role == previous) {
-      help += ", ";
-    } else {
-      if (previous) help += "\n";
-      help += "  ";
+    if (name.role != previous) {
+      accepted.push_back({FirstName(name.role, true), {}, OnlyChecked(name.role)});
     }
-    help += name.name;
+    accepted.back().names.push_back(name.name);
     previous = name.role;
   }
-  return help + "\n";
+  return accepted;
+}
+
+std::string HeaderNamesHelp() {
+  std::string help;
+  for (const AcceptedColumn& column : AcceptedColumns()) {
+    help += "  " + Joined(column.names, ", ") + "\n";
+  }
+  return help;
 }
 
 }  // namespace batch

@@ -67,15 +67,6 @@ std::string Fold(std::string_view text, bool keepBlanks) {
 
 }  // namespace
 
-std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string joined;
-  for (const std::string& text : texts) {
-    if (!joined.empty()) joined += separator;
-    joined += text;
-  }
-  return joined;
-}
-
 std::string FoldedName(std::string_view text) { return Fold(text, true); }
 
 std::string FoldedUnit(std::string_view text) { return Fold(text, false); }

@@ -83,10 +83,10 @@ Unit Named(std::string_view text) {
 
 }  // namespace
 
-std::string UnitSpellingsHelp() {
-  std::string help;
+std::vector<std::vector<std::string_view>> UnitSpellings() {
+  std::vector<std::vector<std::string_view>> every;
   for (const Unit unit : kEveryUnit) {
-    std::vector<std::string_view> spellings;
+    std::vector<std::string_view>& spellings = every.emplace_back();
     const auto add = [&spellings](std::string_view text) {
       if (!text.empty() && std::find(spellings.begin(), spellings.end(), text) == spellings.end()) {
         spellings.push_back(text);
@@ -96,12 +96,14 @@ std::string UnitSpellingsHelp() {
     for (const Spelling& spelling : kSpellings) {
       if (spelling.unit == unit) add(spelling.text);
     }
-    help += "  ";
-    for (const std::string_view text : spellings) {
-      if (text != spellings.front()) help += ", ";
-      help += text;
-    }
-    help += "\n";
+  }
+  return every;
+}
+
+std::string UnitSpellingsHelp() {
+  std::string help;
+  for (const std::vector<std::string_view>& spellings : UnitSpellings()) {
+    help += "  " + Joined(spellings, ", ") + "\n";
   }
   return help;
 }

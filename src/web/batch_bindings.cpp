@@ -24,6 +24,7 @@
 #include "batch/sized_rows.h"
 #include "batch/table_run.h"
 #include "batch/workbook_writer.h"
+#include "batch_results.h"
 #include "js_bytes.h"
 #include "packed_rows.h"
 #include "saving/safe_file.h"
@@ -56,6 +57,8 @@ template <typename Work>
 val Guarded(const Work& work) {
   try {
     return work();
+  } catch (const batch::MissingColumnsError& error) {
+    return MissingColumnsEnding(error);
   } catch (const batch::InputError& error) {
     val result = Ending("error", error.what());
     if (error.Line()) result.set("line", static_cast<double>(*error.Line()));
@@ -125,9 +128,12 @@ class PostingPipeline final : public batch::RowPipeline {
   void PostRest() {
     if (count_ > 0) Post();
   }
-  void WriteBack(std::string_view packed, batch::RowWriter& writer) {
+  // Gives the rows written.
+  const std::vector<batch::SizedRecord>& WriteBack(std::string_view packed,
+                                                   batch::RowWriter& writer) {
     UnpackRows(packed, written_);
     for (const batch::SizedRecord& row : written_) batch::WriteCounted(writer, row, tally_);
+    return written_;
   }
   batch::Tally Finish() override { return tally_; }
 
@@ -208,7 +214,9 @@ class PageRun {
   // A batch calculated, in input order.
   val WriteBack(const val& packed) {
     return Guarded([&] {
-      pipeline_.WriteBack(BytesOf(packed), *workbook_);
+      for (const batch::SizedRecord& row : pipeline_.WriteBack(BytesOf(packed), *workbook_)) {
+        results_->Add(row);
+      }
       return val::object();
     });
   }
@@ -221,6 +229,7 @@ class PageRun {
       result.set("rows", static_cast<double>(tally.rows));
       result.set("sized", static_cast<double>(tally.completed));
       result.set("workbook", WorkbookPieces());
+      result.set("table", results_->Shown());
       return result;
     });
   }
@@ -246,6 +255,8 @@ class PageRun {
                                                      rows_->ResultColumns());
     });
     run_.emplace(*rows_, pipeline_, progress_);
+    results_.emplace(rows_->VisitColumns([](const auto& columns) { return columns.name; }),
+                     rows_->Decimal());
   }
 
   FedSource source_;
@@ -255,6 +266,7 @@ class PageRun {
   std::optional<batch::SizedRows> rows_;
   std::unique_ptr<batch::WorkbookWriter> workbook_;
   std::optional<batch::TableRun> run_;
+  std::optional<ResultsTable> results_;
 };
 
 // A growing buffer in memory that the CSV writer writes through stdio.

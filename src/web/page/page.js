@@ -223,6 +223,7 @@ function setUpTabs() {
 
 function batchSummary(result) {
   if (result.failure !== undefined) return `Подбор прерван: ${result.failure}. Таблицу можно выбрать снова.`;
+  if (result.missing !== undefined) return missingColumnsText(result);
   if (result.error !== undefined) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;
@@ -256,6 +257,7 @@ compileCore().then((module) => instantiateCore(module).then((core) => {
     new RememberedForm(SIZING, 'sizing'), new RememberedForm(CHECK, 'check')]);
   setUpPrintout([SIZING, CHECK]);
   setUpBatch(module);
+  showAcceptedColumns(core);
   document.body.dataset.ready = 'true';
   performance.mark('elevator-sizer-ready');
 }));

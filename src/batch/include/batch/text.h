@@ -10,8 +10,16 @@
 // written with the word form their number takes.
 namespace batch {
 
-// The texts in order, with the separator between each two.
-std::string Joined(const std::vector<std::string>& texts, std::string_view separator);
+// The texts (strings or string views) in order, with the separator between each two.
+template <typename Texts>
+std::string Joined(const Texts& texts, std::string_view separator) {
+  std::string joined;
+  for (const auto& text : texts) {
+    if (!joined.empty()) joined += separator;
+    joined += text;
+  }
+  return joined;
+}
 
 // A name as a reader compares it: Latin and Cyrillic letters in lower case, ё as е, and every run
 // of blanks (space, tab, no-break and narrow no-break space) as one space, none at the ends.

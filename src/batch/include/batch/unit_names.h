@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sizing/units.h"
 
@@ -13,7 +14,10 @@ namespace batch {
 // Unit::None for an empty or unknown text, or a unit of another quantity.
 sizing::Unit UnitNamed(sizing::UnitList list, std::string_view text);
 
-// Every unit with each spelling a table may give it in, a line each, for --help and the page.
+// Every unit with each spelling a table may give it in, the window's first, for the page's list.
+std::vector<std::vector<std::string_view>> UnitSpellings();
+
+// The same, a line each, for --help.
 std::string UnitSpellingsHelp();
 
 // A unit cell's text as it was meant: a spreadsheet saving Windows-1251, which has no ², writes
