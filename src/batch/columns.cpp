@@ -201,7 +201,7 @@ std::optional<NameAndUnit> SplitUnit(std::string_view cell) {
 // Figures read in one unit alone, however a header writes it.
 struct FixedUnit {
   Role role;
-  std::string_view unit;
+  std::string_view unit;                      // null-terminated, for the translation
   std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
 };
 
@@ -225,7 +225,8 @@ const UnitRole* UnitRoleOfFigure(Role figure) {
   return nullptr;
 }
 
-// What each list's figure measures, for a unit in a header that is none of its.
+// What each list's figure measures, for a unit in a header that is none of its; null-terminated,
+// for the translation.
 constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantityNames{
     "a pressure", "a pressure", "a heat load", "a resistance"};
 
@@ -281,17 +282,17 @@ class HeaderRoles {
           fixed->spellings.end()) {
         return role;
       }
-      throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
-                           ", but it is read in " + std::string(fixed->unit),
+      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
+                           Quoted(split->unit) + _(", but it is read in ") + _(fixed->unit.data()),
                        line_);
     }
     const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
     if (!unit) return std::nullopt;
     units_[column] = UnitNamed(unit->list, UnitText(split->unit, windows1251));
     if (units_[column] == sizing::Unit::None) {
-      throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
-                           ", which is no unit of " +
-                           std::string(kQuantityNames[static_cast<std::size_t>(unit->list)]),
+      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
+                           Quoted(split->unit) + _(", which is no unit of ") +
+                           _(kQuantityNames[static_cast<std::size_t>(unit->list)].data()),
                        line_);
     }
     return role;
@@ -302,13 +303,13 @@ class HeaderRoles {
     if (column > 0 && roles_[column - 1]) {
       if (const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1])) return unit->unit;
     }
-    const std::string where = "the column " + Quoted(cells[column]) + " (column " +
-                              std::to_string(column + 1) + ") holds units, but ";
+    const std::string where = _("the column ") + Quoted(cells[column]) + _(" (column ") +
+                              std::to_string(column + 1) + _(") holds units, but ");
     throw InputError(where +
-                         (column == 0 ? std::string("it is the first column")
-                                      : "the column before it, " + Quoted(cells[column - 1]) +
-                                            ", is no figure that takes a unit") +
-                         ": a unit column stands right after the figure whose unit it gives",
+                         (column == 0 ? std::string(_("it is the first column"))
+                                      : _("the column before it, ") + Quoted(cells[column - 1]) +
+                                            _(", is no figure that takes a unit")) +
+                         _(": a unit column stands right after the figure whose unit it gives"),
                      line_);
   }
 

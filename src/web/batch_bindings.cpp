@@ -57,12 +57,8 @@ template <typename Work>
 val Guarded(const Work& work) {
   try {
     return work();
-  } catch (const batch::MissingColumnsError& error) {
-    return MissingColumnsEnding(error);
   } catch (const batch::InputError& error) {
-    val result = Ending("error", error.what());
-    if (error.Line()) result.set("line", static_cast<double>(*error.Line()));
-    return result;
+    return InputEnding(error);
   } catch (const batch::OutputError& error) {
     return Ending("error", error.what());
   } catch (const saving::SaveError& error) {

@@ -79,14 +79,18 @@ val ResultsTable::Shown() const {
   return table;
 }
 
-val MissingColumnsEnding(const batch::MissingColumnsError& error) {
+val InputEnding(const batch::InputError& error) {
   val result = val::object();
   result.set("error", std::string(error.what()));
   if (error.Line()) result.set("line", static_cast<double>(*error.Line()));
-  const batch::MissingColumnsError::Missing& missing = error.What();
-  result.set("missing", ArrayOfTexts(missing.russianNames));
-  if (missing.sharedPressureUnit) result.set("sharedPressureUnit", *missing.sharedPressureUnit);
-  result.set("header", ArrayOfTexts(missing.header));
+  if (const auto* missing = dynamic_cast<const batch::MissingColumnsError*>(&error)) {
+    const batch::MissingColumnsError::Missing& what = missing->What();
+    result.set("missing", ArrayOfTexts(what.russianNames));
+    if (what.sharedPressureUnit) result.set("sharedPressureUnit", *what.sharedPressureUnit);
+    result.set("header", ArrayOfTexts(what.header));
+  } else if (const auto* notUtf8 = dynamic_cast<const batch::NotUtf8Error*>(&error)) {
+    result.set("notUtf8Column", static_cast<double>(notUtf8->Column()));
+  }
   return result;
 }
 

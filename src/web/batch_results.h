@@ -55,8 +55,10 @@ class ResultsTable {
   std::array<std::uint64_t, kKindCount> counts_{};
 };
 
-// A header that lacks columns, for the page to word: {error, line, missing, sharedPressureUnit,
-// header}, the missing columns by their Russian names.
-emscripten::val MissingColumnsEnding(const batch::MissingColumnsError& error);
+// A table that cannot be read, for the page to word: {error, line}, the library's message, and
+// for the errors whose message names the program's options the facts the page words its own
+// from: a header that lacks columns ({missing, sharedPressureUnit, header}, the missing columns
+// by their Russian names) or a field not in UTF-8 ({notUtf8Column}).
+emscripten::val InputEnding(const batch::InputError& error);
 
 }  // namespace web

@@ -36,6 +36,12 @@ function missingColumnsText(result) {
     'Какие названия читаются, показано в разделе «Какие столбцы читаются».';
 }
 
+// The page reads a table as UTF-8 when its start reads so.
+function notUtf8Text(result) {
+  return `Ошибка в таблице, строка ${result.line}, столбец ${result.notUtf8Column}: текст не в ` +
+    'UTF-8, хотя начало таблицы в UTF-8. Сохраните всю таблицу в UTF-8 или в Windows-1251.';
+}
+
 function rowStatus(row) {
   return ROW_STATUS[row.kind] ?? row.status;
 }
@@ -170,7 +176,7 @@ function showAcceptedColumns(core) {
   names.replaceChildren(...accepted.columns.filter((column) => !column.onlyChecked).flatMap(
     (column) => {
       const term = document.createElement('dt');
-      term.textContent = column.russianName;
+      term.textContent = column.russianName[0].toUpperCase() + column.russianName.slice(1);
       const description = document.createElement('dd');
       description.textContent = column.names.join(', ');
       return [term, description];

@@ -224,6 +224,7 @@ function setUpTabs() {
 function batchSummary(result) {
   if (result.failure !== undefined) return `Подбор прерван: ${result.failure}. Таблицу можно выбрать снова.`;
   if (result.missing !== undefined) return missingColumnsText(result);
+  if (result.notUtf8Column !== undefined) return notUtf8Text(result);
   if (result.error !== undefined) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;

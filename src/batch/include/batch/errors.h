@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -42,6 +43,18 @@ class MissingColumnsError : public InputError {
 
  private:
   Missing missing_;
+};
+
+// A field that is not UTF-8 in a table read as UTF-8. The program's message tells which option
+// reads a Windows-1251 table; a front end without options words its own from the column.
+class NotUtf8Error : public InputError {
+ public:
+  NotUtf8Error(std::size_t column, std::uint64_t line);
+
+  std::size_t Column() const { return column_; }
+
+ private:
+  std::size_t column_;  // from 1
 };
 
 // The output cannot be written. English; the caller adds the file's name.
