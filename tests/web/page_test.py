@@ -266,6 +266,8 @@ class Page(unittest.TestCase):
                 self.assertEqual(self.lines("#install"), [self.in_my_separator(l) for l in install])
                 self.assertEqual(self.browser.find_element(By.ID, "install").is_displayed(),
                                  bool(install))
+                self.assertNotIn("stale", self.browser.find_element(By.ID, "install-lines")
+                                 .get_attribute("class"), "typed before the run, shown for it")
                 verdict = self.browser.find_elements(By.CSS_SELECTOR, "#result .line")[-1]
                 failed_design = bool(install) and failed is not None
                 self.assertEqual("failed" in verdict.get_attribute("class"), failed_design)

@@ -129,7 +129,9 @@ function showVerdict(view, outcome) {
 function showInstall(view, lines) {
   if (!view.install) return;
   const install = byId(view.install);
-  install.querySelector('.result').replaceChildren(...lineElements(lines));
+  const shown = install.querySelector('.result');
+  shown.classList.remove('stale');
+  shown.replaceChildren(...lineElements(lines));
   install.hidden = lines.length === 0;
 }
 
