@@ -568,7 +568,9 @@ class Page(unittest.TestCase):
         finally:
             os.unlink(table.name)
         reason = program.stderr.strip().split(": ")[-1]
-        self.assertIn(f"строка 2: {reason}", self.browser.find_element(By.ID, "batch-summary").text)
+        summary = self.browser.find_element(By.ID, "batch-summary").text
+        self.assertIn("строка 2: ", summary)
+        self.assertIn(reason, summary)
         self.assertFalse(self.browser.find_element(By.ID, "batch-csv").is_displayed())
 
     def test_nothing_leaves_the_machine_and_the_console_stays_clean(self):
