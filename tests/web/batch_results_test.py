@@ -162,8 +162,9 @@ class BatchResults(unittest.TestCase):
     def test_a_header_without_columns_names_them_in_russian(self):
         table = self.write("short.csv", b"name;p_in\nA;4\n")
         self.assertEqual(self.run_to_end(table),
-                         "В заголовке таблицы (строка 1) нет столбцов: «давление на выходе системы», "
-                         "«температура в подающем», «температура в обратном», «тепловая нагрузка», "
+                         "Ошибка в таблице, строка 1: в заголовке нет столбцов: «давление на "
+                         "выходе системы», «температура в подающем», «температура в обратном», "
+                         "«тепловая нагрузка», "
                          "«сопротивление системы», «единица давления на входе», «единица давления "
                          "на выходе», «единица нагрузки» («единица давления» может заменить обе "
                          "единицы давления). В заголовке: name, p_in. Какие названия читаются, "
@@ -187,7 +188,7 @@ class BatchResults(unittest.TestCase):
             with self.subTest(table=name):
                 self.setUp()
                 summary = self.run_to_end(self.write(name, data))
-                self.assertRegex(summary, "^(Ошибка в таблице|В заголовке таблицы)")
+                self.assertTrue(summary.startswith("Ошибка в таблице"), summary)
                 self.assertNotRegex(re.sub(r"UTF-8|Windows-1251", "", summary), "[A-Za-z]")
                 program = subprocess.run([ARGS.batch, os.path.join(self.folder, name)],
                                          capture_output=True, text=True,

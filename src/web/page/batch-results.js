@@ -31,7 +31,7 @@ function missingColumnsText(result) {
   const shared = result.sharedPressureUnit === undefined ? '' :
     ` (${quoted(result.sharedPressureUnit)} может заменить обе единицы давления)`;
   const header = result.header.length > 0 ? ` В заголовке: ${result.header.join(', ')}.` : '';
-  return `В заголовке таблицы (строка ${result.line}) нет столбцов: ` +
+  return `Ошибка в таблице, строка ${result.line}: в заголовке нет столбцов: ` +
     `${result.missing.map(quoted).join(', ')}${shared}.${header} ` +
     'Какие названия читаются, показано в разделе «Какие столбцы читаются».';
 }
