@@ -83,7 +83,10 @@ def workbooks(sample, folder):
     truncated = os.path.join(folder, "truncated.xlsx")
     with open(mixed, "rb") as whole, open(truncated, "wb") as out:
         out.write(whole.read()[:-100])
-    return [saved("openpyxl.xlsx", program_test.sheet_rows(sample)),
+    # Long enough to be read in many steps, held back while the writing catches up.
+    long = saved("district-20000.xlsx",
+                 program_test.sheet_rows(repeated_sample(sample, folder, 20000)))
+    return [saved("openpyxl.xlsx", program_test.sheet_rows(sample)), long,
             program_test.LIBREOFFICE_SAMPLE, mixed, summary_first, not_a_workbook, truncated]
 
 
