@@ -15,7 +15,8 @@
 //   byte-order mark, as many rows as the table has records, each with the header's columns plus
 //   the result columns and the record's fields (cut or padded to the header); read as the
 //   program reads its input, it gives the same fields.
-// - A row's status is "ok" exactly when the core's size index for its fields (blanks between digit
+// - A row's status is a sized row's ("ok", or "checks_failed" when a check failed; in Russian under
+//   a Russian header) exactly when the core's size index for its fields (blanks between digit
 //   groups of a figure's integer part taken out) is 0 to 7; otherwise it starts with the core's
 //   message, or is the field-count refusal naming the record's line, or the program's refusal of
 //   a row whose unit column disagrees with its header or that holds a unit in an unread column. The
@@ -295,9 +296,9 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
     return;
   }
   const sizing::SizingOutcome outcome = sizing::SizeElevator(InputsOf(record, columns, decimal));
-  const bool ok = status == "ok";
+  const bool ok = status == batch::kSizedStatuses.Of(!outcome.warnings.empty(), columns.russian);
   fuzz::Require(ok == (outcome.sizeIndex >= 0 && outcome.sizeIndex <= 7),
-                "the status is \"ok\" without a size index 0 to 7, or not with one",
+                "a sized row's status without a size index 0 to 7, or not with one",
                 status + " / " + std::to_string(outcome.sizeIndex));
   fuzz::Require(ok || std::string_view(status).starts_with(outcome.stopMessage),
                 "a status other than the core's message", status);

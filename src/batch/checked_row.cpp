@@ -74,8 +74,9 @@ SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decim
     return EmptyRow(kCheckColumns, std::move(*status));
   }
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
-  SizedRow checked = EmptyRow(kCheckColumns, RowStatus(outcome, columns, row));
+  SizedRow checked = EmptyRow(kCheckColumns, RowStatus(outcome, columns, row, kCheckedStatuses));
   checked.sized = outcome.Complete();
+  checked.checksFailed = checked.sized && !outcome.warnings.empty();
   for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
   Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
   Cell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);

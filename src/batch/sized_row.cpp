@@ -178,8 +178,9 @@ SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t dec
     return EmptyRow(kResultColumns, std::move(*status));
   }
   sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
-  SizedRow sized = EmptyRow(kResultColumns, RowStatus(outcome, columns, row));
+  SizedRow sized = EmptyRow(kResultColumns, RowStatus(outcome, columns, row, kSizedStatuses));
   sized.sized = outcome.Complete();
+  sized.checksFailed = sized.sized && !outcome.warnings.empty();
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
   }

@@ -55,8 +55,24 @@ inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColum
     {"warnings", "Замечания", CellKind::Text},
 }};
 
-// The status of a row that reached its verdict.
-inline constexpr std::string_view kSizedStatus = "ok";
+// The status of a row that reached its verdict, by whether a design check failed, in the
+// header's language.
+struct DoneStatuses {
+  std::string_view passed;
+  std::string_view russianPassed;
+  std::string_view failed;
+  std::string_view russianFailed;
+
+  std::string_view Of(bool checksFailed, bool russian) const {
+    if (checksFailed) return russian ? russianFailed : failed;
+    return russian ? russianPassed : passed;
+  }
+};
+
+inline constexpr DoneStatuses kSizedStatuses{"ok", "подобран", "checks_failed",
+                                             "не проходит проверку"};
+inline constexpr DoneStatuses kCheckedStatuses{"ok", "проверен", "checks_failed",
+                                               "не проходит проверку"};
 
 // The most input texts a row's calculation reads: the check's seven or the sizing's six.
 inline constexpr std::size_t kMostInputFigures =
@@ -66,7 +82,8 @@ inline constexpr std::size_t kMostInputFigures =
 using ResultCell = std::variant<std::string, std::optional<sizing::Number>>;
 
 struct SizedRow {
-  bool sized = false;  // the row reached its verdict; otherwise the status says why not
+  bool sized = false;         // the row reached its verdict; otherwise the status says why not
+  bool checksFailed = false;  // it did, and a design check failed
   std::array<ResultCell, kResultColumnCount> cells;
   // The input figures as numbers, where their texts read as numbers, in the order of the
   // calculation's texts (sizing::Edit or sizing::CheckField): read while calculating, so that a
@@ -162,12 +179,12 @@ std::optional<std::size_t> RefusedColumn(
   return std::nullopt;
 }
 
-// A calculated row's status: kSizedStatus when the calculation completed, the fault's message,
+// A calculated row's status: one of `done` when the calculation completed, the fault's message,
 // or the refusal's status.
 template <typename Outcome, std::size_t FieldCount>
-std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns,
-                      const Record& row) {
-  if (outcome.Complete()) return std::string(kSizedStatus);
+std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns, const Record& row,
+                      const DoneStatuses& done) {
+  if (outcome.Complete()) return std::string(done.Of(!outcome.warnings.empty(), columns.russian));
   if (outcome.stop == sizing::Stop::Fault) return outcome.stopMessage;
   return RefusalStatus(outcome.stopMessage, RefusedColumn(outcome.refused, columns), columns.names,
                        row);
