@@ -73,7 +73,14 @@ SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decim
   if (auto status = ColumnsRefusal(columns, kCheckedUnits, row)) {
     return EmptyRow(kCheckColumns, std::move(*status));
   }
-  const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
+  auto mixedTemperature =
+      MixedTemperatureInRow(columns.mixedTemperature, columns.names, row, decimal);
+  if (auto* status = std::get_if<std::string>(&mixedTemperature)) {
+    return EmptyRow(kCheckColumns, std::move(*status));
+  }
+  sizing::CheckInputs inputs = Inputs(columns, row, decimal);
+  inputs.mixedTemperature = std::get<sizing::Number>(mixedTemperature);
+  const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
   SizedRow checked = EmptyRow(kCheckColumns, RowStatus(outcome, columns, row, kCheckedStatuses));
   checked.sized = outcome.Complete();
   checked.checksFailed = checked.sized && !outcome.warnings.empty();

@@ -6,7 +6,9 @@
 
 #include "batch/text.h"
 #include "batch/unit_names.h"
+#include "sizing/calculation.h"
 #include "sizing/catalogue.h"
+#include "sizing/messages.h"
 #include "sizing/sizing.h"
 
 namespace batch {
@@ -163,6 +165,18 @@ std::string RefusalStatus(const std::string& message, std::optional<std::size_t>
   return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
 }
 
+std::variant<sizing::Number, std::string> MixedTemperatureInRow(
+    std::optional<std::size_t> column, const std::vector<std::string>& names, const Record& row,
+    char32_t decimal) {
+  if (!column || row.fields[*column].empty()) return sizing::constant::kMixedWaterTemperature;
+  const sizing::Separators separators = SeparatorsOf(decimal);
+  if (const auto figure =
+          sizing::ReadFigure(FigureText(row.fields[*column], decimal), separators)) {
+    return *figure;
+  }
+  return RefusalStatus(sizing::message::NotANumber(separators), column, names, row);
+}
+
 std::string JoinedWarnings(const std::vector<std::string>& warnings) {
   return Joined(warnings, kWarningSeparator);
 }
@@ -177,7 +191,14 @@ SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t dec
   if (auto status = ColumnsRefusal(columns, kSizedUnits, row)) {
     return EmptyRow(kResultColumns, std::move(*status));
   }
-  sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
+  auto mixedTemperature =
+      MixedTemperatureInRow(columns.mixedTemperature, columns.names, row, decimal);
+  if (auto* status = std::get_if<std::string>(&mixedTemperature)) {
+    return EmptyRow(kResultColumns, std::move(*status));
+  }
+  sizing::SizingInputs inputs = Inputs(columns, row, decimal);
+  inputs.mixedTemperature = std::get<sizing::Number>(mixedTemperature);
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   SizedRow sized = EmptyRow(kResultColumns, RowStatus(outcome, columns, row, kSizedStatuses));
   sized.sized = outcome.Complete();
   sized.checksFailed = sized.sized && !outcome.warnings.empty();

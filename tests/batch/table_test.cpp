@@ -391,6 +391,35 @@ const TableCase kTables[] = {
      "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
      "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
      "\n" FIRST_EXAMPLE ";строка 4: 11 полей, а в заголовке 9 столбцов;;;;;;;;\n"},
+    // The design mixed-water temperature: an empty cell is 95 °C, as a table without the column
+    // gives; at 105 °C the building mixes (130 − 105) / (105 − 70) = 0,71 and the schedule's edges
+    // move with it: a supply at 105 °C needs no mixing, one below it and a return at it are
+    // refused.
+    {"mixed_water_temperature_given_empty_or_refused",
+     HEADER ";t_mixed_design\n"
+            "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;\n"
+            "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;105\n"
+            "6;кг/см2;4;кгс/см2;105;70;1;Гкал/час;1,5;105\n"
+            "6;кг/см2;4;кгс/см2;104;70;1;Гкал/час;1,5;105\n"
+            "6;кг/см2;4;кгс/см2;130;105;1;Гкал/час;1,5;105\n"
+            "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;95 °C\n",
+     std::nullopt,
+     HEADER
+     ";t_mixed_design" RESULTS "\n"
+     "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;;ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;\n"
+     "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;105;checks_failed;16,67;0,71;20,00;41,05;"
+     "18,53;ЭН-04;6,17;Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: "
+     "после него 117,99 °C вместо 105,00 °C\n"
+     "6;кг/см2;4;кгс/см2;105;70;1;Гкал/час;1,5;105;checks_failed;28,57;0,00;20,00;41,05;"
+     "24,26;ЭН-04;2,10;\"Коэффициент смешения 0,00: при температуре сетевой воды 105,00 °C "
+     "подмешивание не требуется; Сопло 24,30 мм слишком велико для горловины 35,00 мм: "
+     "элеватор не подмешивает\"\n"
+     "6;кг/см2;4;кгс/см2;104;70;1;Гкал/час;1,5;105;Неправильный температурный график "
+     "(t_supply: «104»);;;;;;;;\n"
+     "6;кг/см2;4;кгс/см2;130;105;1;Гкал/час;1,5;105;Неправильный температурный график "
+     "(t_supply: «130»);;;;;;;;\n"
+     "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;95 °C;" NOT_A_NUMBER
+     " (t_mixed_design: «95 °C»);;;;;;;;\n"},
     {"quoted_delimiter_in_the_header",
      "\"note; x\",p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance\n"
      "a; b,4,bar,3.8,bar,115,70,0.08,Gcal/h,1\n",
@@ -598,6 +627,20 @@ const TableCase kCheckTables[] = {
      RUSSIAN_CHECK_HEADER RUSSIAN_CHECK_RESULTS
      "\nШкола;6;кг/см2;4;кгс/"
      "см2;130;70;1,5;ЭН-05;18,5;проверен;20,00;16,61;1,25;96,61;1,00;10,68;\n"},
+    // The check reads the design mixed-water temperature as the sizing does, here by a Russian
+    // name with its unit: ЭН-05 gives 96,61 °C, below 105 °C, ЭН-04 117,99 °C, 12 % above it.
+    {"mixed_water_temperature_by_its_russian_name",
+     RUSSIAN_CHECK_HEADER ";Температура после элеватора, °C\n"
+                          "Школа;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;105\n"
+                          "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-04;18,5;105\n",
+     std::nullopt,
+     RUSSIAN_CHECK_HEADER
+     ";Температура после элеватора, °C" RUSSIAN_CHECK_RESULTS
+     "\nШкола;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;105;проверен;20,00;16,61;1,25;96,61;1,00;"
+     "10,68;\n"
+     "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-04;18,5;105;не проходит проверку;20,00;16,61;0,25;"
+     "117,99;1,00;3,28;Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
+     "него 117,99 °C вместо 105,00 °C\n"},
     {"header_alone", CHECK_HEADER "\n", std::nullopt, CHECK_HEADER CHECK_RESULTS "\n"},
 };
 

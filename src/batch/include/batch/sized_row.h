@@ -190,6 +190,13 @@ std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns
                        row);
 }
 
+// The row's design mixed-water temperature: its column's figure, or the default where the table
+// has no such column or the row leaves it empty. A text that is no figure refuses the row, whose
+// status is the window's refusal of such a text, naming the column.
+std::variant<sizing::Number, std::string> MixedTemperatureInRow(
+    std::optional<std::size_t> column, const std::vector<std::string>& names, const Record& row,
+    char32_t decimal);
+
 // The failed checks' texts in one cell.
 std::string JoinedWarnings(const std::vector<std::string>& warnings);
 
