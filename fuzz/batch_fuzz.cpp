@@ -19,7 +19,8 @@
 //   a Russian header) exactly when the core's size index for its fields (blanks between digit
 //   groups of a figure's integer part taken out) is 0 to 7; otherwise it starts with the core's
 //   message, or is the field-count refusal naming the record's line, or the program's refusal of
-//   a row whose unit column disagrees with its header or that holds a unit in an unread column. The
+//   a row whose unit column disagrees with its header, that holds a unit in an unread column or
+//   whose design mixed-water temperature is no figure. The
 //   size, the figures (in the two-decimal form), the required head and the warnings are the core's.
 // - Read in small pieces, the table gives the same output or the same error as read whole.
 
@@ -42,6 +43,7 @@
 #include "batch/sized_rows.h"
 #include "csv_model.h"
 #include "fuzz_support.h"
+#include "sizing/calculation.h"
 #include "sizing/catalogue.h"
 #include "sizing/sizing.h"
 
@@ -239,6 +241,11 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
     inputs.units[list] = batch::UnitInRow(batch::UnitSourceOf(columns, unitList), unitList, row);
   }
   inputs.separators = {decimal, U' '};
+  // A temperature that is no figure refuses the row before.
+  if (columns.mixedTemperature && !record.fields[*columns.mixedTemperature].empty()) {
+    inputs.mixedTemperature = *sizing::ReadFigure(
+        WithoutGroupBlanks(record.fields[*columns.mixedTemperature], decimal), inputs.separators);
+  }
   return inputs;
 }
 
@@ -288,8 +295,8 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
   }
   constexpr std::array kLists{UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad,
                               UnitList::PressureDrop};
-  if (const auto refusal =
-          batch::ColumnsRefusal(columns, kLists, batch::Record{record.fields, record.line, {}})) {
+  if (const auto refusal = batch::ColumnsRefusal(
+          columns, kLists, batch::Record{record.fields, record.line, {}}, decimal)) {
     fuzz::Require(status == *refusal, "a row whose units disagree without its refusal", status);
     fuzz::Require(std::all_of(cells.begin() + 1, cells.end(), std::mem_fn(&std::string::empty)),
                   "a row whose units disagree has results", status);

@@ -60,6 +60,8 @@ sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char3
     inputs.units[at] = UnitInRow(UnitSourceOf(columns, list), list, row);
   }
   inputs.separators = SeparatorsOf(decimal);
+  // A row whose temperature is no figure is refused before.
+  inputs.mixedTemperature = *MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
   return inputs;
 }
 
@@ -70,20 +72,11 @@ ResultCell& Cell(SizedRow& row, CheckColumn column) {
 }  // namespace
 
 SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, kCheckedUnits, row)) {
+  if (auto status = ColumnsRefusal(columns, kCheckedUnits, row, decimal)) {
     return EmptyRow(kCheckColumns, std::move(*status));
   }
-  auto mixedTemperature =
-      MixedTemperatureInRow(columns.mixedTemperature, columns.names, row, decimal);
-  if (auto* status = std::get_if<std::string>(&mixedTemperature)) {
-    return EmptyRow(kCheckColumns, std::move(*status));
-  }
-  sizing::CheckInputs inputs = Inputs(columns, row, decimal);
-  inputs.mixedTemperature = std::get<sizing::Number>(mixedTemperature);
-  const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
-  SizedRow checked = EmptyRow(kCheckColumns, RowStatus(outcome, columns, row, kCheckedStatuses));
-  checked.sized = outcome.Complete();
-  checked.checksFailed = checked.sized && !outcome.warnings.empty();
+  const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
+  SizedRow checked = CalculatedRow(kCheckColumns, outcome, columns, row, kCheckedStatuses);
   for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
   Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
   Cell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);

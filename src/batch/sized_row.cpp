@@ -74,6 +74,8 @@ sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char
     inputs.units[list] = UnitInRow(UnitSourceOf(columns, unitList), unitList, row);
   }
   inputs.separators = SeparatorsOf(decimal);
+  // A row whose temperature is no figure is refused before.
+  inputs.mixedTemperature = *MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
   return inputs;
 }
 
@@ -165,16 +167,17 @@ std::string RefusalStatus(const std::string& message, std::optional<std::size_t>
   return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
 }
 
-std::variant<sizing::Number, std::string> MixedTemperatureInRow(
-    std::optional<std::size_t> column, const std::vector<std::string>& names, const Record& row,
-    char32_t decimal) {
+std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
+                                                    const Record& row, char32_t decimal) {
   if (!column || row.fields[*column].empty()) return sizing::constant::kMixedWaterTemperature;
-  const sizing::Separators separators = SeparatorsOf(decimal);
-  if (const auto figure =
-          sizing::ReadFigure(FigureText(row.fields[*column], decimal), separators)) {
-    return *figure;
-  }
-  return RefusalStatus(sizing::message::NotANumber(separators), column, names, row);
+  return sizing::ReadFigure(FigureText(row.fields[*column], decimal), SeparatorsOf(decimal));
+}
+
+std::optional<std::string> MixedTemperatureRefusal(std::optional<std::size_t> column,
+                                                   const std::vector<std::string>& names,
+                                                   const Record& row, char32_t decimal) {
+  if (MixedTemperatureInRow(column, row, decimal)) return std::nullopt;
+  return RefusalStatus(sizing::message::NotANumber(SeparatorsOf(decimal)), column, names, row);
 }
 
 std::string JoinedWarnings(const std::vector<std::string>& warnings) {
@@ -188,20 +191,11 @@ constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kSizedUnits{
     sizing::UnitList::PressureDrop};
 
 SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, kSizedUnits, row)) {
+  if (auto status = ColumnsRefusal(columns, kSizedUnits, row, decimal)) {
     return EmptyRow(kResultColumns, std::move(*status));
   }
-  auto mixedTemperature =
-      MixedTemperatureInRow(columns.mixedTemperature, columns.names, row, decimal);
-  if (auto* status = std::get_if<std::string>(&mixedTemperature)) {
-    return EmptyRow(kResultColumns, std::move(*status));
-  }
-  sizing::SizingInputs inputs = Inputs(columns, row, decimal);
-  inputs.mixedTemperature = std::get<sizing::Number>(mixedTemperature);
-  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
-  SizedRow sized = EmptyRow(kResultColumns, RowStatus(outcome, columns, row, kSizedStatuses));
-  sized.sized = outcome.Complete();
-  sized.checksFailed = sized.sized && !outcome.warnings.empty();
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
+  SizedRow sized = CalculatedRow(kResultColumns, outcome, columns, row, kSizedStatuses);
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
   }

@@ -143,14 +143,26 @@ std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitLi
 std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
                                         const std::vector<std::string>& names, const Record& row);
 
-// Why a row is not calculated before any of its figures is read: a workbook's cell holds an
+// The row's design mixed-water temperature: its column's figure, or the default where the table
+// has no such column or the row leaves it empty; nothing for a text that is no figure.
+std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
+                                                    const Record& row, char32_t decimal);
+
+// A row whose design mixed-water temperature is no figure: the window's refusal of such a text,
+// naming the column. The core takes the temperature as a number, so the table's text is read here.
+std::optional<std::string> MixedTemperatureRefusal(std::optional<std::size_t> column,
+                                                   const std::vector<std::string>& names,
+                                                   const Record& row, char32_t decimal);
+
+// Why a row is not calculated before the core reads its figures: a workbook's cell holds an
 // error or a truth value, it does not fit the header, a
-// unit column names another unit than its figure's header, or a column no rule places holds a
-// unit, which would otherwise be dropped in silence.
+// unit column names another unit than its figure's header, a column no rule places holds a
+// unit, which would otherwise be dropped in silence, or its design mixed-water temperature is no
+// figure.
 template <std::size_t FieldCount>
 std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns,
                                           std::span<const sizing::UnitList> lists,
-                                          const Record& row) {
+                                          const Record& row, char32_t decimal) {
   if (!row.badCell.empty()) return "В ячейке не число и не текст: " + row.badCell;
   if (auto status = WrongFieldCount(columns.count, row)) return status;
   for (const sizing::UnitList list : lists) {
@@ -158,7 +170,8 @@ std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns,
       return status;
     }
   }
-  return UnplacedUnit(columns.copied, columns.names, row);
+  if (auto status = UnplacedUnit(columns.copied, columns.names, row)) return status;
+  return MixedTemperatureRefusal(columns.mixedTemperature, columns.names, row, decimal);
 }
 
 // A refusal's status: the window's message, then the column and text it is about, if any.
@@ -190,12 +203,17 @@ std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns
                        row);
 }
 
-// The row's design mixed-water temperature: its column's figure, or the default where the table
-// has no such column or the row leaves it empty. A text that is no figure refuses the row, whose
-// status is the window's refusal of such a text, naming the column.
-std::variant<sizing::Number, std::string> MixedTemperatureInRow(
-    std::optional<std::size_t> column, const std::vector<std::string>& names, const Record& row,
-    char32_t decimal);
+// A row the core calculated: its status, whether it reached its verdict and whether it failed a
+// check; the cells empty.
+template <typename Outcome, std::size_t FieldCount>
+SizedRow CalculatedRow(std::span<const ResultColumnFormat> formats, const Outcome& outcome,
+                       const Columns<FieldCount>& columns, const Record& row,
+                       const DoneStatuses& done) {
+  SizedRow calculated = EmptyRow(formats, RowStatus(outcome, columns, row, done));
+  calculated.sized = outcome.Complete();
+  calculated.checksFailed = calculated.sized && !outcome.warnings.empty();
+  return calculated;
+}
 
 // The failed checks' texts in one cell.
 std::string JoinedWarnings(const std::vector<std::string>& warnings);
