@@ -133,9 +133,6 @@ class Input {
   std::optional<std::uint64_t> Size() const { return file_ ? file_->Size() : std::nullopt; }
 
  private:
-  // Figures in a workbook have no separator of their own; the Russian tables' is the comma.
-  static constexpr char32_t kWorkbookDecimal = U',';
-
   std::optional<FileSource> file_;
   std::optional<DecodingSource> decoded_;
   std::unique_ptr<RecordReader> reader_;

@@ -41,6 +41,7 @@ class Packer {
     Put(input.line);
     Put(static_cast<std::uint32_t>(input.fields.size()));
     for (const std::string& field : input.fields) Text(field);
+    Text(input.badCell);
   }
   void Result(const SizedRow& result) {
     Put(result.sized);
@@ -86,6 +87,7 @@ class Unpacker {
     input.line = Take<std::uint64_t>();
     input.fields.resize(Take<std::uint32_t>());
     for (std::string& field : input.fields) Text(field);
+    Text(input.badCell);
   }
   void Result(SizedRow& result) {
     result.sized = Take<bool>();
