@@ -9,6 +9,7 @@
 #include "batch/text.h"
 #include "sizing/catalogue.h"
 #include "sizing/check_installed.h"
+#include "sizing/folding.h"
 
 namespace batch {
 namespace {
@@ -35,10 +36,10 @@ constexpr std::string_view kAsciiSizePrefix = "en";
 // The catalogue's name of a size written in another letter case, with blanks, or in ASCII; other
 // texts stand as typed, for the core to refuse.
 std::optional<std::string_view> CatalogueSize(std::string_view text) {
-  const std::string folded = FoldedUnit(text);
+  const std::string folded = sizing::FoldedUnit(text);
   for (const sizing::TElevator& size : sizing::SizeCatalogue) {
     const std::string_view number = size.Name.substr(size.Name.find('-'));
-    if (folded == FoldedUnit(size.Name) ||
+    if (folded == sizing::FoldedUnit(size.Name) ||
         folded == std::string(kAsciiSizePrefix) + std::string(number)) {
       return size.Name;
     }
@@ -60,6 +61,8 @@ sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char3
     inputs.units[at] = UnitInRow(UnitSourceOf(columns, list), list, row);
   }
   inputs.separators = SeparatorsOf(decimal);
+  // A row whose temperature is no figure is refused before.
+  inputs.mixedTemperature = *MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
   return inputs;
 }
 
@@ -70,12 +73,11 @@ ResultCell& Cell(SizedRow& row, CheckColumn column) {
 }  // namespace
 
 SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, kCheckedUnits, row)) {
+  if (auto status = ColumnsRefusal(columns, kCheckedUnits, row, decimal)) {
     return EmptyRow(kCheckColumns, std::move(*status));
   }
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
-  SizedRow checked = EmptyRow(kCheckColumns, RowStatus(outcome, columns, row));
-  checked.sized = outcome.Complete();
+  SizedRow checked = CalculatedRow(kCheckColumns, outcome, columns, row, kCheckedStatuses);
   for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
   Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
   Cell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);

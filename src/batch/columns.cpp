@@ -7,10 +7,14 @@
 #include "batch/errors.h"
 #include "batch/text.h"
 #include "batch/translation.h"
-#include "batch/unit_names.h"
+#include "sizing/folding.h"
+#include "sizing/units.h"
 
 namespace batch {
 namespace {
+
+using sizing::FoldedName;
+using sizing::FoldedUnit;
 
 using sizing::Edit;
 using sizing::UnitList;
@@ -32,6 +36,7 @@ enum class Role {
   ResistanceUnit,
   Size,
   Nozzle,
+  MixedTemperature,
   UnitOfFigureBefore,
 };
 
@@ -42,7 +47,7 @@ struct ColumnName {
   Role role;
 };
 
-constexpr std::array<ColumnName, 66> kColumnNames{{
+constexpr std::array<ColumnName, 71> kColumnNames{{
     {"name", Role::Name},
     {"наименование", Role::Name},
     {"объект", Role::Name},
@@ -95,6 +100,11 @@ constexpr std::array<ColumnName, 66> kColumnNames{{
     {"nozzle_mm", Role::Nozzle},
     {"диаметр сопла, мм", Role::Nozzle},
     {"диаметр сопла", Role::Nozzle},
+    {"t_mixed_design", Role::MixedTemperature},
+    {"температура после элеватора", Role::MixedTemperature},
+    {"τ3", Role::MixedTemperature},
+    {"т3", Role::MixedTemperature},
+    {"t3", Role::MixedTemperature},
     {"ед. изм.", Role::UnitOfFigureBefore},
     {"ед.изм.", Role::UnitOfFigureBefore},
     {"ед. изм", Role::UnitOfFigureBefore},
@@ -205,9 +215,10 @@ struct FixedUnit {
   std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
 };
 
-constexpr std::array<FixedUnit, 3> kFixedUnits{{
+constexpr std::array<FixedUnit, 4> kFixedUnits{{
     {Role::Supply, "°C", {"°c", "°с", "c", "с"}},
     {Role::Return, "°C", {"°c", "°с", "c", "с"}},
+    {Role::MixedTemperature, "°C", {"°c", "°с", "c", "с"}},
     {Role::Nozzle, "mm", {"мм", "mm"}},
 }};
 
@@ -288,7 +299,7 @@ class HeaderRoles {
     }
     const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
     if (!unit) return std::nullopt;
-    units_[column] = UnitNamed(unit->list, UnitText(split->unit, windows1251));
+    units_[column] = sizing::UnitNamed(unit->list, UnitTextAsMeant(split->unit, windows1251));
     if (units_[column] == sizing::Unit::None) {
       throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
                            Quoted(split->unit) + _(", which is no unit of ") +
@@ -334,6 +345,7 @@ std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
   for (const std::optional<std::size_t>& column : columns.units) {
     if (column) placed[*column] = true;
   }
+  if (columns.mixedTemperature) placed[*columns.mixedTemperature] = true;
   if (name) placed[*name] = true;
   std::vector<std::size_t> copied;
   for (std::size_t column = 0; column < columns.count; ++column) {
@@ -368,6 +380,7 @@ Columns<FieldCount> FindColumns(const Record& header,
       miss(role);
     }
   }
+  columns.mixedTemperature = roles.Find(Role::MixedTemperature, columns.names);
 
   bool pressureUnitNamed = false;
   for (const UnitRole& unit : unitRoles) {

@@ -9,14 +9,24 @@
 #include <string_view>
 
 #include "batch/columns.h"
+#include "batch/text.h"
 #include "batch/translation.h"
-#include "batch/unit_names.h"
 #include "sizing/ascii.h"
+#include "sizing/units.h"
 
 namespace batch {
 namespace {
 
 enum LongOnly { kForce = 256, kDecimal, kEncoding, kSheet, kCheck, kNoByteOrderMark, kVersion };
+
+// Every unit with each text that names it, a line each.
+std::string UnitSpellingsHelp() {
+  std::string help;
+  for (const sizing::UnitSpellings& unit : sizing::EveryUnitSpelling()) {
+    help += "  " + Joined(unit.texts, ", ") + "\n";
+  }
+  return help;
+}
 
 constexpr std::array<option, 13> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},

@@ -5,9 +5,11 @@
 #include <variant>
 
 #include "batch/text.h"
-#include "batch/unit_names.h"
+#include "sizing/calculation.h"
 #include "sizing/catalogue.h"
+#include "sizing/messages.h"
 #include "sizing/sizing.h"
+#include "sizing/units.h"
 
 namespace batch {
 namespace {
@@ -15,6 +17,9 @@ namespace {
 using sizing::SizingFigures;
 
 constexpr std::string_view kWarningSeparator = "; ";
+
+// A table that gives the resistance no unit means the one unit of the window's list.
+constexpr sizing::Unit kOnlyResistanceUnit = sizing::Unit::MetreOfWater;
 
 // The figures of the outcome in the result columns.
 constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> SizingFigures::*>, 5>
@@ -72,6 +77,8 @@ sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char
     inputs.units[list] = UnitInRow(UnitSourceOf(columns, unitList), unitList, row);
   }
   inputs.separators = SeparatorsOf(decimal);
+  // A row whose temperature is no figure is refused before.
+  inputs.mixedTemperature = *MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
   return inputs;
 }
 
@@ -131,7 +138,7 @@ sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
 
 sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Record& row) {
   if (source.column && !row.fields[*source.column].empty()) {
-    return UnitNamed(list, UnitText(row.fields[*source.column], source.windows1251));
+    return sizing::UnitNamed(list, UnitTextAsMeant(row.fields[*source.column], source.windows1251));
   }
   if (source.headerCell) return source.headerUnit;
   return source.column ? sizing::Unit::None : kOnlyResistanceUnit;
@@ -149,7 +156,7 @@ std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitLi
 std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
                                         const std::vector<std::string>& names, const Record& row) {
   for (const std::size_t column : copied) {
-    if (column < row.fields.size() && NamesSomeUnit(row.fields[column])) {
+    if (column < row.fields.size() && sizing::NamesSomeUnit(row.fields[column])) {
       return "Столбец «" + names[column] + "» содержит единицу «" + row.fields[column] +
              "», но не стоит сразу после величины, к которой она относится";
     }
@@ -163,6 +170,19 @@ std::string RefusalStatus(const std::string& message, std::optional<std::size_t>
   return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
 }
 
+std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
+                                                    const Record& row, char32_t decimal) {
+  if (!column || row.fields[*column].empty()) return sizing::constant::kMixedWaterTemperature;
+  return sizing::ReadFigure(FigureText(row.fields[*column], decimal), SeparatorsOf(decimal));
+}
+
+std::optional<std::string> MixedTemperatureRefusal(std::optional<std::size_t> column,
+                                                   const std::vector<std::string>& names,
+                                                   const Record& row, char32_t decimal) {
+  if (MixedTemperatureInRow(column, row, decimal)) return std::nullopt;
+  return RefusalStatus(sizing::message::NotANumber(SeparatorsOf(decimal)), column, names, row);
+}
+
 std::string JoinedWarnings(const std::vector<std::string>& warnings) {
   return Joined(warnings, kWarningSeparator);
 }
@@ -174,12 +194,11 @@ constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kSizedUnits{
     sizing::UnitList::PressureDrop};
 
 SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, kSizedUnits, row)) {
+  if (auto status = ColumnsRefusal(columns, kSizedUnits, row, decimal)) {
     return EmptyRow(kResultColumns, std::move(*status));
   }
-  sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
-  SizedRow sized = EmptyRow(kResultColumns, RowStatus(outcome, columns, row));
-  sized.sized = outcome.Complete();
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
+  SizedRow sized = CalculatedRow(kResultColumns, outcome, columns, row, kSizedStatuses);
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/columns.h"
-#include "batch/unit_names.h"
+#include "sizing/units.h"
 
 namespace web {
 namespace {
@@ -32,8 +32,8 @@ val AcceptedColumns() {
     columns.call<void>("push", column);
   }
   val units = val::array();
-  for (const std::vector<std::string_view>& spellings : batch::UnitSpellings()) {
-    units.call<void>("push", ArrayOfTexts(spellings));
+  for (const sizing::UnitSpellings& unit : sizing::EveryUnitSpelling()) {
+    units.call<void>("push", ArrayOfTexts(unit.texts));
   }
   val accepted = val::object();
   accepted.set("columns", columns);

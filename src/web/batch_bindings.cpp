@@ -267,6 +267,7 @@ class PageRun {
       val result = val::object();
       result.set("rows", static_cast<double>(tally.rows));
       result.set("sized", static_cast<double>(tally.completed));
+      result.set("checksFailed", static_cast<double>(tally.checksFailed));
       result.set("workbook", WorkbookPieces());
       result.set("table", results_->Shown());
       return result;

@@ -45,6 +45,7 @@ class Packer {
   }
   void Result(const SizedRow& result) {
     Put(result.sized);
+    Put(result.checksFailed);
     for (const ResultCell& cell : result.cells) {
       if (const auto* text = std::get_if<std::string>(&cell)) {
         Put(Cell::Text);
@@ -90,6 +91,7 @@ class Unpacker {
   }
   void Result(SizedRow& result) {
     result.sized = Take<bool>();
+    result.checksFailed = Take<bool>();
     for (ResultCell& cell : result.cells) {
       const auto tag = Take<Cell>();
       if (tag == Cell::Text) {
