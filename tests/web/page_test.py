@@ -551,9 +551,11 @@ class Page(unittest.TestCase):
             lambda b: b.find_element(By.ID, "batch-csv").is_displayed())
         summary = self.browser.find_element(By.ID, "batch-summary").text
         program = subprocess.run([ARGS.batch, ARGS.batch_sample], capture_output=True)
-        counts = re.search(rb"(\d+) rows: (\d+) sized, (\d+) refused", program.stderr).groups()
-        self.assertEqual(summary, "Строк: {}, подобрано: {}, отказов: {}".format(
-            *(int(c) for c in counts)))
+        counts = re.search(rb"(\d+) rows: (\d+) sized, (\d+) failing checks, (\d+) refused",
+                           program.stderr).groups()
+        rows, passed, failed, refused = (int(c) for c in counts)
+        self.assertEqual(summary, f"Строк: {rows}, подобрано: {passed}, "
+                                  f"не проходит проверку: {failed}, отказов: {refused}")
         self.assertEqual(self.blob_bytes("batch-csv"), program.stdout)
         with tempfile.TemporaryDirectory() as folder:
             workbook = os.path.join(folder, "sample.xlsx")

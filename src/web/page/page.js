@@ -269,7 +269,8 @@ function batchSummary(result) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;
   }
-  return `Строк: ${result.rows}, подобрано: ${result.sized}, отказов: ${result.rows - result.sized}`;
+  return `Строк: ${result.rows}, подобрано: ${result.sized - result.checksFailed}, ` +
+    `не проходит проверку: ${result.checksFailed}, отказов: ${result.rows - result.sized}`;
 }
 
 function offerBatchFile(id, bytes, name, type) {
