@@ -774,11 +774,12 @@ class WorkbookSheets(Folder):
 
 
 CHECK_HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"
-CHECK_RESULTS = "status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;required_head_m;warnings"
+CHECK_RESULTS = ("status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;nozzle_for_load_mm;"
+                 "required_head_m;warnings")
 CHECKED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5"
-CHECKED_OUT = CHECKED + ";ok;20,00;16,61;1,25;96,61;1,00;10,68;"
+CHECKED_OUT = CHECKED + ";ok;20,00;16,61;1,25;96,61;1,00;;10,68;"
 NO_SIZE = "Дом 3;6;кг/см2;4;кгс/см2;130;70;1,5;;18,5"
-NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора (size: «»);;;;;;;"
+NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора (size: «»);;;;;;;;"
 
 
 class Check(Folder):
@@ -810,11 +811,11 @@ class Check(Folder):
         rows = cells(sheet)
         self.assertEqual(rows[0], CHECK_HEADER.split(";") + CHECK_RESULTS.split(";"))
         self.assertEqual(rows[1][10], "ok")
-        for value, expected in zip(rows[1][11:17],
-                                   [20.00056, 16.608181, 1.254662, 96.611529, 0.996491, 10.675351]):
+        for value, expected in zip(rows[1][11:19], [20.00056, 16.608181, 1.254662, 96.611529,
+                                                    0.996491, None, 10.675351, None]):
             self.assertAlmostEqual(value, expected, places=5)
-        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора (size: «»)"] + [None] * 7)
-        self.assertEqual(sheet.auto_filter.ref, "A1:R3")
+        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора (size: «»)"] + [None] * 8)
+        self.assertEqual(sheet.auto_filter.ref, "A1:S3")
 
     def test_a_russian_header_gets_russian_titles_and_summary(self):
         header = ("Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;"
@@ -824,7 +825,8 @@ class Check(Folder):
         self.assertEqual(result.stdout.decode().splitlines()[0].split(";")[10:],
                          ["Статус", "Располагаемый перепад, м", "Расход сетевой воды, т/ч",
                           "Коэффициент смешения", "Температура после элеватора, °C",
-                          "Тепловая мощность, Гкал/ч", "Необходимый перепад, м", "Замечания"])
+                          "Тепловая мощность, Гкал/ч", "Диаметр сопла для расчетной нагрузки, мм",
+                          "Необходимый перепад, м", "Замечания"])
         self.assertEqual(result.stderr.decode(),
                          "1 строка: проверено 1, не проходит проверку 0, не проверено 0\n")
 
