@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "batch/text.h"
+#include "sizing/ascii.h"
 #include "sizing/calculation.h"
 #include "sizing/catalogue.h"
 #include "sizing/messages.h"
@@ -33,38 +34,12 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
 
 constexpr std::array<std::string_view, 3> kGroupBlanks{" ", "\u00A0", "\u202F"};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The length of the group blank at `at`, 0 when there is none.
 std::size_t GroupBlankAt(std::string_view text, std::size_t at) {
   for (const std::string_view blank : kGroupBlanks) {
     if (text.substr(at).starts_with(blank)) return blank.size();
   }
   return 0;
-}
-
-// The figure without the blanks that separate groups of three digits in its integer part: a
-// blank after a digit and before exactly three digits. Any other blank stays, and is refused.
-std::string WithoutGroupBlanks(std::string_view text, char32_t decimal) {
-  const std::string decimalText = sizing::EncodeUtf8(decimal);
-  const std::size_t integerEnd = std::min(text.find(decimalText), text.find_first_of("eE"));
-  std::string figure;
-  figure.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t blank = at < integerEnd ? GroupBlankAt(text, at) : 0;
-    if (blank != 0 && at > 0 && IsDigit(text[at - 1])) {
-      const std::size_t next = at + blank;
-      const bool threeDigits = next + 3 <= text.size() && IsDigit(text[next]) &&
-                               IsDigit(text[next + 1]) && IsDigit(text[next + 2]) &&
-                               (next + 3 == text.size() || !IsDigit(text[next + 3]));
-      if (threeDigits) {
-        at = next;
-        continue;
-      }
-    }
-    figure += text[at++];
-  }
-  return figure;
 }
 
 sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char32_t decimal) {
@@ -130,8 +105,29 @@ std::optional<std::string> OversizeCell(const std::vector<std::string>& names, c
   return std::nullopt;
 }
 
+// A blank after a digit and before exactly three digits separates groups; any other blank stays,
+// and is refused.
 std::string FigureText(std::string_view text, char32_t decimal) {
-  return WithoutGroupBlanks(text, decimal);
+  using sizing::ascii::IsDigit;
+  const std::string decimalText = sizing::EncodeUtf8(decimal);
+  const std::size_t integerEnd = std::min(text.find(decimalText), text.find_first_of("eE"));
+  std::string figure;
+  figure.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t blank = at < integerEnd ? GroupBlankAt(text, at) : 0;
+    if (blank != 0 && at > 0 && IsDigit(text[at - 1])) {
+      const std::size_t next = at + blank;
+      const bool threeDigits = next + 3 <= text.size() && IsDigit(text[next]) &&
+                               IsDigit(text[next + 1]) && IsDigit(text[next + 2]) &&
+                               (next + 3 == text.size() || !IsDigit(text[next + 3]));
+      if (threeDigits) {
+        at = next;
+        continue;
+      }
+    }
+    figure += text[at++];
+  }
+  return figure;
 }
 
 sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
@@ -225,8 +221,8 @@ SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t dec
 
 }  // namespace
 
-std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal) {
-  return sizing::ParseNumber(WithoutGroupBlanks(text, decimal), SeparatorsOf(decimal));
+std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal) {
+  return sizing::ReadFigure(FigureText(text, decimal), SeparatorsOf(decimal));
 }
 
 SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {

@@ -239,8 +239,9 @@ std::string JoinedWarnings(const std::vector<std::string>& warnings);
 // names its line.
 SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal);
 
-// A figure as SizeRow reads it; nothing for a text that is no number.
-std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal);
+// A cell's figure as the core reads it from the cell's FigureText: nothing for a text that is no
+// figure, infinity and not-a-number among them.
+std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal);
 
 // Keeps in `calculated` each input text of `columns` that reads as a number, as a number.
 template <std::size_t FieldCount>
@@ -250,7 +251,7 @@ void ReadInputFigures(const Columns<FieldCount>& columns, const Record& row, cha
   for (std::size_t field = 0; field < FieldCount; ++field) {
     const std::optional<std::size_t> column = columns.figures[field];
     if (column && *column < row.fields.size()) {
-      calculated.inputFigures[field] = ReadFigure(row.fields[*column], decimal);
+      calculated.inputFigures[field] = CellFigure(row.fields[*column], decimal);
     }
   }
 }
