@@ -221,7 +221,7 @@ std::optional<NameAndUnit> SplitUnit(std::string_view cell) {
 // Figures read in one unit alone, however a header writes it.
 struct FixedUnit {
   Role role;
-  std::string_view unit;
+  std::string_view unit;                      // null-terminated, for the translation
   std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
 };
 
@@ -246,7 +246,8 @@ const UnitRole* UnitRoleOfFigure(Role figure) {
   return nullptr;
 }
 
-// What each list's figure measures, for a unit in a header that is none of its.
+// What each list's figure measures, for a unit in a header that is none of its; null-terminated,
+// for the translation.
 constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantityNames{
     "a pressure", "a pressure", "a heat load", "a resistance"};
 
@@ -302,17 +303,17 @@ class HeaderRoles {
           fixed->spellings.end()) {
         return role;
       }
-      throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
-                           ", but it is read in " + std::string(fixed->unit),
+      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
+                           Quoted(split->unit) + _(", but it is read in ") + _(fixed->unit.data()),
                        line_);
     }
     const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
     if (!unit) return std::nullopt;
     units_[column] = sizing::UnitNamed(unit->list, UnitTextAsMeant(split->unit, windows1251));
     if (units_[column] == sizing::Unit::None) {
-      throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
-                           ", which is no unit of " +
-                           std::string(kQuantityNames[static_cast<std::size_t>(unit->list)]),
+      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
+                           Quoted(split->unit) + _(", which is no unit of ") +
+                           _(kQuantityNames[static_cast<std::size_t>(unit->list)].data()),
                        line_);
     }
     return role;
@@ -323,13 +324,13 @@ class HeaderRoles {
     if (column > 0 && roles_[column - 1]) {
       if (const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1])) return unit->unit;
     }
-    const std::string where = "the column " + Quoted(cells[column]) + " (column " +
-                              std::to_string(column + 1) + ") holds units, but ";
+    const std::string where = _("the column ") + Quoted(cells[column]) + _(" (column ") +
+                              std::to_string(column + 1) + _(") holds units, but ");
     throw InputError(where +
-                         (column == 0 ? std::string("it is the first column")
-                                      : "the column before it, " + Quoted(cells[column - 1]) +
-                                            ", is no figure that takes a unit") +
-                         ": a unit column stands right after the figure whose unit it gives",
+                         (column == 0 ? std::string(_("it is the first column"))
+                                      : _("the column before it, ") + Quoted(cells[column - 1]) +
+                                            _(", is no figure that takes a unit")) +
+                         _(": a unit column stands right after the figure whose unit it gives"),
                      line_);
   }
 
@@ -378,7 +379,11 @@ Columns<FieldCount> FindColumns(
   columns.russian = IsRussianHeader(columns.names);
   columns.windows1251 = windows1251;
   std::vector<std::string> missing;
-  const auto miss = [&](Role role) { missing.emplace_back(FirstName(role, columns.russian)); };
+  std::vector<std::string> missingInRussian;
+  const auto miss = [&](Role role) {
+    missing.emplace_back(FirstName(role, columns.russian));
+    missingInRussian.emplace_back(FirstName(role, true));
+  };
 
   for (const auto& [role, field] : figureRoles) {
     if (const auto column = roles.Find(role, columns.names)) {
@@ -413,18 +418,32 @@ Columns<FieldCount> FindColumns(
     if (!column && unit.required && !columns.headerUnitCells[list]) miss(unit.unit);
   }
   if (missing.empty()) {
-    columns.copied = CopiedColumns(columns, roles.Find(Role::Name, columns.names));
+    columns.name = roles.Find(Role::Name, columns.names);
+    columns.copied = CopiedColumns(columns, columns.name);
     return columns;
   }
 
   std::string reason = _("missing columns: ") + Joined(missing, ", ");
+  std::optional<std::string> sharedInRussian;
   if (!pressureUnitNamed && !shared) {
     reason += " (" + std::string(FirstName(Role::SharedPressureUnit, columns.russian)) +
               _(" may stand for both pressure units)");
+    sharedInRussian = FirstName(Role::SharedPressureUnit, true);
   }
   reason += _("; the header has: ") + Joined(columns.names, ", ") +
             _(" (the names the program knows: elevator-sizer-batch --help)");
-  throw InputError(reason, roles.Line());
+  throw MissingColumnsError(
+      reason, roles.Line(),
+      {std::move(missingInRussian), std::move(sharedInRussian), columns.names});
+}
+
+// A column that only the check of installed elevators reads.
+bool OnlyChecked(Role role) {
+  const auto reads = [role](const auto& roles) {
+    return std::any_of(roles.begin(), roles.end(),
+                       [role](const auto& pair) { return pair.first == role; });
+  };
+  return reads(kCheckFigureRoles) && !reads(kFigureRoles);
 }
 
 }  // namespace
@@ -439,20 +458,25 @@ CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
                                                kCheckUnitRoles, windows1251);
 }
 
-std::string HeaderNamesHelp() {
-  std::string help;
+std::vector<AcceptedColumn> AcceptedColumns() {
+  std::vector<AcceptedColumn> accepted;
   std::optional<Role> previous;
   for (const ColumnName& name : kColumnNames) {
-    if (name.role == previous) {
-      help += ", ";
-    } else {
-      if (previous) help += "\n";
-      help += "  ";
+    if (name.role != previous) {
+      accepted.push_back({FirstName(name.role, true), {}, OnlyChecked(name.role)});
     }
-    help += name.name;
+    accepted.back().names.push_back(name.name);
     previous = name.role;
   }
-  return help + "\n";
+  return accepted;
+}
+
+std::string HeaderNamesHelp() {
+  std::string help;
+  for (const AcceptedColumn& column : AcceptedColumns()) {
+    help += "  " + Joined(column.names, ", ") + "\n";
+  }
+  return help;
 }
 
 }  // namespace batch

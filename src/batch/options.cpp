@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "batch/columns.h"
+#include "batch/text.h"
 #include "batch/translation.h"
 #include "sizing/ascii.h"
 #include "sizing/units.h"
@@ -22,12 +23,7 @@ enum LongOnly { kForce = 256, kDecimal, kEncoding, kSheet, kCheck, kNoByteOrderM
 std::string UnitSpellingsHelp() {
   std::string help;
   for (const sizing::UnitSpellings& unit : sizing::EveryUnitSpelling()) {
-    help += "  ";
-    for (const std::string_view text : unit.texts) {
-      if (text != unit.texts.front()) help += ", ";
-      help += text;
-    }
-    help += "\n";
+    help += "  " + Joined(unit.texts, ", ") + "\n";
   }
   return help;
 }

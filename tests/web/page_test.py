@@ -567,7 +567,8 @@ class Page(unittest.TestCase):
 
     def test_batch_input_error_names_its_line(self):
         with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as table:
-            table.write("name;p_in\nA;4\n")
+            table.write("name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;"
+                        'resistance\n"A;4\n')
         try:
             self.browser.find_element(By.ID, "batch-file").send_keys(table.name)
             WebDriverWait(self.browser, 60).until(
@@ -576,7 +577,9 @@ class Page(unittest.TestCase):
         finally:
             os.unlink(table.name)
         reason = program.stderr.strip().split(": ")[-1]
-        self.assertIn(reason, self.browser.find_element(By.ID, "batch-summary").text)
+        summary = self.browser.find_element(By.ID, "batch-summary").text
+        self.assertIn("строка 2: ", summary)
+        self.assertIn(reason, summary)
         self.assertFalse(self.browser.find_element(By.ID, "batch-csv").is_displayed())
 
     def test_nothing_leaves_the_machine_and_the_console_stays_clean(self):
