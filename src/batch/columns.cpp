@@ -156,8 +156,18 @@ constexpr std::array<UnitRole, sizing::kUnitListCount> kUnitRoles{{
     {Role::ResistanceUnit, Role::Resistance, UnitList::PressureDrop, false},
 }};
 
-// A check reads no heat load.
-constexpr std::array<UnitRole, 3> kCheckUnitRoles{{kUnitRoles[0], kUnitRoles[1], kUnitRoles[3]}};
+// A check reads a heat load only where the table gives one: the design load whose nozzle it gives.
+constexpr std::array<std::pair<Role, sizing::CheckField>, 1> kCheckOptionalFigureRoles{{
+    {Role::Load, sizing::CheckField::HeatLoad},
+}};
+constexpr std::array<UnitRole, sizing::kUnitListCount> kCheckUnitRoles{{
+    kUnitRoles[0],
+    kUnitRoles[1],
+    {Role::LoadUnit, Role::Load, UnitList::HeatLoad, false},
+    kUnitRoles[3],
+}};
+// A sizing reads every one of its texts.
+constexpr std::array<std::pair<Role, Edit>, 0> kNoOptionalFigureRoles{};
 
 std::optional<Role> RoleNamed(std::string_view folded) {
   for (const ColumnName& name : kColumnNames) {
@@ -354,12 +364,14 @@ std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
   return copied;
 }
 
-// The roles may leave out the calculation's optional texts.
-template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t UnitCount>
-Columns<FieldCount> FindColumns(const Record& header,
-                                const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
-                                const std::array<UnitRole, UnitCount>& unitRoles,
-                                bool windows1251) {
+// The texts of `figureRoles` must have a column, those of `optionalRoles` may.
+template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t OptionalCount,
+          std::size_t UnitCount>
+Columns<FieldCount> FindColumns(
+    const Record& header, const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
+    const std::array<std::pair<Role, Field>, OptionalCount>& optionalRoles,
+    const std::array<UnitRole, UnitCount>& unitRoles, bool windows1251) {
+  static_assert(RoleCount + OptionalCount == FieldCount);
   const HeaderRoles roles(header, windows1251);
   Columns<FieldCount> columns;
   columns.count = roles.Count();
@@ -379,6 +391,9 @@ Columns<FieldCount> FindColumns(const Record& header,
     } else {
       miss(role);
     }
+  }
+  for (const auto& [role, field] : optionalRoles) {
+    columns.figures[static_cast<std::size_t>(field)] = roles.Find(role, columns.names);
   }
   columns.mixedTemperature = roles.Find(Role::MixedTemperature, columns.names);
 
@@ -434,12 +449,13 @@ bool OnlyChecked(Role role) {
 }  // namespace
 
 InputColumns FindInputColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kUnitRoles, windows1251);
+  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kNoOptionalFigureRoles, kUnitRoles,
+                                         windows1251);
 }
 
 CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckUnitRoles,
-                                               windows1251);
+  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckOptionalFigureRoles,
+                                               kCheckUnitRoles, windows1251);
 }
 
 std::vector<AcceptedColumn> AcceptedColumns() {

@@ -78,7 +78,7 @@ std::string SizeName(std::int32_t sizeIndex) {
 SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string status) {
   SizedRow row;
   for (std::size_t column = 0; column < columns.size(); ++column) {
-    if (columns[column].kind == CellKind::Figure) {
+    if (columns[column].kind != CellKind::Text) {
       row.cells[column] = std::optional<sizing::Number>();
     }
   }
@@ -189,6 +189,20 @@ constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kSizedUnits{
     sizing::UnitList::InPressure, sizing::UnitList::OutPressure, sizing::UnitList::HeatLoad,
     sizing::UnitList::PressureDrop};
 
+// The elevator to install, in its own columns.
+void InstalledCells(const sizing::InstalledElevator& installed, SizedRow& sized) {
+  const std::array<std::pair<ResultColumn, std::optional<sizing::Number>>, 6> figures{{
+      {ResultColumn::InstallThroat, installed.throatDiameter},
+      {ResultColumn::InstallNozzle, installed.nozzleDiameter},
+      {ResultColumn::InstallWaterFlow, installed.waterFlow},
+      {ResultColumn::InstallMixing, installed.mixingCoefficient},
+      {ResultColumn::InstallMixedTemperature, installed.mixedTemperature},
+      {ResultColumn::InstallHeatOutput, installed.heatOutput},
+  }};
+  for (const auto& [column, figure] : figures)
+    sized.cells[static_cast<std::size_t>(column)] = figure;
+}
+
 SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
   if (auto status = ColumnsRefusal(columns, kSizedUnits, row, decimal)) {
     return EmptyRow(kResultColumns, std::move(*status));
@@ -200,6 +214,7 @@ SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t dec
   }
   sized.cells[static_cast<std::size_t>(ResultColumn::Size)] = SizeName(outcome.sizeIndex);
   sized.cells[static_cast<std::size_t>(ResultColumn::RequiredHead)] = outcome.requiredHead;
+  if (outcome.installed) InstalledCells(*outcome.installed, sized);
   sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] = JoinedWarnings(outcome.warnings);
   return sized;
 }

@@ -56,8 +56,8 @@ using CheckColumns = Columns<sizing::kCheckFieldCount>;
 // in a header cell that is none of its figure's.
 InputColumns FindInputColumns(const Record& header, bool windows1251 = false);
 
-// As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм») in place of
-// load and load_unit.
+// As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм»), and with load
+// and load_unit optional: the design load whose nozzle the check gives.
 CheckColumns FindCheckColumns(const Record& header, bool windows1251 = false);
 
 // One input a header may name: the Russian name messages give it, and every name it may have, as

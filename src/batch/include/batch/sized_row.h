@@ -27,12 +27,19 @@ enum class ResultColumn {
   Nozzle,
   Size,
   RequiredHead,
+  InstallThroat,
+  InstallNozzle,
+  InstallWaterFlow,
+  InstallMixing,
+  InstallMixedTemperature,
+  InstallHeatOutput,
   Warnings,
 };
 
-inline constexpr std::size_t kResultColumnCount = 9;
+inline constexpr std::size_t kResultColumnCount = 15;
 
-enum class CellKind { Text, Figure };
+// A figure is written with two decimals; a diameter to bore with the one a drawing gives it.
+enum class CellKind { Text, Figure, Tenths };
 
 // A result column's title follows the language of the input's header.
 struct ResultColumnFormat {
@@ -52,6 +59,12 @@ inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColum
     {"nozzle_mm", "Диаметр сопла, мм", CellKind::Figure},
     {"size", "Типоразмер", CellKind::Text},
     {"required_head_m", "Необходимый перепад, м", CellKind::Figure},
+    {"install_throat_mm", "К установке: диаметр горловины, мм", CellKind::Figure},
+    {"install_nozzle_mm", "К установке: диаметр сопла к расточке, мм", CellKind::Tenths},
+    {"install_flow_t_h", "К установке: расход сетевой воды через сопло, т/ч", CellKind::Figure},
+    {"install_mixing", "К установке: коэффициент смешения", CellKind::Figure},
+    {"install_t_mixed", "К установке: температура после элеватора, °C", CellKind::Figure},
+    {"install_heat_gcal_h", "К установке: тепловая мощность, Гкал/ч", CellKind::Figure},
     {"warnings", "Замечания", CellKind::Text},
 }};
 
