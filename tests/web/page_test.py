@@ -210,6 +210,15 @@ class Page(unittest.TestCase):
                 self.assertEqual(self.error(), "")
                 self.assertTrue(self.lines()[-1].endswith("гидроэлеватор " + size), self.lines())
                 self.assertEqual(self.lines("#install")[0], "Типоразмер элеватора: " + size)
+        # A 130/70 building mixed to 105 °C: u = (130 − 105) / (105 − 70).
+        self.type_and_choose({"p_in": "6", "p_out": "4", "t_supply": "130", "t_return": "70",
+                              "t_mixed_design": "105", "load": "1", "resistance": "1,5"},
+                             {"p_in_unit": "кг/см2", "p_out_unit": "кгс/см2", "load_unit": "Гкал/час",
+                              "resistance_unit": "м в.стб."})
+        self.browser.find_element(By.ID, "select").click()
+        self.assertEqual(self.error(), "")
+        self.assertIn(self.in_my_separator("Расчетный коэффициент смешения = 0,71"), self.lines())
+        self.assertEqual(self.lines("#install")[0], "Типоразмер элеватора: ЭН-04")
         # The check judges the elevator it is given against the τ3 of its own tab.
         self.browser.find_element(By.ID, "tab-check").click()
         texts, units = MIXING_SHORT
