@@ -29,7 +29,11 @@ SAMPLE_SECONDS = 0.1
 
 def descendants(pid):
     children = []
-    for task in os.listdir(f"/proc/{pid}/task"):
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return []  # ended while being looked at
+    for task in tasks:
         try:
             with open(f"/proc/{pid}/task/{task}/children") as f:
                 children += [int(child) for child in f.read().split()]
