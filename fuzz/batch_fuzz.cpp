@@ -15,10 +15,12 @@
 //   byte-order mark, as many rows as the table has records, each with the header's columns plus
 //   the result columns and the record's fields (cut or padded to the header); read as the
 //   program reads its input, it gives the same fields.
-// - A row's status is "ok" exactly when the core's size index for its fields (blanks between digit
+// - A row's status is a sized row's ("ok", or "checks_failed" when a check failed; in Russian under
+//   a Russian header) exactly when the core's size index for its fields (blanks between digit
 //   groups of a figure's integer part taken out) is 0 to 7; otherwise it starts with the core's
 //   message, or is the field-count refusal naming the record's line, or the program's refusal of
-//   a row whose unit column disagrees with its header or that holds a unit in an unread column. The
+//   a row whose unit column disagrees with its header, that holds a unit in an unread column or
+//   whose design mixed-water temperature is no figure. The
 //   size, the figures (in the two-decimal form), the required head and the warnings are the core's.
 // - Read in small pieces, the table gives the same output or the same error as read whole.
 
@@ -41,6 +43,7 @@
 #include "batch/sized_rows.h"
 #include "csv_model.h"
 #include "fuzz_support.h"
+#include "sizing/calculation.h"
 #include "sizing/catalogue.h"
 #include "sizing/sizing.h"
 
@@ -238,6 +241,11 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
     inputs.units[list] = batch::UnitInRow(batch::UnitSourceOf(columns, unitList), unitList, row);
   }
   inputs.separators = {decimal, U' '};
+  // A temperature that is no figure refuses the row before.
+  if (columns.mixedTemperature && !record.fields[*columns.mixedTemperature].empty()) {
+    inputs.mixedTemperature = *sizing::ReadFigure(
+        WithoutGroupBlanks(record.fields[*columns.mixedTemperature], decimal), inputs.separators);
+  }
   return inputs;
 }
 
@@ -287,17 +295,17 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
   }
   constexpr std::array kLists{UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad,
                               UnitList::PressureDrop};
-  if (const auto refusal =
-          batch::ColumnsRefusal(columns, kLists, batch::Record{record.fields, record.line, {}})) {
+  if (const auto refusal = batch::ColumnsRefusal(
+          columns, kLists, batch::Record{record.fields, record.line, {}}, decimal)) {
     fuzz::Require(status == *refusal, "a row whose units disagree without its refusal", status);
     fuzz::Require(std::all_of(cells.begin() + 1, cells.end(), std::mem_fn(&std::string::empty)),
                   "a row whose units disagree has results", status);
     return;
   }
   const sizing::SizingOutcome outcome = sizing::SizeElevator(InputsOf(record, columns, decimal));
-  const bool ok = status == "ok";
+  const bool ok = status == batch::kSizedStatuses.Of(!outcome.warnings.empty(), columns.russian);
   fuzz::Require(ok == (outcome.sizeIndex >= 0 && outcome.sizeIndex <= 7),
-                "the status is \"ok\" without a size index 0 to 7, or not with one",
+                "a sized row's status without a size index 0 to 7, or not with one",
                 status + " / " + std::to_string(outcome.sizeIndex));
   fuzz::Require(ok || std::string_view(status).starts_with(outcome.stopMessage),
                 "a status other than the core's message", status);

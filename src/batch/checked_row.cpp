@@ -60,6 +60,8 @@ sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char3
     inputs.units[at] = UnitInRow(UnitSourceOf(columns, list), list, row);
   }
   inputs.separators = SeparatorsOf(decimal);
+  // A row whose temperature is no figure is refused before.
+  inputs.mixedTemperature = *MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
   return inputs;
 }
 
@@ -70,12 +72,11 @@ ResultCell& Cell(SizedRow& row, CheckColumn column) {
 }  // namespace
 
 SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, kCheckedUnits, row)) {
+  if (auto status = ColumnsRefusal(columns, kCheckedUnits, row, decimal)) {
     return EmptyRow(kCheckColumns, std::move(*status));
   }
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
-  SizedRow checked = EmptyRow(kCheckColumns, RowStatus(outcome, columns, row));
-  checked.sized = outcome.Complete();
+  SizedRow checked = CalculatedRow(kCheckColumns, outcome, columns, row, kCheckedStatuses);
   for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
   Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
   Cell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);

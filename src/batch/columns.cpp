@@ -32,6 +32,7 @@ enum class Role {
   ResistanceUnit,
   Size,
   Nozzle,
+  MixedTemperature,
   UnitOfFigureBefore,
 };
 
@@ -42,7 +43,7 @@ struct ColumnName {
   Role role;
 };
 
-constexpr std::array<ColumnName, 66> kColumnNames{{
+constexpr std::array<ColumnName, 71> kColumnNames{{
     {"name", Role::Name},
     {"наименование", Role::Name},
     {"объект", Role::Name},
@@ -95,6 +96,11 @@ constexpr std::array<ColumnName, 66> kColumnNames{{
     {"nozzle_mm", Role::Nozzle},
     {"диаметр сопла, мм", Role::Nozzle},
     {"диаметр сопла", Role::Nozzle},
+    {"t_mixed_design", Role::MixedTemperature},
+    {"температура после элеватора", Role::MixedTemperature},
+    {"τ3", Role::MixedTemperature},
+    {"т3", Role::MixedTemperature},
+    {"t3", Role::MixedTemperature},
     {"ед. изм.", Role::UnitOfFigureBefore},
     {"ед.изм.", Role::UnitOfFigureBefore},
     {"ед. изм", Role::UnitOfFigureBefore},
@@ -205,9 +211,10 @@ struct FixedUnit {
   std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
 };
 
-constexpr std::array<FixedUnit, 3> kFixedUnits{{
+constexpr std::array<FixedUnit, 4> kFixedUnits{{
     {Role::Supply, "°C", {"°c", "°с", "c", "с"}},
     {Role::Return, "°C", {"°c", "°с", "c", "с"}},
+    {Role::MixedTemperature, "°C", {"°c", "°с", "c", "с"}},
     {Role::Nozzle, "mm", {"мм", "mm"}},
 }};
 
@@ -333,6 +340,7 @@ std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
   for (const std::optional<std::size_t>& column : columns.units) {
     if (column) placed[*column] = true;
   }
+  if (columns.mixedTemperature) placed[*columns.mixedTemperature] = true;
   if (name) placed[*name] = true;
   std::vector<std::size_t> copied;
   for (std::size_t column = 0; column < columns.count; ++column) {
@@ -363,6 +371,7 @@ Columns<FieldCount> FindColumns(const Record& header,
       miss(role);
     }
   }
+  columns.mixedTemperature = roles.Find(Role::MixedTemperature, columns.names);
 
   bool pressureUnitNamed = false;
   for (const UnitRole& unit : unitRoles) {

@@ -27,6 +27,7 @@ class Serial final : public RowPipeline {
 void WriteCounted(RowWriter& writer, const SizedRecord& row, Tally& tally) {
   ++tally.rows;
   if (row.result.sized) ++tally.completed;
+  if (row.result.checksFailed) ++tally.checksFailed;
   writer.Write(row.input, row.result);
 }
 

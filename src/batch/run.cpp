@@ -133,9 +133,6 @@ class Input {
   std::optional<std::uint64_t> Size() const { return file_ ? file_->Size() : std::nullopt; }
 
  private:
-  // Figures in a workbook have no separator of their own; the Russian tables' is the comma.
-  static constexpr char32_t kWorkbookDecimal = U',';
-
   std::optional<FileSource> file_;
   std::optional<DecodingSource> decoded_;
   std::unique_ptr<RecordReader> reader_;
@@ -163,17 +160,23 @@ struct Outcomes {
 
 constexpr Outcomes kSizingOutcomes{"sized", "подобрано", "не подобрано"};
 constexpr Outcomes kCheckOutcomes{"checked", "проверено", "не проверено"};
+constexpr std::string_view kChecksFailed = "failing checks";
+constexpr std::string_view kRussianChecksFailed = "не проходит проверку";
 
-// In the header's language, as the result columns are.
+// In the header's language, as the result columns are: the rows done with every check passed,
+// those done with a check failed, and the refused ones.
 std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) {
-  const std::string sized = std::to_string(tally.completed);
+  const std::string passed = std::to_string(tally.completed - tally.checksFailed);
+  const std::string failed = std::to_string(tally.checksFailed);
   const std::string refused = std::to_string(tally.rows - tally.completed);
   if (russian) {
     return Counted(tally.rows, kRussianRows) + ": " + std::string(outcomes.russianDone) + " " +
-           sized + ", " + std::string(outcomes.russianNotDone) + " " + refused;
+           passed + ", " + std::string(kRussianChecksFailed) + " " + failed + ", " +
+           std::string(outcomes.russianNotDone) + " " + refused;
   }
-  return std::to_string(tally.rows) + (tally.rows == 1 ? " row: " : " rows: ") + sized + " " +
-         std::string(outcomes.done) + ", " + refused + " refused";
+  return std::to_string(tally.rows) + (tally.rows == 1 ? " row: " : " rows: ") + passed + " " +
+         std::string(outcomes.done) + ", " + failed + " " + std::string(kChecksFailed) + ", " +
+         refused + " refused";
 }
 
 // Columns the program does not read are the user's, so they are kept; named so that a misspelt

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "batch/errors.h"
+#include "batch/translation.h"
 #include "sizing/number.h"
 
 namespace batch {
@@ -79,7 +80,7 @@ using Parser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, FreeParser>;
 
 Parser NewParser(const Handlers& handlers) {
   Parser parser(XML_ParserCreateNS("UTF-8", kNamespaceSeparator));
-  if (!parser) throw InputError("out of memory reading the workbook");
+  if (!parser) throw InputError(_("out of memory reading the workbook"));
   XML_SetUserData(parser.get(), const_cast<Handlers*>(&handlers));
   XML_SetElementHandler(parser.get(), OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser.get(), OnText);
@@ -87,7 +88,7 @@ Parser NewParser(const Handlers& handlers) {
 }
 
 [[noreturn]] void NotAWorkbook(std::string_view why) {
-  throw InputError("not a readable .xlsx workbook: " + std::string(why));
+  throw InputError(_("not a readable .xlsx workbook: ") + std::string(why));
 }
 
 bool OpenPart(void* archive, std::string_view part) {
@@ -99,10 +100,10 @@ bool OpenPart(void* archive, std::string_view part) {
 bool ParseChunk(void* archive, XML_Parser parser, std::string_view part) {
   std::array<char, kChunk> buffer;
   const int read = unzReadCurrentFile(archive, buffer.data(), buffer.size());
-  if (read < 0) NotAWorkbook(std::string(part) + " is damaged");
+  if (read < 0) NotAWorkbook(std::string(part) + _(" is damaged"));
   if (XML_Parse(parser, buffer.data(), read, read == 0) == XML_STATUS_ERROR) {
     NotAWorkbook(std::string(part) + ": " + XML_ErrorString(XML_GetErrorCode(parser)) +
-                 " at line " + std::to_string(XML_GetCurrentLineNumber(parser)));
+                 _(" at line ") + std::to_string(XML_GetCurrentLineNumber(parser)));
   }
   return read > 0;
 }
@@ -127,7 +128,7 @@ std::string SheetPart(void* archive, const std::optional<std::string>& wanted) {
                           },
                           {},
                           {}};
-  if (!ParsePart(archive, kWorkbookPart, workbook)) NotAWorkbook("it has no workbook part");
+  if (!ParsePart(archive, kWorkbookPart, workbook)) NotAWorkbook(_("it has no workbook part"));
   const auto chosen = wanted
                           ? std::find_if(sheets.begin(), sheets.end(),
                                          [&](const auto& sheet) { return sheet.first == *wanted; })
@@ -135,8 +136,9 @@ std::string SheetPart(void* archive, const std::optional<std::string>& wanted) {
   if (chosen == sheets.end()) {
     std::string names;
     for (const auto& sheet : sheets) names += (names.empty() ? "" : ", ") + sheet.first;
-    throw InputError(wanted ? "the workbook has no sheet " + *wanted + " (it has: " + names + ")"
-                            : std::string("the workbook has no sheet"));
+    throw InputError(wanted
+                         ? _("the workbook has no sheet ") + *wanted + _(" (it has: ") + names + ")"
+                         : std::string(_("the workbook has no sheet")));
   }
   std::string target;
   const Handlers relations{
@@ -148,7 +150,7 @@ std::string SheetPart(void* archive, const std::optional<std::string>& wanted) {
       {},
       {}};
   ParsePart(archive, kWorkbookRelations, relations);
-  if (target.empty()) NotAWorkbook("the sheet " + chosen->first + " has no part");
+  if (target.empty()) NotAWorkbook(_("the sheet ") + chosen->first + _(" has no part"));
   return target.starts_with('/') ? target.substr(1) : std::string(kPartFolder) + target;
 }
 
@@ -318,6 +320,7 @@ bool IsZipFile(const std::string& path) {
 struct SheetReader::State {
   Archive archive;
   std::string part;
+  std::uint64_t partSize = 0;  // unpacked
   std::vector<std::string> sharedStrings;
   std::vector<bool> dateStyles;
   char32_t decimal;
@@ -350,7 +353,8 @@ struct SheetReader::State {
   void StartCell(const XML_Char** attributes) {
     reference = Attribute(attributes, "r");
     if (const std::optional<std::size_t> at = ColumnOf(reference)) column = *at;
-    if (column >= kMostColumns) throw InputError("a cell past the sheet's last column", row.line);
+    if (column >= kMostColumns)
+      throw InputError(_("a cell past the sheet's last column"), row.line);
     type = Attribute(attributes, "t");
     style = ToInt(Attribute(attributes, "s"));
     value.clear();
@@ -377,7 +381,7 @@ struct SheetReader::State {
     if (type == "s") {
       const int index = ToInt(value);
       if (index < 0 || static_cast<std::size_t>(index) >= sharedStrings.size()) {
-        throw InputError("the cell " + Where() + " names a shared string the workbook lacks",
+        throw InputError(_("the cell ") + Where() + _(" names a shared string the workbook lacks"),
                          row.line);
       }
       return sharedStrings[static_cast<std::size_t>(index)];
@@ -423,7 +427,7 @@ SheetReader::SheetReader(const std::string& path, std::optional<std::string> she
     : dialect_{';', false, "\n"}, state_(std::make_unique<State>()) {
   State& state = *state_;
   state.archive.reset(unzOpen64(path.c_str()));
-  if (!state.archive) NotAWorkbook("it is no zip archive");
+  if (!state.archive) NotAWorkbook(_("it is no zip archive"));
   state.part = SheetPart(state.archive.get(), sheet);
   state.sharedStrings = SharedStrings(state.archive.get());
   state.dateStyles = DateStyles(state.archive.get());
@@ -444,7 +448,12 @@ SheetReader::SheetReader(const std::string& path, std::optional<std::string> she
                       if (state.inValue) state.value += text;
                     }};
   state.parser = NewParser(state.handlers);
-  if (!OpenPart(state.archive.get(), state.part)) NotAWorkbook("its sheet part is missing");
+  if (!OpenPart(state.archive.get(), state.part)) NotAWorkbook(_("its sheet part is missing"));
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(state.archive.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) ==
+      UNZ_OK) {
+    state.partSize = info.uncompressed_size;
+  }
 }
 
 SheetReader::~SheetReader() = default;
@@ -453,6 +462,12 @@ bool SheetReader::Feed() {
   if (state_->ended) return false;
   state_->ended = !ParseChunk(state_->archive.get(), state_->parser.get(), state_->part);
   return true;
+}
+
+double SheetReader::ShareRead() const {
+  if (state_->ended || state_->partSize == 0) return state_->ended ? 1 : 0;
+  return static_cast<double>(unztell64(state_->archive.get())) /
+         static_cast<double>(state_->partSize);
 }
 
 bool SheetReader::Next(Record& record) {

@@ -6,7 +6,9 @@
 
 #include "batch/text.h"
 #include "batch/unit_names.h"
+#include "sizing/calculation.h"
 #include "sizing/catalogue.h"
+#include "sizing/messages.h"
 #include "sizing/sizing.h"
 
 namespace batch {
@@ -72,6 +74,8 @@ sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char
     inputs.units[list] = UnitInRow(UnitSourceOf(columns, unitList), unitList, row);
   }
   inputs.separators = SeparatorsOf(decimal);
+  // A row whose temperature is no figure is refused before.
+  inputs.mixedTemperature = *MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
   return inputs;
 }
 
@@ -163,6 +167,19 @@ std::string RefusalStatus(const std::string& message, std::optional<std::size_t>
   return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
 }
 
+std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
+                                                    const Record& row, char32_t decimal) {
+  if (!column || row.fields[*column].empty()) return sizing::constant::kMixedWaterTemperature;
+  return sizing::ReadFigure(FigureText(row.fields[*column], decimal), SeparatorsOf(decimal));
+}
+
+std::optional<std::string> MixedTemperatureRefusal(std::optional<std::size_t> column,
+                                                   const std::vector<std::string>& names,
+                                                   const Record& row, char32_t decimal) {
+  if (MixedTemperatureInRow(column, row, decimal)) return std::nullopt;
+  return RefusalStatus(sizing::message::NotANumber(SeparatorsOf(decimal)), column, names, row);
+}
+
 std::string JoinedWarnings(const std::vector<std::string>& warnings) {
   return Joined(warnings, kWarningSeparator);
 }
@@ -174,12 +191,11 @@ constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kSizedUnits{
     sizing::UnitList::PressureDrop};
 
 SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, kSizedUnits, row)) {
+  if (auto status = ColumnsRefusal(columns, kSizedUnits, row, decimal)) {
     return EmptyRow(kResultColumns, std::move(*status));
   }
-  sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
-  SizedRow sized = EmptyRow(kResultColumns, RowStatus(outcome, columns, row));
-  sized.sized = outcome.Complete();
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs(columns, row, decimal));
+  SizedRow sized = CalculatedRow(kResultColumns, outcome, columns, row, kSizedStatuses);
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
   }

@@ -1,6 +1,7 @@
 // The page's batch: the batch library's run, spread over the page's Web Workers. One worker runs
-// the table (PageRun): it reads the pieces of the file the page feeds it, sends the rows read in
-// batches to be calculated, and writes the workbook from the batches sent back, in input order.
+// the table (PageRun): it reads the pieces of the file the page feeds it, or a workbook's sheet
+// from the file itself, sends the rows read in batches to be calculated, and writes the workbook
+// from the batches sent back, in input order.
 // The other workers each calculate batches (RowCalculator) and write their CSV lines, which the
 // page joins in order. The workers share no memory; the page carries the bytes between them.
 #include <emscripten/bind.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "batch/encoding.h"
 #include "batch/errors.h"
 #include "batch/row_pipeline.h"
+#include "batch/sheet_reader.h"
 #include "batch/sized_rows.h"
 #include "batch/table_run.h"
 #include "batch/workbook_writer.h"
@@ -35,6 +38,9 @@ using emscripten::val;
 
 // Rows per batch sent to be calculated: enough that a message's cost is small beside the rows'.
 constexpr std::size_t kRowsPerBatch = 512;
+// A workbook's sheet is read this many rows at a time, so the page can hold the reading back while
+// the writing catches up, as it does between a CSV file's pieces.
+constexpr std::size_t kSheetRowsPerStep = 4 * kRowsPerBatch;
 // The workbook is handed to the page in pieces of this size, never copied whole.
 constexpr std::size_t kWorkbookPiece = 1 << 20;
 
@@ -147,20 +153,22 @@ class PostingPipeline final : public batch::RowPipeline {
   batch::Tally tally_;
 };
 
-// Tells the page the share of the file read, now and then.
+// Tells the page the share of the table read, now and then.
 class PageProgress final : public batch::RunProgress {
  public:
-  PageProgress(val report, const FedSource& source, double fileSize)
-      : report_(std::move(report)), source_(source), fileSize_(fileSize) {}
+  PageProgress(val report, std::function<double()> share)
+      : report_(std::move(report)), share_(std::move(share)) {}
   void RowsRead(std::uint64_t rows) override {
-    if (rows % kRowsPerBatch == 0) report_(static_cast<double>(source_.BytesRead()) / fileSize_);
+    if (rows % kRowsPerBatch == 0) report_(share_());
   }
 
  private:
   val report_;
-  const FedSource& source_;
-  double fileSize_;
+  std::function<double()> share_;
 };
+
+// A workbook's header as a CSV table's first line (below).
+val HeaderLine(const batch::SizedRows& rows);
 
 // The module's memory file system holds the workbook until the page has taken it.
 constexpr char kWorkbookPath[] = "/tmp/batch.xlsx";
@@ -177,14 +185,49 @@ val WorkbookPieces() {
 }
 
 // The worker that reads the table and writes the workbook. `post` is given each batch of rows
-// read, packed; `progress` the share of the file read.
+// read, packed; `progress` the share of the table read.
 class PageRun {
  public:
   PageRun(val post, val progress, double fileSize)
-      : pipeline_(std::move(post)), progress_(std::move(progress), source_, fileSize) {}
+      : pipeline_(std::move(post)), progress_(std::move(progress), [this, fileSize] {
+          return sheet_ ? sheet_->ShareRead() : static_cast<double>(source_.BytesRead()) / fileSize;
+        }) {}
   ~PageRun() { std::remove(kWorkbookPath); }
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
+
+  // When the file at `path` (the one chosen, which the module reads where it asks, as a zip's
+  // directory at its end needs) is a workbook: reads its first sheet's header and gives
+  // {started: true, start: the header as a CSV line}, which the calculating workers read as they
+  // would a CSV table's start. Gives {} for any other file, which the page then feeds in pieces.
+  val OpenSheet(const std::string& path) {
+    return Guarded([&] {
+      val result = val::object();
+      if (!batch::IsZipFile(path)) return result;
+      auto sheet =
+          std::make_unique<batch::SheetReader>(path, std::nullopt, batch::kWorkbookDecimal);
+      sheet_ = sheet.get();
+      rows_.emplace(std::move(sheet), std::nullopt);
+      Begin();
+      result.set("started", true);
+      result.set("start", HeaderLine(*rows_));
+      return result;
+    });
+  }
+
+  // Reads the sheet's next rows. Gives {ended: true} once it has ended.
+  val ReadSheet() {
+    return Guarded([&] {
+      std::size_t read = 0;
+      const bool more = run_->ReadWhile([&] { return read++ < kSheetRowsPerStep; });
+      val result = val::object();
+      if (!more) {
+        pipeline_.PostRest();
+        result.set("ended", true);
+      }
+      return result;
+    });
+  }
 
   // Reads the rows the pieces fed so far hold whole. Gives {started: true} once the header has
   // been read, which the calculating workers can then read as well.
@@ -220,6 +263,7 @@ class PageRun {
       val result = val::object();
       result.set("rows", static_cast<double>(tally.rows));
       result.set("sized", static_cast<double>(tally.completed));
+      result.set("checksFailed", static_cast<double>(tally.checksFailed));
       result.set("workbook", WorkbookPieces());
       return result;
     });
@@ -240,6 +284,10 @@ class PageRun {
   void Start() {
     decoded_.emplace(source_, std::nullopt);
     rows_.emplace(*decoded_, std::nullopt);
+    Begin();
+  }
+
+  void Begin() {
     workbook_ = rows_->VisitColumns([&](const auto& columns) {
       return std::make_unique<batch::WorkbookWriter>(kWorkbookPath, columns, rows_->Decimal(),
                                                      batch::WorkbookWriter::kMostRowsPerSheet,
@@ -253,6 +301,7 @@ class PageRun {
   PageProgress progress_;
   std::optional<batch::DecodingSource> decoded_;
   std::optional<batch::SizedRows> rows_;
+  const batch::SheetReader* sheet_ = nullptr;  // read by rows_, when the table is a workbook
   std::unique_ptr<batch::WorkbookWriter> workbook_;
   std::optional<batch::TableRun> run_;
 };
@@ -286,6 +335,16 @@ class MemoryFile {
   std::size_t size_ = 0;
   batch::OwnedFile file_;
 };
+
+// A workbook's header as a CSV table's first line in the sheet's dialect, quoted where it must be:
+// the calculating workers read the same columns from it as the run's worker read from the sheet.
+val HeaderLine(const batch::SizedRows& rows) {
+  MemoryFile line;
+  batch::CsvWriter writer(line.File(), rows.Dialect(), rows.Decimal(), rows.Header(), false,
+                          batch::Encoding::Utf8, {});
+  writer.Finish();
+  return line.Take();
+}
 
 // With the byte-order mark by which a spreadsheet opened by a double click knows UTF-8, as the
 // program writes its CSV by default.
@@ -357,6 +416,8 @@ val StartCalculator(const val& start) {
 EMSCRIPTEN_BINDINGS(elevator_sizer_batch) {
   emscripten::class_<web::PageRun>("PageRun")
       .constructor<emscripten::val, emscripten::val, double>()
+      .function("openSheet", &web::PageRun::OpenSheet)
+      .function("readSheet", &web::PageRun::ReadSheet)
       .function("feed", &web::PageRun::Feed)
       .function("end", &web::PageRun::End)
       .function("writeBack", &web::PageRun::WriteBack)

@@ -15,8 +15,10 @@
 #include "js_bytes.h"
 #include "report/workbook.h"
 #include "saving/safe_file.h"
+#include "sizing/calculation.h"
 #include "sizing/catalogue.h"
 #include "sizing/check_installed.h"
+#include "sizing/messages.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
 
@@ -88,8 +90,32 @@ Inputs InputsOf(const val& page) {
   return inputs;
 }
 
+// The design's mixed-water temperature as typed on the page, read as the calculation reads its own
+// texts; none when the text is no figure. A page that sends none gets the window's.
+std::optional<sizing::Number> MixedTemperatureOf(const val& page, sizing::Separators separators) {
+  const val text = page["mixed"];
+  if (text.isUndefined()) return sizing::constant::kMixedWaterTemperature;
+  return sizing::ReadFigure(text.as<std::string>(), separators);
+}
+
+// The calculation of the page's inputs. The temperature is no text of the core's inputs, so the
+// page refuses it itself, before the calculation, with the calculation's refusal of a text that is
+// no figure.
+template <class Outcome, class Inputs>
+Outcome Calculated(Outcome (*calculate)(const Inputs&), Inputs& inputs, const val& page) {
+  const std::optional<sizing::Number> mixed = MixedTemperatureOf(page, inputs.separators);
+  if (!mixed) {
+    Outcome refused;
+    refused.stop = sizing::Stop::Refusal;
+    refused.stopMessage = sizing::message::NotANumber(inputs.separators);
+    return refused;
+  }
+  inputs.mixedTemperature = *mixed;
+  return calculate(inputs);
+}
+
 // The input a refusal is about, as the page names its kind: an edit of the sizing, a field of the
-// check, or a unit list; null when nothing was refused.
+// check, a unit list, or the page's own mixed-water temperature; null when nothing was refused.
 val Described(const char* kind, int index) {
   val input = val::object();
   input.set("kind", kind);
@@ -101,9 +127,14 @@ val RefusedInputOf(Edit edit) { return Described("edit", static_cast<int>(edit))
 val RefusedInputOf(sizing::CheckField field) { return Described("field", static_cast<int>(field)); }
 val RefusedInputOf(UnitList list) { return Described("unit", static_cast<int>(list)); }
 
-template <class Refused>
-val RefusedOf(const Refused& refused) {
-  return std::visit([](const auto& input) { return RefusedInputOf(input); }, refused);
+// A refusal about none of the core's inputs is the page's refusal of the mixed-water temperature.
+template <class Outcome>
+val RefusedOf(const Outcome& outcome) {
+  if (outcome.stop == sizing::Stop::Refusal &&
+      std::holds_alternative<std::monostate>(outcome.refused)) {
+    return Described("mixed", 0);
+  }
+  return std::visit([](const auto& input) { return RefusedInputOf(input); }, outcome.refused);
 }
 
 constexpr const char* StopName(sizing::Stop stop) {
@@ -125,7 +156,7 @@ val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
   result.set("lines", Strings(outcome.lines));
   result.set("stop", StopName(outcome.stop));
   result.set("message", outcome.stopMessage);
-  result.set("refused", RefusedOf(outcome.refused));
+  result.set("refused", RefusedOf(outcome));
   result.set("warnings", Strings(outcome.warnings));
   result.set("requiredHead", outcome.requiredHead
                                  ? val(sizing::FormatFixed2(*outcome.requiredHead, separators))
@@ -136,6 +167,8 @@ val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
 val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
   val result = OutcomeOf(outcome, separators);
   result.set("sizeIndex", outcome.sizeIndex);
+  result.set("install",
+             Strings(outcome.installed ? outcome.installed->lines : std::vector<std::string>()));
   return result;
 }
 
@@ -149,8 +182,8 @@ val UnitEntries(int list) {
 }
 
 val Size(const val& page) {
-  const auto inputs = InputsOf<sizing::SizingInputs>(page);
-  return SizingOutcomeOf(sizing::SizeElevator(inputs), inputs.separators);
+  auto inputs = InputsOf<sizing::SizingInputs>(page);
+  return SizingOutcomeOf(Calculated(sizing::SizeElevator, inputs, page), inputs.separators);
 }
 
 val SizeNames() {
@@ -163,8 +196,8 @@ val SizeNames() {
 
 // The check calculation of an installed elevator; its texts are in the order of CheckField.
 val Check(const val& page) {
-  const auto inputs = InputsOf<sizing::CheckInputs>(page);
-  return OutcomeOf(sizing::CheckInstalled(inputs), inputs.separators);
+  auto inputs = InputsOf<sizing::CheckInputs>(page);
+  return OutcomeOf(Calculated(sizing::CheckInstalled, inputs, page), inputs.separators);
 }
 
 // The texts of the units chosen, as the window's lists show them.
@@ -231,8 +264,8 @@ void AddResults(report::SheetContent& content, const Outcome& outcome,
 // The report of the desktop's Print: the sizing runs again and its outcome is shown as after
 // Select; the workbook holds the inputs, and the lines and checks of a complete sizing.
 val Report(const val& page, const std::string& dateLine, double created) {
-  const auto inputs = InputsOf<sizing::SizingInputs>(page);
-  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
+  auto inputs = InputsOf<sizing::SizingInputs>(page);
+  const sizing::SizingOutcome outcome = Calculated(sizing::SizeElevator, inputs, page);
   report::SheetContent content{
       report::kSizingSheet, dateLine, report::SizingInputRows(inputs, UnitTextsOf(inputs)), {}, {},
       ObjectOf(page)};
@@ -243,8 +276,8 @@ val Report(const val& page, const std::string& dateLine, double created) {
 
 // The check's report, in the same manner: its inputs as typed, its five lines and its checks.
 val CheckReport(const val& page, const std::string& dateLine, double created) {
-  const auto inputs = InputsOf<sizing::CheckInputs>(page);
-  const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
+  auto inputs = InputsOf<sizing::CheckInputs>(page);
+  const sizing::CheckOutcome outcome = Calculated(sizing::CheckInstalled, inputs, page);
   report::SheetContent content{
       report::kCheckSheet, dateLine, report::CheckInputRows(inputs, UnitTextsOf(inputs)), {}, {},
       ObjectOf(page)};

@@ -41,9 +41,11 @@ class Packer {
     Put(input.line);
     Put(static_cast<std::uint32_t>(input.fields.size()));
     for (const std::string& field : input.fields) Text(field);
+    Text(input.badCell);
   }
   void Result(const SizedRow& result) {
     Put(result.sized);
+    Put(result.checksFailed);
     for (const ResultCell& cell : result.cells) {
       if (const auto* text = std::get_if<std::string>(&cell)) {
         Put(Cell::Text);
@@ -85,9 +87,11 @@ class Unpacker {
     input.line = Take<std::uint64_t>();
     input.fields.resize(Take<std::uint32_t>());
     for (std::string& field : input.fields) Text(field);
+    Text(input.badCell);
   }
   void Result(SizedRow& result) {
     result.sized = Take<bool>();
+    result.checksFailed = Take<bool>();
     for (ResultCell& cell : result.cells) {
       const auto tag = Take<Cell>();
       if (tag == Cell::Text) {

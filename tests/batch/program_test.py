@@ -33,7 +33,7 @@ RESULTS = "status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_
 SIZED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5"
 SIZED_OUT = SIZED + ";ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;"
 WARNED = "Дом 1;4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
-WARNED_OUT = (WARNED + ";ok;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
+WARNED_OUT = (WARNED + ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
               "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
 RUSSIAN_RESULTS = ("Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;"
                    "Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;"
@@ -87,13 +87,13 @@ class ExitStatus(Folder):
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stdout.decode(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
                                                                   WARNED_OUT]) + "\n")
-        self.assertEqual(result.stderr.decode(), "2 rows: 2 sized, 0 refused\n")
+        self.assertEqual(result.stderr.decode(), "2 rows: 1 sized, 1 failing checks, 0 refused\n")
 
     def test_some_rows_refused_is_3_with_the_output_complete(self):
         result = run(self.write("in.csv", SOME_REFUSED), "-o", self.path("out.csv"))
         self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stdout, b"")
-        self.assertEqual(result.stderr.decode(), "3 rows: 2 sized, 1 refused\n")
+        self.assertEqual(result.stderr.decode(), "3 rows: 1 sized, 1 failing checks, 1 refused\n")
         with open(self.path("out.csv"), encoding="utf-8", newline="") as file:
             self.assertEqual(file.read(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
                                                            REFUSED_OUT, WARNED_OUT]) + "\n")
@@ -309,7 +309,7 @@ class Neighbours(Folder):
 
 
 def sized_rows(path):
-    """The rows of a CSV or workbook output whose status is ok."""
+    """The rows of a CSV or workbook output that reached their verdict."""
     if path.endswith(".xlsx"):
         rows = [[str(value) for value in row] for row in
                 openpyxl.load_workbook(path).active.iter_rows(values_only=True)]
@@ -317,7 +317,7 @@ def sized_rows(path):
         with open(path, encoding="utf-8", newline="") as file:
             rows = [line.split(";") for line in file.read().splitlines()]
     status = rows[0].index("status")
-    return sum(row[status] == "ok" for row in rows[1:])
+    return sum(row[status] in ("ok", "checks_failed") for row in rows[1:])
 
 
 class Exhaustion(Folder):
@@ -341,7 +341,7 @@ class Exhaustion(Folder):
                                  self.path("out.csv")], capture_output=True, timeout=60,
                                 preexec_fn=little_memory)
         self.assertEqual((result.returncode, result.stderr.decode()),
-                         (0, "2 rows: 2 sized, 0 refused\n"))
+                         (0, "2 rows: 1 sized, 1 failing checks, 0 refused\n"))
         self.assertEqual(sized_rows(self.path("out.csv")), 2)
 
 
@@ -366,7 +366,7 @@ class OversizeCell(Folder):
                     result = run(input_path, "--force", "-o", self.path(output))
                     self.assertEqual(result.returncode, 0 if status == "ok" else 3, result.stderr)
                     statuses, names = self.statuses_and_names(self.path(output))
-                    self.assertEqual(statuses, [status, "ok"])
+                    self.assertEqual(statuses, [status, "checks_failed"])
                     self.assertEqual(names[0], name if output == "out.csv" else name[:32767])
 
     @staticmethod
@@ -438,7 +438,7 @@ class StandardStreams(Folder):
         self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stdout.decode(), BOM + "\n".join([HEADER + ";" + RESULTS, SIZED_OUT,
                                                                   REFUSED_OUT, WARNED_OUT]) + "\n")
-        self.assertEqual(result.stderr.decode(), "3 rows: 2 sized, 1 refused\n")
+        self.assertEqual(result.stderr.decode(), "3 rows: 1 sized, 1 failing checks, 1 refused\n")
 
     def test_byte_order_mark_unless_refused_and_line_ends_kept(self):
         for marked in [BOM, ""]:
@@ -466,7 +466,8 @@ class StandardStreams(Folder):
         lines = outputs[0].stdout.decode().splitlines()
         self.assertEqual([line.split(";")[0] for line in lines[1:]],
                          [row.split(";")[0] for row in rows])
-        self.assertEqual(outputs[0].stderr.decode(), "3000 rows: 2000 sized, 1000 refused\n")
+        self.assertEqual(outputs[0].stderr.decode(),
+                         "3000 rows: 1000 sized, 1000 failing checks, 1000 refused\n")
 
     def test_delimiter_given_overrides_the_header(self):
         header = "note;x,p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance"
@@ -474,7 +475,8 @@ class StandardStreams(Folder):
         self.assertEqual(run("-", stdin=table.encode()).returncode, 1)
         result = run("-d", ",", "-", stdin=table.encode())
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout.decode().splitlines()[1].split(",")[10:12], ["ok", "1.78"])
+        self.assertEqual(result.stdout.decode().splitlines()[1].split(",")[10:12],
+                         ["checks_failed", "1.78"])
 
     def test_standard_input_with_an_error_is_named(self):
         result = run("-", stdin=b"")
@@ -520,7 +522,8 @@ class Progress(Folder):
         status, shown = self.run_on_a_terminal((SIZED + "\n") * 1500)
         self.assertEqual(status, 0)
         # The terminal turns each \n into \r\n.
-        self.assertRegex(shown, r"^\r\d+ rows\r\x1b\[K3000 rows: 3000 sized, 0 refused\r\n$")
+        self.assertRegex(
+            shown, r"^\r\d+ rows\r\x1b\[K3000 rows: 3000 sized, 0 failing checks, 0 refused\r\n$")
 
     def test_progress_erased_before_an_error(self):
         status, shown = self.run_on_a_terminal((SIZED + "\n") * 1500 + 'Дом 4;"4;Бар\n')
@@ -554,7 +557,8 @@ class Progress(Folder):
 
     def test_no_progress_off_a_terminal(self):
         result = run(self.write("in.csv", HEADER + "\n" + (SIZED + "\n") * 3000))
-        self.assertEqual(result.stderr.decode(), "3000 rows: 3000 sized, 0 refused\n")
+        self.assertEqual(result.stderr.decode(),
+                         "3000 rows: 3000 sized, 0 failing checks, 0 refused\n")
 
 
 def cells(sheet):
@@ -659,19 +663,21 @@ class Encodings(Folder):
         input_path = self.write_windows1251()
         result = run(input_path)
         self.assertEqual(result.returncode, 0)
-        expected = "\r\n".join([self.RUSSIAN_HEADER + ";" + self.RUSSIAN_RESULTS, SIZED_OUT,
-                                 WARNED_OUT]) + "\r\n"
+        expected = "\r\n".join([self.RUSSIAN_HEADER + ";" + self.RUSSIAN_RESULTS,
+                                 SIZED_OUT.replace(";ok;", ";подобран;"),
+                                 WARNED_OUT.replace(";checks_failed;", ";не проходит проверку;")
+                                 ]) + "\r\n"
         self.assertEqual(result.stdout, expected.encode("cp1251"))
         self.assertEqual(result.stderr.decode(),
                          f"elevator-sizer-batch: {input_path}: not UTF-8, read as Windows-1251 "
                          "(--encoding utf-8 refuses it instead)\n"
-                         "2 строки: подобрано 2, не подобрано 0\n")
+                         "2 строки: подобрано 1, не проходит проверку 1, не подобрано 0\n")
 
     def test_encoding_given_is_taken_without_a_note(self):
         input_path = self.write_windows1251()
         given = run("--encoding", "cp1251", input_path, "-o", self.path("out.csv"))
         self.assertEqual((given.returncode, given.stderr.decode()),
-                         (0, "2 строки: подобрано 2, не подобрано 0\n"))
+                         (0, "2 строки: подобрано 1, не проходит проверку 1, не подобрано 0\n"))
         with open(self.path("out.csv"), "rb") as file:
             self.assertTrue(file.read().startswith(self.RUSSIAN_HEADER.encode("cp1251")))
         refused = run("--encoding", "UTF-8", input_path)
@@ -727,7 +733,8 @@ class Signals(Folder):
 
 class Summary(Folder):
     def test_counts_take_the_word_form_of_their_number(self):
-        cases = [(1, "1 row: 1 sized, 0 refused"), (21, "21 rows: 21 sized, 0 refused")]
+        cases = [(1, "1 row: 1 sized, 0 failing checks, 0 refused"),
+                 (21, "21 rows: 21 sized, 0 failing checks, 0 refused")]
         for count, summary in cases:
             with self.subTest(count=count):
                 result = run(self.write("in.csv", HEADER + "\n" + (SIZED + "\n") * count))
@@ -737,8 +744,9 @@ class Summary(Folder):
             with self.subTest(count=count):
                 table = Encodings.RUSSIAN_HEADER + "\n" + (SIZED + "\n") * count
                 result = run(self.write("in.csv", table))
-                self.assertEqual(result.stderr.decode(),
-                                 f"{rows}: подобрано {count}, не подобрано 0\n")
+                self.assertEqual(
+                    result.stderr.decode(),
+                    f"{rows}: подобрано {count}, не проходит проверку 0, не подобрано 0\n")
 
 
 class WorkbookSheets(Folder):
@@ -774,7 +782,7 @@ class Check(Folder):
         self.assertEqual(result.stdout.decode(),
                          BOM + "\n".join([CHECK_HEADER + ";" + CHECK_RESULTS, CHECKED_OUT,
                                            NO_SIZE_OUT]) + "\n")
-        self.assertEqual(result.stderr.decode(), "2 rows: 1 checked, 1 refused\n")
+        self.assertEqual(result.stderr.decode(), "2 rows: 1 checked, 0 failing checks, 1 refused\n")
 
     def test_every_row_checked_is_0(self):
         result = run(self.write("in.csv", CHECK_HEADER + "\n" + CHECKED + "\n"), "--check", "-q")
@@ -810,7 +818,8 @@ class Check(Folder):
                          ["Статус", "Располагаемый перепад, м", "Расход сетевой воды, т/ч",
                           "Коэффициент смешения", "Температура после элеватора, °C",
                           "Тепловая мощность, Гкал/ч", "Необходимый перепад, м", "Замечания"])
-        self.assertEqual(result.stderr.decode(), "1 строка: проверено 1, не проверено 0\n")
+        self.assertEqual(result.stderr.decode(),
+                         "1 строка: проверено 1, не проходит проверку 0, не проверено 0\n")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLE_CSV = os.path.join(HERE, "..", "..", "docs", "batch-sample.csv")
@@ -881,14 +890,16 @@ class WorkbookInput(Folder):
         self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stdout.decode().splitlines(), [
             BOM + HEADER + ";Обследован;" + RUSSIAN_RESULTS,
-            WARNED_OUT.replace("Гкал/час;1;ok", "Гкал/час;1;2024-03-01;ok"),
+            WARNED_OUT.replace("Гкал/час;1;checks_failed",
+                               "Гкал/час;1;2024-03-01;не проходит проверку"),
             "Дом 2;6;кг/см2;4;кгс/см2;130;70;#ДЕЛ/0!;Гкал/час;1,5;;"
             "В ячейке не число и не текст: #ДЕЛ/0! in H4;;;;;;;;",
             "Дом 3;6;кг/см2;4;кгс/см2;130;ИСТИНА;1;Гкал/час;1,5;;"
             "В ячейке не число и не текст: ИСТИНА in G5;;;;;;;;",
             "Дом 4;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;;"
-            "ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;"])
-        self.assertEqual(result.stderr.decode(), "4 строки: подобрано 2, не подобрано 2\n"
+            "подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;"])
+        self.assertEqual(result.stderr.decode(),
+                         "4 строки: подобрано 1, не проходит проверку 1, не подобрано 2\n"
                          "Не читаются, переписаны как есть: Обследован\n")
 
     def test_the_first_sheet_or_the_one_named(self):

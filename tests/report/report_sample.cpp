@@ -1,17 +1,49 @@
 #include <QCoreApplication>
 #include <iostream>
+#include <string_view>
 
 #include "fake_report_host.h"
 #include "report/report.h"
 
-// Writes the report of the first worked example into the folder named on the command line and
-// prints its path. The clock and the regional settings are fixed, so the workbook's bytes depend on
-// nothing but the program: the locale test compares them across environments, and the picture in
-// the README is made from it.
+namespace {
+
+constexpr int kEditArguments = static_cast<int>(sizing::kEditCount);
+constexpr int kUnitArguments = static_cast<int>(sizing::kUnitListCount);
+
+// The unit a window's list shows under that text; none when it shows no such text.
+sizing::Unit UnitListed(sizing::UnitList list, std::string_view text) {
+  for (int unit = 0; unit <= static_cast<int>(sizing::Unit::MillimetreOfWater); ++unit) {
+    if (sizing::UnitName(list, static_cast<sizing::Unit>(unit)) == text) {
+      return static_cast<sizing::Unit>(unit);
+    }
+  }
+  return sizing::Unit::None;
+}
+
+// Other inputs than the first worked example's, typed as in the window: the six texts in the
+// order of the edits, then the four units as their lists show them.
+void TypeInto(report_test::FakeReportHost& host, char** typed) {
+  for (int edit = 0; edit < kEditArguments; ++edit) {
+    host.edits[static_cast<sizing::Edit>(edit)] = typed[edit];
+  }
+  for (int list = 0; list < kUnitArguments; ++list) {
+    const auto unitList = static_cast<sizing::UnitList>(list);
+    host.units[unitList] = UnitListed(unitList, typed[kEditArguments + list]);
+  }
+}
+
+}  // namespace
+
+// Writes the report of the first worked example, or of the inputs given after the folder, into the
+// folder named on the command line and prints its path. The clock and the regional settings are
+// fixed, so the workbook's bytes depend on nothing but the program: the locale test compares them
+// across environments, the page's tests compare its reports with them, and the picture in the
+// README is made from it.
 int main(int argc, char** argv) {
   const QCoreApplication application(argc, argv);
-  if (argc != 2) {
-    std::cerr << "usage: report-sample FOLDER\n";
+  if (argc != 2 && argc != 2 + kEditArguments + kUnitArguments) {
+    std::cerr << "usage: report-sample FOLDER [P_IN P_OUT T_SUPPLY T_RETURN LOAD RESISTANCE "
+                 "P_IN_UNIT P_OUT_UNIT LOAD_UNIT RESISTANCE_UNIT]\n";
     return 2;
   }
   report_test::FakeReportHost host;
@@ -19,6 +51,7 @@ int main(int argc, char** argv) {
                 {sizing::UnitList::OutPressure, sizing::Unit::Bar},
                 {sizing::UnitList::HeatLoad, sizing::Unit::GigacaloriePerHour},
                 {sizing::UnitList::PressureDrop, sizing::Unit::MetreOfWater}};
+  if (argc > 2) TypeInto(host, argv + 2);
   sizing::SizingState state;
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const report::Surroundings fixed{

@@ -5,18 +5,25 @@ Usage: batch_pool_test.py PAGE --batch PROGRAM --batch-sample CSV --corpus FOLDE
 """
 import argparse
 import base64
+import datetime
 import glob
 import os
 import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
+
+import openpyxl
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "batch"))
 import page_test  # noqa: E402
+import program_test  # noqa: E402
 
 ARGS = None
 # The bytes before the table in a fuzz input: the decimal separator's and the piece size's.
@@ -35,6 +42,52 @@ def repeated_sample(sample, folder, rows):
         whole, rest = divmod(rows, len(body))
         out.write(b"".join(body) * whole + b"".join(body[:rest]))
     return path
+
+
+def workbooks(sample, folder):
+    """The workbooks the program's own tests read, and broken ones: name and path."""
+    def saved(name, rows, second=("Итоги", [["Итого", 4]]), formula_results=None):
+        book = openpyxl.Workbook()
+        for row in rows:
+            book.active.append(row)
+        title, second_rows = second
+        sheet = book.create_sheet(title)
+        for row in second_rows:
+            sheet.append(row)
+        path = os.path.join(folder, name)
+        book.save(path)
+        if formula_results:
+            program_test.cache_formula_results(path, formula_results)
+        return path
+
+    header = program_test.HEADER.split(";") + ["Обследован"]
+    # Formulas with their values last calculated, a date, an error, a truth value, empty rows,
+    # and a second sheet that is not read.
+    mixed = saved("mixed.xlsx", [
+        header,
+        ["Дом 1", 4, "Бар", 3.8, "Бар", 115, 70, "=0.04*2", "Гкал/час", 1,
+         datetime.date(2024, 3, 1)],
+        [],
+        ["Дом 2", 6, "кг/см2", 4, "кгс/см2", 130, 70, "#DIV/0!", "Гкал/час", 1.5],
+        ["Дом 3", 6, "кг/см2", 4, "кгс/см2", 130, True, 1, "Гкал/час", 1.5],
+        [],
+        ["Дом 4", 6, "кг/см2", 4, "кгс/см2", 130, 70, 1, "Гкал/час", "=3/2",
+         datetime.datetime(2024, 3, 1, 14, 30)],
+    ], formula_results={"H2": "0.08", "J7": "1.5"})
+    # The table on the second sheet: the first, which the page reads, has no such columns.
+    summary_first = saved("summary-first.xlsx", [["Итого", 3]],
+                          second=("Подстанции", program_test.sheet_rows(sample)))
+    not_a_workbook = os.path.join(folder, "not-a-workbook.xlsx")
+    with zipfile.ZipFile(not_a_workbook, "w") as archive:
+        archive.writestr("readme.txt", "no sheets here")
+    truncated = os.path.join(folder, "truncated.xlsx")
+    with open(mixed, "rb") as whole, open(truncated, "wb") as out:
+        out.write(whole.read()[:-100])
+    # Long enough to be read in many steps, held back while the writing catches up.
+    long = saved("district-20000.xlsx",
+                 program_test.sheet_rows(repeated_sample(sample, folder, 20000)))
+    return [saved("openpyxl.xlsx", program_test.sheet_rows(sample)), long,
+            program_test.LIBREOFFICE_SAMPLE, mixed, summary_first, not_a_workbook, truncated]
 
 
 class PageBatch(unittest.TestCase):
@@ -81,6 +134,14 @@ class PageBatch(unittest.TestCase):
             with open(path, "wb") as out:
                 out.write(table)
             tables.append(path)
+        self.assert_page_writes_what_the_program_writes(tables)
+
+    def test_workbooks_give_what_the_program_gives(self):
+        self.assert_page_writes_what_the_program_writes(workbooks(ARGS.batch_sample, self.folder))
+
+    def assert_page_writes_what_the_program_writes(self, tables):
+        """CSV byte for byte and the workbook cell for cell, or, for a table the program refuses,
+        an error and nothing offered."""
         for table in tables:
             with self.subTest(table=os.path.basename(table)):
                 self.setUp()

@@ -32,6 +32,16 @@ UNIT_LISTS = ["p_in_unit", "p_out_unit", "load_unit", "resistance_unit"]
 # What the page must never fetch from: everything but the file itself and what it makes in memory.
 LOCAL_SCHEMES = ("file:", "data:", "blob:")
 A4_CM = (21.0, 29.7)
+# The worked example whose elevator to install mixes too little, at 0,4 over 0,38 МПа: ЭН-04 with a
+# 20,1 mm nozzle gives 99,54 °C after it instead of 95 °C. Texts in the order of EDITS, then the
+# units as the lists show them.
+MIXING_SHORT = (["0,4", "0,38", "150", "70", "0,5", "1"], ["МПа", "МПа", "Гкал/час", "м в.стб."])
+MIXING_SHORT_INSTALL = [
+    "Типоразмер элеватора: ЭН-04", "Диаметр горловины = 35,00 мм",
+    "Диаметр сопла к расточке = 20,1 мм", "Расход сетевой воды через сопло = 6,26 т/час",
+    "Коэффициент смешения = 1,71", "Температура воды после элеватора = 99,54 °C",
+    "Тепловая мощность при обратной воде 70,00 °C = 0,50 Гкал/час"]
+FAILED_DESIGN = "Подобранный элеватор не проходит проверку"
 
 
 def start_browser(language, downloads, prefs=None):
@@ -129,9 +139,22 @@ class Page(unittest.TestCase):
     def in_my_separator(self, text):
         return re.sub(r"(\d),(\d)", r"\g<1>" + self.decimal + r"\g<2>", text)
 
-    def lines(self):
+    def lines(self, where="#result"):
         return [e.get_attribute("textContent")
-                for e in self.browser.find_elements(By.CSS_SELECTOR, "#result .line")]
+                for e in self.browser.find_elements(By.CSS_SELECTOR, where + " .line")]
+
+    def type_and_choose(self, texts, unit_texts, form="form"):
+        """Types the texts given by name and picks the units by the text their lists show."""
+        form = self.browser.find_element(By.ID, form)
+        for name, text in texts.items():
+            form.find_element(By.NAME, name).clear()
+            form.find_element(By.NAME, name).send_keys(self.in_my_separator(text))
+        for name, text in unit_texts.items():
+            self.browser.execute_script(
+                "const list = arguments[0];"
+                "list.selectedIndex = [...list.options].findIndex(o => o.text === arguments[1]);"
+                "list.dispatchEvent(new Event('change', {bubbles: true}));",
+                form.find_element(By.NAME, name), text)
 
     def warnings(self):
         return [e.get_attribute("textContent")
@@ -168,6 +191,101 @@ class Page(unittest.TestCase):
         self.assertTrue(self.browser.find_element(By.ID, "warnings-panel").is_displayed())
         self.assertEqual(self.error(), "")
 
+    def test_design_mixed_temperature_sizes_what_95_refuses_in_both_tabs(self):
+        for form in ("form", "check-form"):
+            mixed = self.browser.find_element(By.ID, form).find_element(By.NAME, "t_mixed_design")
+            self.assertEqual(mixed.get_attribute("value"), "95")
+            self.assertTrue(self.browser.execute_script(
+                "return arguments[0].closest('.field').contains(arguments[0].form.elements.t_supply)",
+                mixed), "in the schedule's row")
+        self.choose(self.example["units"])
+        # (schedule, the τ3 that sizes it, the size): a return above 95 °C, a supply below it.
+        for supply, back, mixed, size in (("130", "100", "105", "ЭН-03"), ("90", "70", "80", "ЭН-01")):
+            with self.subTest(schedule=f"{supply}/{back}", mixed=mixed):
+                self.type_and_choose({"t_supply": supply, "t_return": back, "t_mixed_design": "95"}, {})
+                self.browser.find_element(By.ID, "select").click()
+                self.assertEqual(self.error(), "Неправильный температурный график")
+                self.type_and_choose({"t_mixed_design": mixed}, {})
+                self.browser.find_element(By.ID, "select").click()
+                self.assertEqual(self.error(), "")
+                self.assertTrue(self.lines()[-1].endswith("гидроэлеватор " + size), self.lines())
+                self.assertEqual(self.lines("#install")[0], "Типоразмер элеватора: " + size)
+        # The check judges the elevator it is given against the τ3 of its own tab.
+        self.browser.find_element(By.ID, "tab-check").click()
+        texts, units = MIXING_SHORT
+        self.type_and_choose(
+            {"p_in": texts[0], "p_out": texts[1], "t_supply": texts[2], "t_return": texts[3],
+             "resistance": texts[5], "nozzle_mm": "20,1"},
+            {"p_in_unit": units[0], "p_out_unit": units[1], "resistance_unit": units[3],
+             "size": "ЭН-04"}, form="check-form")
+        mixes_less = ("Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
+                      "него 99,54 °C вместо {} °C")
+        for mixed, warning in (("95", mixes_less.format("95,00")), ("96", mixes_less.format("96,00")),
+                               ("100", None)):
+            with self.subTest(check_mixed=mixed):
+                self.type_and_choose({"t_mixed_design": mixed}, {}, form="check-form")
+                self.browser.find_element(By.ID, "check-run").click()
+                shown = [e.get_attribute("textContent")
+                         for e in self.browser.find_elements(By.CSS_SELECTOR, "#check-warnings li")]
+                self.assertEqual(shown[-1] if "вместо" in shown[-1] else None,
+                                 warning and self.in_my_separator(warning), shown)
+
+    def test_elevator_to_install_and_a_failed_design_read_together(self):
+        first_units = dict(zip(UNIT_LISTS, ["Бар", "Бар", "Гкал/час", "м в.стб."]))
+        # (case, texts, units, lines to install, the last failed check); one page, one after
+        # another, so that each outcome also clears what the one before showed.
+        cases = [
+            ("first worked example, head short", {}, first_units,
+             ["Типоразмер элеватора: ЭН-00", "Диаметр горловины = 15,00 мм",
+              "Диаметр сопла к расточке = 10,7 мм", "Расход сетевой воды через сопло = 1,77 т/час",
+              "Коэффициент смешения = 0,76", "Температура воды после элеватора = 95,64 °C",
+              "Тепловая мощность при обратной воде 70,00 °C = 0,08 Гкал/час"],
+             self.example["warning"]),
+            ("every check passed",
+             {"p_in": "6", "p_out": "4", "t_supply": "130", "load": "1", "resistance": "1,5"},
+             {"p_in_unit": "кг/см2", "p_out_unit": "кгс/см2"},
+             ["Типоразмер элеватора: ЭН-05", "Диаметр горловины = 47,00 мм",
+              "Диаметр сопла к расточке = 18,5 мм", "Расход сетевой воды через сопло = 16,61 т/час",
+              "Коэффициент смешения = 1,25", "Температура воды после элеватора = 96,61 °C",
+              "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час"], None),
+            ("mixing too little", dict(zip(EDITS, MIXING_SHORT[0])),
+             dict(zip(UNIT_LISTS, MIXING_SHORT[1])), MIXING_SHORT_INSTALL,
+             "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него "
+             "99,54 °C вместо 95,00 °C"),
+            # No size: the verdict says so itself, and there is nothing to install.
+            ("no size", {**dict(zip(EDITS, self.example["texts"])), "t_supply": "130",
+                         "t_mixed_design": "105"}, first_units, [],
+             "Горловина 12,85 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)"),
+        ]
+        heading = self.browser.find_element(By.ID, "warnings-heading")
+        for case, texts, units, install, failed in cases:
+            with self.subTest(case):
+                self.type_and_choose(texts, units)
+                self.browser.find_element(By.ID, "select").click()
+                self.assertEqual(self.error(), "")
+                self.assertEqual(self.lines("#install"), [self.in_my_separator(l) for l in install])
+                self.assertEqual(self.browser.find_element(By.ID, "install").is_displayed(),
+                                 bool(install))
+                self.assertNotIn("stale", self.browser.find_element(By.ID, "install-lines")
+                                 .get_attribute("class"), "typed before the run, shown for it")
+                verdict = self.browser.find_elements(By.CSS_SELECTOR, "#result .line")[-1]
+                failed_design = bool(install) and failed is not None
+                self.assertEqual("failed" in verdict.get_attribute("class"), failed_design)
+                self.assertEqual(heading.get_attribute("textContent"),
+                                 FAILED_DESIGN if failed_design else "Замечания к подбору")
+                if failed_design:
+                    self.assertIn("подходит", verdict.get_attribute("textContent"))
+                    self.assertEqual(verdict.get_attribute("aria-describedby"), "warnings-heading")
+                    self.assertNotEqual(verdict.value_of_css_property("background-color"),
+                                        "rgba(0, 0, 0, 0)", "in the warning style")
+                self.assertEqual(self.browser.find_element(By.ID, "warnings-panel").is_displayed(),
+                                 failed is not None)
+                if failed:
+                    self.assertEqual(self.warnings()[-1], self.in_my_separator(failed))
+        self.browser.find_element(By.ID, "reset").click()
+        self.assertEqual(self.lines("#install"), [])
+        self.assertFalse(self.browser.find_element(By.ID, "install").is_displayed())
+
     def test_every_refusal_and_a_fault_stand_at_their_input_with_the_focus(self):
         separator_name = "запятую" if self.decimal == "," else "точку"
         other = "." if self.decimal == "," else ","
@@ -182,6 +300,11 @@ class Page(unittest.TestCase):
             (units, {"p_out": f"3{other}8"}, not_a_number, "p_out"),
             (units, {"load": "abc"}, not_a_number, "load"),
             (units, {"t_supply": "60"}, "Неправильный температурный график", "t_supply"),
+            # The design's mixed-water temperature: refused by the page as the core refuses its
+            # texts, and the schedule judged against it.
+            (units, {"t_mixed_design": "abc"}, not_a_number, "t_mixed_design"),
+            (units, {"t_mixed_design": ""}, not_a_number, "t_mixed_design"),
+            (units, {"t_mixed_design": "116"}, "Неправильный температурный график", "t_supply"),
             (units, {"load": "-1"}, "Неправильная тепловая нагрузка", "load"),
             (units, {"resistance": "0"}, "Неправильное сопротивление системы", "resistance"),
             (units, {"p_out": "5"}, "Неправильное давление", "p_out"),
@@ -202,7 +325,7 @@ class Page(unittest.TestCase):
                 self.assertTrue(self.browser.execute_script(
                     "return arguments[0].previousElementSibling.contains(arguments[1])", error,
                     self.field(at)))
-                if at in EDITS:
+                if at in EDITS + ["t_mixed_design"]:
                     self.assertEqual(self.browser.execute_script(
                         "const e = document.activeElement;"
                         "return e.value.substring(e.selectionStart, e.selectionEnd)"),
@@ -223,11 +346,11 @@ class Page(unittest.TestCase):
         # From the tab of the sizing, the first stop of the page.
         self.browser.execute_script("document.getElementById('tab-sizing').focus()")
         order = []
-        for _ in range(14):
+        for _ in range(15):
             self.browser.switch_to.active_element.send_keys(Keys.TAB)
             order.append(self.focused_name())
         self.assertEqual(order, ["object", "p_in", "p_in_unit", "p_out", "p_out_unit", "t_supply",
-                                 "t_return", "load", "load_unit", "resistance",
+                                 "t_return", "t_mixed_design", "load", "load_unit", "resistance",
                                  "resistance_unit", "select", "report", "reset"])
         # Arrow keys pick the units in each closed list; Enter in an edit runs Select.
         for name, position in zip(UNIT_LISTS, self.example["units"]):
@@ -273,6 +396,30 @@ class Page(unittest.TestCase):
                          "Неправильный диаметр сопла")
         self.assertEqual(self.focused_name(), "nozzle_mm")
         self.assertEqual(nozzle.get_attribute("aria-invalid"), "true")
+
+    def test_check_tab_gives_the_nozzle_of_an_optional_design_load(self):
+        self.browser.find_element(By.ID, "tab-check").click()
+        form = self.browser.find_element(By.ID, "check-form")
+        self.assertEqual(form.find_element(By.NAME, "load").get_attribute("value"), "")
+        self.type_and_choose(
+            {"p_in": "6", "p_out": "4", "t_supply": "130", "t_return": "70", "resistance": "1,5",
+             "nozzle_mm": "18,5", "load": "1"},
+            {"p_in_unit": "кг/см2", "p_out_unit": "кгс/см2", "resistance_unit": "м в.стб.",
+             "size": "ЭН-05"}, form="check-form")
+        form.find_element(By.NAME, "load").send_keys(Keys.ENTER)
+        self.assertEqual(self.browser.find_element(By.ID, "check-error").get_attribute("textContent"),
+                         "Выберите величну измерения нагрузки")
+        self.assertEqual(self.focused_name(), "load_unit")
+        self.type_and_choose({}, {"load_unit": "Гкал/час"}, form="check-form")
+        self.browser.find_element(By.ID, "check-run").click()
+        lines = self.lines("#check-result")
+        self.assertEqual(len(lines), 6, lines)
+        self.assertEqual(lines[-1], self.in_my_separator(
+            "Диаметр сопла для расчетной нагрузки = 18,53 мм, к расточке 18,5 мм"))
+        # The same load in megawatts needs the same nozzle.
+        self.type_and_choose({"load": "1,163"}, {"load_unit": "МВт"}, form="check-form")
+        self.browser.find_element(By.ID, "check-run").click()
+        self.assertEqual(self.lines("#check-result")[-1], lines[-1])
 
     def test_check_report_holds_the_worked_example_its_lines_and_checks(self):
         # The README's check of ЭН-05 with an 18,5 mm nozzle at 6 кг/см2 over 4 кгс/см2.
@@ -343,24 +490,40 @@ class Page(unittest.TestCase):
             self.browser.set_window_size(1280, 1024)
 
     def test_downloaded_report_equals_the_desktop_report_but_for_its_date(self):
-        self.choose(self.example["units"])
-        self.browser.find_element(By.ID, "report").click()
-        path = self.wait_for_download(r"Подбор ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx")
-        self.assertEqual(self.lines(), [self.in_my_separator(l) for l in self.example["lines"]],
-                         "the report's sizing is shown too")
-        # The desktop's sample is written under a decimal comma; under a point its figures differ
-        # in the separator alone.
-        with tempfile.TemporaryDirectory() as folder:
-            desktop = subprocess.run([ARGS.report_sample, folder], check=True, capture_output=True,
-                                     text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-            expected = self.dump(desktop.stdout.strip())
-        for cell in expected["cells"].values():
-            if isinstance(cell["value"], str):
-                cell["value"] = self.in_my_separator(cell["value"])
-        actual = self.dump(path)
-        self.assertRegex(actual["cells"].pop("A2")["value"], r"^Дата подбора \S+ время подбора\S")
-        expected["cells"].pop("A2")
-        self.assertEqual(actual, expected)
+        # (case, texts and units typed in the window, none for the first worked example)
+        for case, typed in (("first worked example", None), ("mixing too little", MIXING_SHORT)):
+            with self.subTest(case):
+                self.setUp()
+                if typed:
+                    self.type_and_choose(dict(zip(EDITS, typed[0])), dict(zip(UNIT_LISTS, typed[1])))
+                else:
+                    self.choose(self.example["units"])
+                self.browser.find_element(By.ID, "report").click()
+                path = self.wait_for_download(r"Подбор ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx")
+                if not typed:
+                    self.assertEqual(self.lines(),
+                                     [self.in_my_separator(l) for l in self.example["lines"]],
+                                     "the report's sizing is shown too")
+                # The desktop's sample is written under a decimal comma; under a point its figures
+                # differ in the separator alone.
+                with tempfile.TemporaryDirectory() as folder:
+                    desktop = subprocess.run(
+                        [ARGS.report_sample, folder] + (typed[0] + typed[1] if typed else []),
+                        check=True, capture_output=True, text=True,
+                        env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+                    expected = self.dump(desktop.stdout.strip())
+                for cell in expected["cells"].values():
+                    if isinstance(cell["value"], str):
+                        cell["value"] = self.in_my_separator(cell["value"])
+                actual = self.dump(path)
+                self.assertRegex(actual["cells"].pop("A2")["value"],
+                                 r"^Дата подбора \S+ время подбора\S")
+                expected["cells"].pop("A2")
+                self.assertEqual(actual, expected)
+                values = [cell["value"] for cell in actual["cells"].values()]
+                self.assertIn("Элеватор к установке:", values)
+                self.assertIn(self.in_my_separator("Расчетная температура после элеватора = 95,00 °C"),
+                              values)
 
     def test_printing_gives_one_a4_page_with_the_inputs_lines_and_checks(self):
         self.choose(self.example["units"])
@@ -381,9 +544,11 @@ class Page(unittest.TestCase):
             lambda b: b.find_element(By.ID, "batch-csv").is_displayed())
         summary = self.browser.find_element(By.ID, "batch-summary").text
         program = subprocess.run([ARGS.batch, ARGS.batch_sample], capture_output=True)
-        counts = re.search(rb"(\d+) rows: (\d+) sized, (\d+) refused", program.stderr).groups()
-        self.assertEqual(summary, "Строк: {}, подобрано: {}, отказов: {}".format(
-            *(int(c) for c in counts)))
+        counts = re.search(rb"(\d+) rows: (\d+) sized, (\d+) failing checks, (\d+) refused",
+                           program.stderr).groups()
+        rows, passed, failed, refused = (int(c) for c in counts)
+        self.assertEqual(summary, f"Строк: {rows}, подобрано: {passed}, "
+                                  f"не проходит проверку: {failed}, отказов: {refused}")
         self.assertEqual(self.blob_bytes("batch-csv"), program.stdout)
         with tempfile.TemporaryDirectory() as folder:
             workbook = os.path.join(folder, "sample.xlsx")

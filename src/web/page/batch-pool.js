@@ -161,7 +161,12 @@ class PoolRun {
   }
 
   async run() {
-    await this.call('run', { fileSize: this.file.size });
+    const opened = await this.call('run', { file: this.file });
+    if (!opened) return;
+    if (opened.started) {
+      await this.readSheet(opened.start);
+      return;
+    }
     this.reader = this.file.stream().getReader();
     for (;;) {
       const { done, value } = await this.reader.read();
@@ -177,6 +182,25 @@ class PoolRun {
     const answer = await this.call('end');
     if (!answer) return;
     if (answer.started) this.startCalculators();
+    this.allRead();
+  }
+
+  // A workbook's sheet, which the run's worker reads from the file itself, step after step; the
+  // calculating workers read its header from `start`.
+  async readSheet(start) {
+    this.start = [start];
+    this.startCalculators();
+    for (;;) {
+      const answer = await this.call('readSheet');
+      if (!answer) return;
+      if (answer.ended) break;
+      await this.caughtUp();
+      if (this.over) return;
+    }
+    this.allRead();
+  }
+
+  allRead() {
     this.allSent = true;
     this.writeInOrder();
   }

@@ -9,14 +9,23 @@ let core = null;
 let run = null;
 let calculator = null;
 
+// Where the module sees the file chosen. A workbook is a zip, whose directory stands at its end:
+// the module reads it there, the browser giving only the parts asked for, never the whole file.
+const TABLE_FOLDER = '/table';
+const TABLE_PATH = `${TABLE_FOLDER}/table`;
+
 const calls = {
-  run({ fileSize }) {
+  // Answers as openSheet does: the header's start when the file is a workbook.
+  run({ file }) {
+    core.FS.mkdir(TABLE_FOLDER);
+    core.FS.mount(core.FS.filesystems.WORKERFS, { blobs: [{ name: 'table', data: file }] }, TABLE_FOLDER);
     run = new core.PageRun(
       (rows) => self.postMessage({ read: rows }, [rows.buffer]),
       (share) => self.postMessage({ progress: share }),
-      fileSize);
-    return {};
+      file.size);
+    return run.openSheet(TABLE_PATH);
   },
+  readSheet: () => run.readSheet(),
   feed: ({ piece }) => run.feed(piece),
   end: () => run.end(),
   writeBack: ({ rows }) => run.writeBack(rows),

@@ -81,10 +81,7 @@ class RememberedForm {
 }
 
 function clearOutcome(view) {
-  clearError(view);
-  byId(view.result).replaceChildren();
-  byId(view.warnings).replaceChildren();
-  byId(view.panel).hidden = true;
+  showOutcome(view, { lines: [], warnings: [], stop: 'none', install: [] });
 }
 
 const decimalMark = (separators) => String.fromCodePoint(separators.decimal);

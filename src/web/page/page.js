@@ -7,8 +7,14 @@
 // the names are the batch table's column names.
 const EDITS = ['p_in', 'p_out', 't_supply', 't_return', 'load', 'resistance'];
 const UNIT_LISTS = ['p_in_unit', 'p_out_unit', 'load_unit', 'resistance_unit'];
-// The window's default figures, written with the browser's decimal separator.
-const DEFAULT_FIGURES = { p_in: 4, p_out: 3.8, t_supply: 115, t_return: 70, load: 0.08, resistance: 1 };
+// The window's default figures, written with the browser's decimal separator; the design's
+// mixed-water temperature is the window's fixed one.
+const DEFAULT_FIGURES = {
+  p_in: 4, p_out: 3.8, t_supply: 115, t_return: 70, load: 0.08, resistance: 1, t_mixed_design: 95,
+};
+const MIXED = 't_mixed_design';
+// The panel's title when a size was chosen and a check failed: the verdict alone would say it fits.
+const FAILED_DESIGN = 'Подобранный элеватор не проходит проверку';
 const MIME_XLSX = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
 const MIME_CSV = 'text/csv';
 
@@ -22,17 +28,20 @@ const byId = (id) => document.getElementById(id);
 // refusal can be about by its kind, and where their outcome goes.
 const SIZING = {
   form: 'form', texts: EDITS, result: 'result', warnings: 'warnings', panel: 'warnings-panel',
-  error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS }, report: 'report', reportStem: 'Подбор ЭН',
-  reset: 'reset', tab: 'tab-sizing',
+  error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS, mixed: [MIXED] }, report: 'report',
+  reportStem: 'Подбор ЭН', reset: 'reset', tab: 'tab-sizing', heading: 'warnings-heading', install: 'install',
 };
-const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm'];
+// The design load is optional: the check gives the nozzle it needs when one is typed.
+const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm', 'load'];
 const CHECK = {
   form: 'check-form', texts: CHECK_FIELDS, result: 'check-result', warnings: 'check-warnings',
-  panel: 'check-warnings-panel', error: 'check-error', refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS },
+  panel: 'check-warnings-panel', error: 'check-error',
+  refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS, mixed: [MIXED] },
   report: 'check-report', reportStem: 'Проверка ЭН', reset: 'check-reset', tab: 'tab-check',
 };
-// The check starts from the first worked example's sizing: its size and nozzle.
+// The check starts from the first worked example's sizing: its size and nozzle, and no load.
 const DEFAULT_CHECK = { ...DEFAULT_FIGURES, nozzle_mm: 10.71 };
+delete DEFAULT_CHECK.load;
 
 const control = (view, name) => byId(view.form).elements.namedItem(name);
 const field = (name) => control(SIZING, name);
@@ -54,6 +63,7 @@ function formInputs(view, separators) {
   return {
     texts: view.texts.map((name) => control(view, name).value),
     units: UNIT_LISTS.map((name) => (control(view, name) ? control(view, name).selectedIndex : 0)),
+    mixed: control(view, MIXED).value,
     decimal: separators.decimal,
     thousands: separators.thousands,
     object: objectOf(view),
@@ -93,22 +103,51 @@ function showError(view, outcome) {
   }
 }
 
+const lineElements = (texts) => texts.map((text) => {
+  const line = document.createElement('div');
+  line.className = 'line';
+  line.textContent = text;
+  return line;
+});
+
+// A sizing that chose a size its checks then fail reads as one failed design: its verdict, the
+// last line, is marked as a warning and described by the panel's title, which says so.
+function showVerdict(view, outcome) {
+  if (!view.heading) return;
+  const heading = byId(view.heading);
+  heading.dataset.title = heading.dataset.title || heading.textContent;
+  const failed = outcome.stop === 'none' && outcome.sizeIndex > 0 && outcome.warnings.length > 0;
+  heading.textContent = failed ? FAILED_DESIGN : heading.dataset.title;
+  const verdict = byId(view.result).lastElementChild;
+  if (failed && verdict) {
+    verdict.classList.add('verdict', 'failed');
+    verdict.setAttribute('aria-describedby', view.heading);
+  }
+}
+
+// The elevator to install, when the sizing chose one.
+function showInstall(view, lines) {
+  if (!view.install) return;
+  const install = byId(view.install);
+  const shown = install.querySelector('.result');
+  shown.classList.remove('stale');
+  shown.replaceChildren(...lineElements(lines));
+  install.hidden = lines.length === 0;
+}
+
 function showOutcome(view, outcome) {
   clearError(view);
   const result = byId(view.result);
   result.classList.remove('stale');
-  result.replaceChildren(...outcome.lines.map((text) => {
-    const line = document.createElement('div');
-    line.className = 'line';
-    line.textContent = text;
-    return line;
-  }));
+  result.replaceChildren(...lineElements(outcome.lines));
   byId(view.warnings).replaceChildren(...outcome.warnings.map((text) => {
     const item = document.createElement('li');
     item.textContent = text;
     return item;
   }));
   byId(view.panel).hidden = outcome.warnings.length === 0;
+  showVerdict(view, outcome);
+  showInstall(view, outcome.install || []);
   if (outcome.stop !== 'none') showError(view, outcome);
 }
 
@@ -154,7 +193,10 @@ function fillLists(core, view) {
 
 // Figures shown for other inputs than those now in the form are greyed until the next run.
 function markStaleOnChange(view) {
-  const stale = () => byId(view.result).classList.add('stale');
+  const stale = () => {
+    byId(view.result).classList.add('stale');
+    if (view.install) byId(view.install).querySelector('.result').classList.add('stale');
+  };
   byId(view.form).addEventListener('input', stale);
   byId(view.form).addEventListener('change', stale);
 }
@@ -176,7 +218,7 @@ function offerReport(view, writeReport, separators) {
 
 function setUpSizing(core, separators) {
   fillLists(core, SIZING);
-  for (const name of EDITS) field(name).value = defaultText(DEFAULT_FIGURES[name], separators);
+  for (const [name, figure] of Object.entries(DEFAULT_FIGURES)) field(name).value = defaultText(figure, separators);
 
   byId('form').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -189,8 +231,8 @@ function setUpSizing(core, separators) {
 function setUpCheck(core, separators) {
   fillLists(core, CHECK);
   control(CHECK, 'size').replaceChildren(...core.sizeNames().map((name) => new Option(name)));
-  for (const name of CHECK_FIELDS) {
-    if (name in DEFAULT_CHECK) control(CHECK, name).value = defaultText(DEFAULT_CHECK[name], separators);
+  for (const [name, figure] of Object.entries(DEFAULT_CHECK)) {
+    control(CHECK, name).value = defaultText(figure, separators);
   }
   byId('check-form').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -227,7 +269,8 @@ function batchSummary(result) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;
   }
-  return `Строк: ${result.rows}, подобрано: ${result.sized}, отказов: ${result.rows - result.sized}`;
+  return `Строк: ${result.rows}, подобрано: ${result.sized - result.checksFailed}, ` +
+    `не проходит проверку: ${result.checksFailed}, отказов: ${result.rows - result.sized}`;
 }
 
 function offerBatchFile(id, bytes, name, type) {

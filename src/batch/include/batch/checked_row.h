@@ -38,8 +38,8 @@ inline constexpr std::array<ResultColumnFormat, kCheckColumnCount> kCheckColumns
 }};
 
 // Checks one row of the table, its figures read as SizeRow reads them. The status of a complete
-// check is kSizedStatus, of a refusal the core's message with the column and text it is about; a
-// row that does not fit the header is not checked, and its status names its line.
+// check is one of kCheckedStatuses, of a refusal the core's message with the column and text it is
+// about; a row that does not fit the header is not checked, and its status names its line.
 SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal);
 
 }  // namespace batch

@@ -20,6 +20,8 @@ struct Columns {
   std::size_t count = 0;
   // The texts, in the calculation's order; empty for an optional text the table does not give.
   std::array<std::optional<std::size_t>, FieldCount> figures{};
+  // The design mixed-water temperature, where the table gives it.
+  std::optional<std::size_t> mixedTemperature;
   // In the order of sizing::UnitList; empty for a unit the header gives with its figure, for the
   // resistance unit, which then is metres, and for a unit the calculation does not read.
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> units{};
@@ -42,7 +44,8 @@ using CheckColumns = Columns<sizing::kCheckFieldCount>;
 
 // Finds the columns by name, in any letter case and order: the English names p_in, p_in_unit,
 // p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance and, optionally,
-// resistance_unit and name (p_unit stands for both pressure units when neither has a column), or
+// resistance_unit, t_mixed_design and name (p_unit stands for both pressure units when neither
+// has a column), or
 // the Russian ones of HeaderNamesHelp(). A figure's unit may instead stand in its header cell
 // after a comma or in brackets («P1, кгс/см2», «Сопротивление (м)»), or in a unit column right
 // after it («Ед.», «Ед. изм.», «Единица»...). Other columns are the user's and are only carried

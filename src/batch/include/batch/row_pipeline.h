@@ -9,11 +9,12 @@
 
 namespace batch {
 
-// What became of the rows written: how many, and how many of them reached their verdict (sized,
-// or checked, as the calculation is).
+// What became of the rows written: how many, how many of them reached their verdict (sized, or
+// checked, as the calculation is), and how many of those failed a design check.
 struct Tally {
   std::uint64_t rows = 0;
   std::uint64_t completed = 0;
+  std::uint64_t checksFailed = 0;
 };
 
 // Writes a calculated row and counts it: the one place where rows leave a run.

@@ -11,6 +11,9 @@
 
 namespace batch {
 
+// Figures in a workbook have no separator of their own; the Russian tables' is the comma.
+inline constexpr char32_t kWorkbookDecimal = U',';
+
 // True when the path is a regular file that starts as a zip archive does, as every .xlsx
 // workbook does.
 bool IsZipFile(const std::string& path);
@@ -31,6 +34,9 @@ class SheetReader final : public RecordReader {
 
   const CsvDialect& Dialect() const override { return dialect_; }
   bool Next(Record& record) override;
+
+  // How much of the sheet has been read, from 0 to 1, for a progress display.
+  double ShareRead() const;
 
   // What the sheet parser keeps between its calls.
   struct State;

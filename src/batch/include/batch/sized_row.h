@@ -55,8 +55,24 @@ inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColum
     {"warnings", "Замечания", CellKind::Text},
 }};
 
-// The status of a row that reached its verdict.
-inline constexpr std::string_view kSizedStatus = "ok";
+// The status of a row that reached its verdict, by whether a design check failed, in the
+// header's language.
+struct DoneStatuses {
+  std::string_view passed;
+  std::string_view russianPassed;
+  std::string_view failed;
+  std::string_view russianFailed;
+
+  std::string_view Of(bool checksFailed, bool russian) const {
+    if (checksFailed) return russian ? russianFailed : failed;
+    return russian ? russianPassed : passed;
+  }
+};
+
+inline constexpr DoneStatuses kSizedStatuses{"ok", "подобран", "checks_failed",
+                                             "не проходит проверку"};
+inline constexpr DoneStatuses kCheckedStatuses{"ok", "проверен", "checks_failed",
+                                               "не проходит проверку"};
 
 // The most input texts a row's calculation reads: the check's seven or the sizing's six.
 inline constexpr std::size_t kMostInputFigures =
@@ -66,7 +82,8 @@ inline constexpr std::size_t kMostInputFigures =
 using ResultCell = std::variant<std::string, std::optional<sizing::Number>>;
 
 struct SizedRow {
-  bool sized = false;  // the row reached its verdict; otherwise the status says why not
+  bool sized = false;         // the row reached its verdict; otherwise the status says why not
+  bool checksFailed = false;  // it did, and a design check failed
   std::array<ResultCell, kResultColumnCount> cells;
   // The input figures as numbers, where their texts read as numbers, in the order of the
   // calculation's texts (sizing::Edit or sizing::CheckField): read while calculating, so that a
@@ -126,14 +143,26 @@ std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitLi
 std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
                                         const std::vector<std::string>& names, const Record& row);
 
-// Why a row is not calculated before any of its figures is read: a workbook's cell holds an
+// The row's design mixed-water temperature: its column's figure, or the default where the table
+// has no such column or the row leaves it empty; nothing for a text that is no figure.
+std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
+                                                    const Record& row, char32_t decimal);
+
+// A row whose design mixed-water temperature is no figure: the window's refusal of such a text,
+// naming the column. The core takes the temperature as a number, so the table's text is read here.
+std::optional<std::string> MixedTemperatureRefusal(std::optional<std::size_t> column,
+                                                   const std::vector<std::string>& names,
+                                                   const Record& row, char32_t decimal);
+
+// Why a row is not calculated before the core reads its figures: a workbook's cell holds an
 // error or a truth value, it does not fit the header, a
-// unit column names another unit than its figure's header, or a column no rule places holds a
-// unit, which would otherwise be dropped in silence.
+// unit column names another unit than its figure's header, a column no rule places holds a
+// unit, which would otherwise be dropped in silence, or its design mixed-water temperature is no
+// figure.
 template <std::size_t FieldCount>
 std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns,
                                           std::span<const sizing::UnitList> lists,
-                                          const Record& row) {
+                                          const Record& row, char32_t decimal) {
   if (!row.badCell.empty()) return "В ячейке не число и не текст: " + row.badCell;
   if (auto status = WrongFieldCount(columns.count, row)) return status;
   for (const sizing::UnitList list : lists) {
@@ -141,7 +170,8 @@ std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns,
       return status;
     }
   }
-  return UnplacedUnit(columns.copied, columns.names, row);
+  if (auto status = UnplacedUnit(columns.copied, columns.names, row)) return status;
+  return MixedTemperatureRefusal(columns.mixedTemperature, columns.names, row, decimal);
 }
 
 // A refusal's status: the window's message, then the column and text it is about, if any.
@@ -162,15 +192,27 @@ std::optional<std::size_t> RefusedColumn(
   return std::nullopt;
 }
 
-// A calculated row's status: kSizedStatus when the calculation completed, the fault's message,
+// A calculated row's status: one of `done` when the calculation completed, the fault's message,
 // or the refusal's status.
 template <typename Outcome, std::size_t FieldCount>
-std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns,
-                      const Record& row) {
-  if (outcome.Complete()) return std::string(kSizedStatus);
+std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns, const Record& row,
+                      const DoneStatuses& done) {
+  if (outcome.Complete()) return std::string(done.Of(!outcome.warnings.empty(), columns.russian));
   if (outcome.stop == sizing::Stop::Fault) return outcome.stopMessage;
   return RefusalStatus(outcome.stopMessage, RefusedColumn(outcome.refused, columns), columns.names,
                        row);
+}
+
+// A row the core calculated: its status, whether it reached its verdict and whether it failed a
+// check; the cells empty.
+template <typename Outcome, std::size_t FieldCount>
+SizedRow CalculatedRow(std::span<const ResultColumnFormat> formats, const Outcome& outcome,
+                       const Columns<FieldCount>& columns, const Record& row,
+                       const DoneStatuses& done) {
+  SizedRow calculated = EmptyRow(formats, RowStatus(outcome, columns, row, done));
+  calculated.sized = outcome.Complete();
+  calculated.checksFailed = calculated.sized && !outcome.warnings.empty();
+  return calculated;
 }
 
 // The failed checks' texts in one cell.
