@@ -1,7 +1,8 @@
 """The page's batch on long tables against the batch program in the same run: rows per second
 (the page writing CSV and workbook at once, the program CSV then workbook), the processor time
 each spends per row, and the browser's peak memory during the page's run, as tab-separated rows
-like web_bench.py's.
+like web_bench.py's. The same table as an .xlsx workbook is then read by the page, against the
+page's run on the CSV.
 
 Usage: web_batch_bench.py PAGE BATCH_PROGRAM BATCH_SAMPLE [ROWS...]   (default 100000 1000000)
 
@@ -22,6 +23,8 @@ from page_test import start_browser  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 from batch_pool_test import repeated_sample  # noqa: E402
+from program_test import sheet_row  # noqa: E402
+import openpyxl  # noqa: E402
 from web_bench import row, wait_ready  # noqa: E402
 
 SAMPLE_SECONDS = 0.1
@@ -117,6 +120,18 @@ def program_run(program, table, folder):
     return time.perf_counter() - start, children_cpu_seconds() - cpu
 
 
+def workbook_of(table):
+    """The CSV table as a workbook's one sheet, written row by row."""
+    book = openpyxl.Workbook(write_only=True)
+    sheet = book.create_sheet()
+    with open(table, encoding="utf-8") as lines:
+        for line in lines:
+            sheet.append(sheet_row(line))
+    path = table[:-len(".csv")] + ".xlsx"
+    book.save(path)
+    return path
+
+
 def main():
     page, program, sample = sys.argv[1:4]
     counts = [int(count) for count in sys.argv[4:]] or [100_000, 1_000_000]
@@ -136,7 +151,15 @@ def main():
                     "elevator-sizer-batch, CSV then workbook", cpu / rows * 1e6,
                     their_cpu / rows * 1e6, "µs")
                 row(f"Web page: browser's peak memory, batch of {rows} rows", "-", peak, 0, "MB")
+                workbook = workbook_of(table)
+                from_sheet, _, peak, summary = page_run(browser, page, workbook)
+                print(f"# {rows} rows from .xlsx: {summary}", file=sys.stderr)
+                row(f"Web page: batch of {rows} rows from .xlsx", "the page's from CSV",
+                    rows / from_sheet, rows / seconds, "rows/s")
+                row(f"Web page: browser's peak memory, batch of {rows} rows from .xlsx", "-",
+                    peak, 0, "MB")
                 os.unlink(table)
+                os.unlink(workbook)
         finally:
             browser.quit()
 

@@ -190,8 +190,9 @@ std::optional<std::string> ExpectedEarlyRefusal(const FakeWindow& window) {
 
 bool OutletBelowInlet(const FakeWindow& window) {
   const auto metres = [&window](Edit edit, UnitList list) {
-    const auto factor = sizing::FindPressureUnit(window.units[static_cast<std::size_t>(list)]);
-    return *FiniteValue(window, edit) * factor->metresOfWaterPerUnit;
+    const auto row =
+        sizing::FindUnit(sizing::Quantity::Pressure, window.units[static_cast<std::size_t>(list)]);
+    return *FiniteValue(window, edit) * row->factor;
   };
   return metres(Edit::OutPressure, UnitList::OutPressure) <
          metres(Edit::InPressure, UnitList::InPressure);

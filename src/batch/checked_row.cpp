@@ -9,6 +9,7 @@
 #include "batch/text.h"
 #include "sizing/catalogue.h"
 #include "sizing/check_installed.h"
+#include "sizing/folding.h"
 
 namespace batch {
 namespace {
@@ -35,10 +36,10 @@ constexpr std::string_view kAsciiSizePrefix = "en";
 // The catalogue's name of a size written in another letter case, with blanks, or in ASCII; other
 // texts stand as typed, for the core to refuse.
 std::optional<std::string_view> CatalogueSize(std::string_view text) {
-  const std::string folded = FoldedUnit(text);
+  const std::string folded = sizing::FoldedUnit(text);
   for (const sizing::TElevator& size : sizing::SizeCatalogue) {
     const std::string_view number = size.Name.substr(size.Name.find('-'));
-    if (folded == FoldedUnit(size.Name) ||
+    if (folded == sizing::FoldedUnit(size.Name) ||
         folded == std::string(kAsciiSizePrefix) + std::string(number)) {
       return size.Name;
     }

@@ -7,10 +7,14 @@
 #include "batch/errors.h"
 #include "batch/text.h"
 #include "batch/translation.h"
-#include "batch/unit_names.h"
+#include "sizing/folding.h"
+#include "sizing/units.h"
 
 namespace batch {
 namespace {
+
+using sizing::FoldedName;
+using sizing::FoldedUnit;
 
 using sizing::Edit;
 using sizing::UnitList;
@@ -294,7 +298,7 @@ class HeaderRoles {
     }
     const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
     if (!unit) return std::nullopt;
-    units_[column] = UnitNamed(unit->list, UnitText(split->unit, windows1251));
+    units_[column] = sizing::UnitNamed(unit->list, UnitTextAsMeant(split->unit, windows1251));
     if (units_[column] == sizing::Unit::None) {
       throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
                            ", which is no unit of " +

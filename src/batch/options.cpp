@@ -10,13 +10,27 @@
 
 #include "batch/columns.h"
 #include "batch/translation.h"
-#include "batch/unit_names.h"
 #include "sizing/ascii.h"
+#include "sizing/units.h"
 
 namespace batch {
 namespace {
 
 enum LongOnly { kForce = 256, kDecimal, kEncoding, kSheet, kCheck, kNoByteOrderMark, kVersion };
+
+// Every unit with each text that names it, a line each.
+std::string UnitSpellingsHelp() {
+  std::string help;
+  for (const sizing::UnitSpellings& unit : sizing::EveryUnitSpelling()) {
+    help += "  ";
+    for (const std::string_view text : unit.texts) {
+      if (text != unit.texts.front()) help += ", ";
+      help += text;
+    }
+    help += "\n";
+  }
+  return help;
+}
 
 constexpr std::array<option, 13> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},

@@ -5,11 +5,11 @@
 #include <variant>
 
 #include "batch/text.h"
-#include "batch/unit_names.h"
 #include "sizing/calculation.h"
 #include "sizing/catalogue.h"
 #include "sizing/messages.h"
 #include "sizing/sizing.h"
+#include "sizing/units.h"
 
 namespace batch {
 namespace {
@@ -17,6 +17,9 @@ namespace {
 using sizing::SizingFigures;
 
 constexpr std::string_view kWarningSeparator = "; ";
+
+// A table that gives the resistance no unit means the one unit of the window's list.
+constexpr sizing::Unit kOnlyResistanceUnit = sizing::Unit::MetreOfWater;
 
 // The figures of the outcome in the result columns.
 constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> SizingFigures::*>, 5>
@@ -135,7 +138,7 @@ sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
 
 sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Record& row) {
   if (source.column && !row.fields[*source.column].empty()) {
-    return UnitNamed(list, UnitText(row.fields[*source.column], source.windows1251));
+    return sizing::UnitNamed(list, UnitTextAsMeant(row.fields[*source.column], source.windows1251));
   }
   if (source.headerCell) return source.headerUnit;
   return source.column ? sizing::Unit::None : kOnlyResistanceUnit;
@@ -153,7 +156,7 @@ std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitLi
 std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
                                         const std::vector<std::string>& names, const Record& row) {
   for (const std::size_t column : copied) {
-    if (column < row.fields.size() && NamesSomeUnit(row.fields[column])) {
+    if (column < row.fields.size() && sizing::NamesSomeUnit(row.fields[column])) {
       return "Столбец «" + names[column] + "» содержит единицу «" + row.fields[column] +
              "», но не стоит сразу после величины, к которой она относится";
     }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "sizing/folding.h"
 #include "sizing/number.h"
 
 namespace batch {
 namespace {
+
+using sizing::NextCodePoint;
 
 // Windows-1251's upper half up to А; from А (0xC0) on it is U+0410 to U+044F in order.
 constexpr std::array<char32_t, 64> kWindows1251From0x80{
@@ -26,45 +29,6 @@ constexpr char32_t kLastCyrillic = U'\u044F';
 // Not a UTF-8 continuation byte.
 bool IsCharacterStart(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
-// The code point at `at` of well-formed UTF-8, and where the next one starts.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  length = std::min(length, text.size() - at);
-  char32_t codePoint = length == 1 ? lead : lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  }
-  at += length;
-  return codePoint;
-}
-
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u202F'; }
-
-char32_t Folded(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c - U'A' + U'a';
-  if (c >= U'А' && c <= U'Я') return c - U'А' + U'а';
-  if (c == U'Ё' || c == U'ё') return U'е';
-  return c;
-}
-
-std::string Fold(std::string_view text, bool keepBlanks) {
-  std::string folded;
-  bool blankPending = false;
-  for (std::size_t at = 0; at < text.size();) {
-    const char32_t c = NextCodePoint(text, at);
-    if (IsBlank(c)) {
-      blankPending = keepBlanks && !folded.empty();
-      continue;
-    }
-    if (!keepBlanks && c == U'.') continue;
-    if (blankPending) folded += ' ';
-    blankPending = false;
-    folded += sizing::EncodeUtf8(Folded(c));
-  }
-  return folded;
-}
-
 }  // namespace
 
 std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
@@ -76,9 +40,15 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
   return joined;
 }
 
-std::string FoldedName(std::string_view text) { return Fold(text, true); }
-
-std::string FoldedUnit(std::string_view text) { return Fold(text, false); }
+std::string UnitTextAsMeant(std::string_view text, bool windows1251) {
+  std::string meant(text);
+  if (!windows1251) return meant;
+  constexpr std::string_view kLost = "?";
+  for (std::size_t at = meant.find(kLost); at != std::string::npos; at = meant.find(kLost, at)) {
+    meant.replace(at, kLost.size(), "²");
+  }
+  return meant;
+}
 
 bool HasCyrillic(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {

@@ -25,7 +25,6 @@
 
 #include "main/application.h"
 #include "main/messageboxes.h"
-#include "main/unit_lists.h"
 #include "ui_form1.h"
 
 namespace mainwindow {
@@ -225,7 +224,9 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
   for (const auto& [member, list] : kUnitLists) {
     QComboBox* const comboBox = ui.get()->*member;
-    for (const std::string_view entry : UnitEntries(list)) comboBox->addItem(FromUtf8(entry));
+    for (const std::string_view entry : sizing::UnitEntries(list, sizing::Offer::WindowLists)) {
+      comboBox->addItem(FromUtf8(entry));
+    }
     comboBox->setCurrentIndex(0);
     comboBox->setItemDelegate(new FixedItemHeightDelegate(kUnitItemHeight, comboBox));
   }
@@ -356,14 +357,14 @@ QComboBox* TForm1::UnitListFor(sizing::UnitList list) const {
   return ui.get()->*kUnitLists[static_cast<std::size_t>(list)].first;
 }
 
-// The window's list positions become units here, at its edge: the sizing knows no lists.
+// The window's list positions become units here, at its edge: the sizing takes units.
 sizing::SizingInputs TForm1::Inputs() const {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit)
     inputs.texts[edit] = (ui.get()->*kEdits[edit])->text().toStdString();
   for (const auto& [member, list] : kUnitLists)
     inputs.units[static_cast<std::size_t>(list)] =
-        UnitAt(list, (ui.get()->*member)->currentIndex());
+        sizing::UnitAt(list, (ui.get()->*member)->currentIndex(), sizing::Offer::WindowLists);
   inputs.separators = NumberSeparators();
   return inputs;
 }

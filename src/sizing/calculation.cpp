@@ -1,6 +1,5 @@
 #include "sizing/calculation.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "sizing/arithmetic.h"
@@ -38,13 +37,11 @@ bool IsWrongSchedule(Number supplyTemperature, Number returnTemperature, Number 
 bool IsWrongResistance(Number pressureDrop) { return !Less(0, pressureDrop); }
 
 Number InMetres(Number typed, Unit unit) {
-  return Multiply(typed, FindPressureUnit(unit)->metresOfWaterPerUnit);
+  return Multiply(typed, FindUnit(Quantity::Pressure, unit)->factor);
 }
 
 Number ResistanceInMetres(Number typed, Unit unit) {
-  const auto row = std::find_if(PressureDropUnits.begin(), PressureDropUnits.end(),
-                                [unit](const PressureDropUnit& drop) { return drop.unit == unit; });
-  return Multiply(typed, row->metresOfWaterPerUnit);
+  return Multiply(typed, FindUnit(Quantity::Resistance, unit)->factor);
 }
 
 Number AvailableHead(Number inPressure, Number outPressure) {

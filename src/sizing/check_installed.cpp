@@ -125,7 +125,7 @@ class Check : public Calculation<Check, CheckOutcome> {
   }
 
   Number InGcalPerHour(Number typed) const {
-    return Multiply(typed, FindHeatLoadUnit(UnitOf(UnitList::HeatLoad))->gcalPerHourPerUnit);
+    return Multiply(typed, FindUnit(Quantity::HeatLoad, UnitOf(UnitList::HeatLoad))->factor);
   }
 
   std::nullopt_t Refused(const CheckRefusal& refusal) {

@@ -58,10 +58,10 @@ void DesignWarnings::CheckNozzleBelowThroat(Number nozzleDiameter, Number throat
 }
 
 void DesignWarnings::CheckInletPressure(Number inletPressureAsTyped, Unit inletUnit) {
-  const PressureUnit* const unit = FindPressureUnit(inletUnit);
+  const UnitRow* const unit = FindUnit(Quantity::Pressure, inletUnit);
   if (unit != nullptr && inletPressureAsTyped > unit->workingPressureLimit) {
-    Add(warning::kInletPressureAboveLimit, {Text(inletPressureAsTyped), unit->inletName,
-                                            Text(unit->workingPressureLimit), unit->inletName});
+    Add(warning::kInletPressureAboveLimit,
+        {Text(inletPressureAsTyped), unit->name, Text(unit->workingPressureLimit), unit->name});
   }
 }
 

@@ -110,7 +110,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
 
     // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
     const Number heatLoad = Multiply(
-        typed.heatLoad, FindHeatLoadUnit(inputs_.UnitOf(UnitList::HeatLoad))->gcalPerHourPerUnit);
+        typed.heatLoad, FindUnit(Quantity::HeatLoad, inputs_.UnitOf(UnitList::HeatLoad))->factor);
     outcome_.figures.HeatLoad = heatLoad;
     const Number waterFlow =
         Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed.temprHigh, typed.temprLow));

@@ -1,48 +1,130 @@
 #include "sizing/units.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+
+#include "sizing/folding.h"
 
 namespace sizing {
 namespace {
 
-template <typename Row, std::size_t Size>
-const Row* FindRow(const std::array<Row, Size>& table, Unit unit) {
-  const auto found =
-      std::find_if(table.begin(), table.end(), [unit](const Row& row) { return row.unit == unit; });
-  return found == table.end() ? nullptr : &*found;
+bool IsOffered(const UnitRow& row, Offer offer) {
+  return row.offered == Offered::WindowAndPage ||
+         (offer == Offer::PageLists && row.offered == Offered::Page);
+}
+
+std::vector<Unit> OfferedUnits(UnitList list, Offer offer) {
+  std::vector<Unit> units;
+  for (const UnitRow& row : kUnits) {
+    if (row.quantity == QuantityOf(list) && IsOffered(row, offer)) units.push_back(row.unit);
+  }
+  return units;
+}
+
+// The other spellings of a row, as the table writes them.
+std::vector<std::string_view> OtherSpellings(const UnitRow& row) {
+  std::vector<std::string_view> texts;
+  for (std::size_t at = 0; at < row.spellings.size();) {
+    const std::size_t end = std::min(row.spellings.find('|', at), row.spellings.size());
+    texts.push_back(row.spellings.substr(at, end - at));
+    at = end + 1;
+  }
+  return texts;
+}
+
+// Every text that names a unit, folded once: the lists' texts before the other spellings.
+std::vector<std::pair<std::string, Unit>> FoldedSpellings() {
+  std::vector<std::pair<std::string, Unit>> folded;
+  for (const UnitSpellings& unit : EveryUnitSpelling()) {
+    for (const std::string_view text : unit.texts) folded.emplace_back(FoldedUnit(text), unit.unit);
+  }
+  return folded;
+}
+
+Unit Spelled(std::string_view text) {
+  static const std::vector<std::pair<std::string, Unit>> kFolded = FoldedSpellings();
+  const std::string folded = FoldedUnit(text);
+  if (folded.empty()) return Unit::None;
+  const auto found = std::find_if(kFolded.begin(), kFolded.end(), [&folded](const auto& spelling) {
+    return spelling.first == folded;
+  });
+  return found == kFolded.end() ? Unit::None : found->second;
+}
+
+void AddOnce(std::vector<std::string_view>& texts, std::string_view text) {
+  if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
 }
 
 }  // namespace
 
-bool IsPressureList(UnitList list) {
-  return list == UnitList::InPressure || list == UnitList::OutPressure;
-}
+bool IsPressureList(UnitList list) { return QuantityOf(list) == Quantity::Pressure; }
 
-const PressureUnit* FindPressureUnit(Unit unit) { return FindRow(PressureFactors, unit); }
-
-const HeatLoadUnit* FindHeatLoadUnit(Unit unit) { return FindRow(HeatLoadFactors, unit); }
-
-bool Measures(UnitList list, Unit unit) {
-  return unit != Unit::None && !UnitName(list, unit).empty();
-}
-
-std::string_view UnitName(UnitList list, Unit unit) {
-  if (unit == Unit::None) return kNoUnitChosen;
+Quantity QuantityOf(UnitList list) {
   switch (list) {
     case UnitList::InPressure:
     case UnitList::OutPressure:
-      if (const PressureUnit* row = FindPressureUnit(unit)) {
-        return list == UnitList::InPressure ? row->inletName : row->outletName;
-      }
-      return {};
+      return Quantity::Pressure;
     case UnitList::HeatLoad:
-      if (const HeatLoadUnit* row = FindHeatLoadUnit(unit)) return row->name;
-      return {};
+      return Quantity::HeatLoad;
     case UnitList::PressureDrop:
-      if (const PressureDropUnit* row = FindRow(PressureDropUnits, unit)) return row->name;
-      return {};
+      break;
   }
-  return {};
+  return Quantity::Resistance;
+}
+
+const UnitRow* FindUnit(Quantity quantity, Unit unit) {
+  const auto found = std::find_if(kUnits.begin(), kUnits.end(), [=](const UnitRow& row) {
+    return row.unit == unit && row.quantity == quantity;
+  });
+  return found == kUnits.end() ? nullptr : &*found;
+}
+
+bool Measures(UnitList list, Unit unit) { return FindUnit(QuantityOf(list), unit) != nullptr; }
+
+std::string_view UnitName(UnitList list, Unit unit) {
+  if (unit == Unit::None) return kNoUnitChosen;
+  const UnitRow* const row = FindUnit(QuantityOf(list), unit);
+  if (row == nullptr) return {};
+  return list == UnitList::OutPressure ? row->outletName : row->name;
+}
+
+std::vector<std::string_view> UnitEntries(UnitList list, Offer offer) {
+  std::vector<std::string_view> entries{kNoUnitChosen};
+  for (const Unit unit : OfferedUnits(list, offer)) entries.push_back(UnitName(list, unit));
+  return entries;
+}
+
+Unit UnitAt(UnitList list, int position, Offer offer) {
+  const std::vector<Unit> units = OfferedUnits(list, offer);
+  if (position < 1 || static_cast<std::size_t>(position) > units.size()) return Unit::None;
+  return units[static_cast<std::size_t>(position) - 1];
+}
+
+Unit UnitNamed(UnitList list, std::string_view text) {
+  const Unit unit = Spelled(text);
+  return Measures(list, unit) ? unit : Unit::None;
+}
+
+bool NamesSomeUnit(std::string_view text) { return Spelled(text) != Unit::None; }
+
+std::vector<UnitSpellings> EveryUnitSpelling() {
+  std::vector<UnitSpellings> every;
+  for (const UnitRow& row : kUnits) {
+    const auto same = [&row](const UnitSpellings& unit) { return unit.unit == row.unit; };
+    if (std::find_if(every.begin(), every.end(), same) != every.end()) continue;
+    UnitSpellings& unit = every.emplace_back(UnitSpellings{row.unit, {}});
+    for (const UnitRow& other : kUnits) {
+      if (other.unit != row.unit) continue;
+      AddOnce(unit.texts, other.name);
+      AddOnce(unit.texts, other.outletName);
+    }
+    for (const UnitRow& other : kUnits) {
+      if (other.unit != row.unit) continue;
+      for (const std::string_view text : OtherSpellings(other)) AddOnce(unit.texts, text);
+    }
+  }
+  return every;
 }
 
 }  // namespace sizing

@@ -35,43 +35,14 @@ val Strings(const std::vector<std::string>& texts) {
   return array;
 }
 
-// The page's unit lists offer every pressure and load unit the core has, in the order of the
-// core's tables: the window's units, then the kilopascal and the kilowatt that tables of many
-// substations use. Position 0 is the entry for no unit.
-std::vector<sizing::Unit> ListedUnits(UnitList list) {
-  std::vector<sizing::Unit> units;
-  const auto add = [&units](const auto& table) {
-    for (const auto& row : table) units.push_back(row.unit);
-  };
-  switch (list) {
-    case UnitList::InPressure:
-    case UnitList::OutPressure:
-      add(sizing::PressureFactors);
-      break;
-    case UnitList::HeatLoad:
-      add(sizing::HeatLoadFactors);
-      break;
-    case UnitList::PressureDrop:
-      // Metres alone, as in the window: the other resistance units are for tables.
-      units.push_back(sizing::Unit::MetreOfWater);
-      break;
-  }
-  return units;
-}
-
-sizing::Unit UnitAt(UnitList list, int position) {
-  const std::vector<sizing::Unit> units = ListedUnits(list);
-  if (position < 1 || static_cast<std::size_t>(position) > units.size()) return sizing::Unit::None;
-  return units[static_cast<std::size_t>(position) - 1];
-}
-
 // The page passes the positions chosen in its unit lists, and the separators as code points, read
 // from the browser's number format or chosen on the page.
 template <class Inputs>
 void ReadUnitsAndSeparators(const val& page, Inputs& inputs) {
   const val units = page["units"];
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-    inputs.units[list] = UnitAt(static_cast<UnitList>(list), units[list].as<int>());
+    inputs.units[list] = sizing::UnitAt(static_cast<UnitList>(list), units[list].as<int>(),
+                                        sizing::Offer::PageLists);
   }
   inputs.separators.decimal = static_cast<char32_t>(page["decimal"].as<int>());
   inputs.separators.thousands = static_cast<char32_t>(page["thousands"].as<int>());
@@ -174,9 +145,9 @@ val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators sep
 
 val UnitEntries(int list) {
   val entries = val::array();
-  entries.call<void>("push", std::string(sizing::kNoUnitChosen));
-  for (const sizing::Unit unit : ListedUnits(static_cast<UnitList>(list))) {
-    entries.call<void>("push", std::string(sizing::UnitName(static_cast<UnitList>(list), unit)));
+  for (const std::string_view entry :
+       sizing::UnitEntries(static_cast<UnitList>(list), sizing::Offer::PageLists)) {
+    entries.call<void>("push", std::string(entry));
   }
   return entries;
 }

@@ -828,15 +828,19 @@ SAMPLE_CSV = os.path.join(HERE, "..", "..", "docs", "batch-sample.csv")
 LIBREOFFICE_SAMPLE = os.path.join(HERE, "batch-sample-libreoffice.xlsx")
 
 
-def sheet_rows(csv_path):
-    """A CSV table's rows with its figures as numbers, as a spreadsheet holds them."""
+def sheet_row(line):
+    """A CSV line's fields with its figures as numbers, as a spreadsheet holds them."""
     def value(text):
         try:
             return float(text.replace(",", ".")) if "," in text else int(text)
         except ValueError:
             return text
+    return [value(text) for text in line.rstrip("\n").split(";")]
+
+
+def sheet_rows(csv_path):
     with open(csv_path, encoding="utf-8") as file:
-        return [[value(text) for text in line.rstrip("\n").split(";")] for line in file]
+        return [sheet_row(line) for line in file]
 
 
 def cache_formula_results(path, results):

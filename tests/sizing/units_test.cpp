@@ -23,9 +23,9 @@ struct FactorRow {
 };
 
 Number FactorOf(Unit unit) {
-  if (const sizing::HeatLoadUnit* row = sizing::FindHeatLoadUnit(unit))
-    return row->gcalPerHourPerUnit;
-  return sizing::FindPressureUnit(unit)->metresOfWaterPerUnit;
+  if (const sizing::UnitRow* row = sizing::FindUnit(sizing::Quantity::HeatLoad, unit))
+    return row->factor;
+  return sizing::FindUnit(sizing::Quantity::Pressure, unit)->factor;
 }
 
 class UnitFactors : public testing::TestWithParam<FactorRow> {};
@@ -94,7 +94,9 @@ TEST_P(SizingConstants, AreTheNearestExtendedValues) {
       sizing_test::SameNumber(GetParam().value, sizing_test::NearestExtended(GetParam().decimal)));
 }
 
-Number LimitOf(Unit unit) { return sizing::FindPressureUnit(unit)->workingPressureLimit; }
+Number LimitOf(Unit unit) {
+  return sizing::FindUnit(sizing::Quantity::Pressure, unit)->workingPressureLimit;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Procedure, SizingConstants,

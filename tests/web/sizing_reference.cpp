@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "main/unit_lists.h"
 #include "sizing/sizing.h"
+#include "sizing/units.h"
 
 // The native core's answers for the page's differential test. Each line of standard input is one
 // case: the six texts in the order of sizing::Edit, the four unit positions in the order of
@@ -47,8 +47,9 @@ int main() {
     sizing::SizingInputs inputs;
     for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) inputs.texts[edit] = fields[edit];
     for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
-      inputs.units[list] = mainwindow::UnitAt(static_cast<sizing::UnitList>(list),
-                                              std::stoi(fields[sizing::kEditCount + list]));
+      inputs.units[list] =
+          sizing::UnitAt(static_cast<sizing::UnitList>(list),
+                         std::stoi(fields[sizing::kEditCount + list]), sizing::Offer::WindowLists);
     }
     inputs.separators.decimal = static_cast<char32_t>(std::stoul(fields[10]));
     inputs.separators.thousands = static_cast<char32_t>(std::stoul(fields[11]));

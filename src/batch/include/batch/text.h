@@ -6,20 +6,16 @@
 #include <string_view>
 #include <vector>
 
-// Texts of a table as a person wrote them: names compared the way a reader would, and counts
-// written with the word form their number takes.
+// Texts of a table as a person wrote them, and counts written with the word form their number
+// takes. Names and units are compared as the core folds them (sizing/folding.h).
 namespace batch {
 
 // The texts in order, with the separator between each two.
 std::string Joined(const std::vector<std::string>& texts, std::string_view separator);
 
-// A name as a reader compares it: Latin and Cyrillic letters in lower case, ё as е, and every run
-// of blanks (space, tab, no-break and narrow no-break space) as one space, none at the ends.
-std::string FoldedName(std::string_view text);
-
-// The same without any blanks or full stops, for unit spellings, which are written with and
-// without them (м вод. ст., м.вод.ст., мвод.ст).
-std::string FoldedUnit(std::string_view text);
+// A unit cell's text as it was meant: a spreadsheet saving Windows-1251, which has no ², writes
+// «кгс/см²» as «кгс/см?».
+std::string UnitTextAsMeant(std::string_view text, bool windows1251);
 
 // True when the text holds a Cyrillic letter.
 bool HasCyrillic(std::string_view text);

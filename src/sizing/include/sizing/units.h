@@ -3,13 +3,17 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "sizing/number.h"
 
+// Every unit a figure can be given in, in one table: its texts in the lists, its factor, its
+// working pressure limit, which lists offer it and the other spellings a table may use. The
+// window's lists, the page's lists, the batch's unit columns and its --help all read this table.
 namespace sizing {
 
-// Every unit a figure of the sizing can be given in. None stands for a unit not chosen: the
-// sizing refuses it, as it refuses a unit of another quantity.
+// None stands for a unit not chosen: the sizing refuses it, as it refuses a unit of another
+// quantity.
 enum class Unit {
   None,
   Bar,
@@ -24,66 +28,80 @@ enum class Unit {
   MillimetreOfWater,
 };
 
-// The text a window's list shows for a unit not chosen yet.
+// What a unit measures. The kilopascal measures a pressure and a resistance, and has a row for
+// each.
+enum class Quantity { Pressure, HeatLoad, Resistance };
+
+// The lists that offer a unit. The window's lists stay as the engineers know them; the page's
+// add the kilo units that tables of many substations use; the others are read from tables alone.
+enum class Offered { WindowAndPage, Page, TablesOnly };
+
+// Whose list a position is in.
+enum class Offer { WindowLists, PageLists };
+
+// The text a list shows for a unit not chosen yet.
 inline constexpr std::string_view kNoUnitChosen = "Выберите величину";
 
-// The inlet and the outlet list spell kgf/cm² differently; both spellings select the same row.
-struct PressureUnit {
+struct UnitRow {
   Unit unit;
-  std::string_view inletName;
+  Quantity quantity;
+  // The text the lists show. The outlet pressure list spells kgf/cm² its own way; both spellings
+  // name the same unit wherever a unit is read from a text.
+  std::string_view name;
   std::string_view outletName;
-  Number metresOfWaterPerUnit;
-  // The device's working pressure in this unit: PN 1,6 MPa, 16 kgf/cm², as the description of the
-  // device in the window gives it. Compared in the unit the user typed, so no conversion blurs it.
+  // Into the unit the calculations work in: metres of water column for a pressure or a
+  // resistance, Gcal/h for a heat load.
+  Number factor;
+  // A pressure unit's working pressure of the device: PN 1,6 MPa, 16 kgf/cm², as the description
+  // of the device in the window gives it. Compared in the unit the user typed, so no conversion
+  // blurs it.
   Number workingPressureLimit;
+  Offered offered;
+  // Other spellings a table may use besides the lists' texts, separated by '|' and compared as
+  // FoldedUnit folds them, so letter case, blanks and full stops do not matter; each is listed in
+  // --help as written here. ASCII names are for tables written where Cyrillic is awkward to type.
+  std::string_view spellings;
 };
 
-// The kilopascal is a thousandth of the megapascal, its factor that one's decimal shifted by three
-// places, so that it is as near to the exact value as the megapascal's.
-inline constexpr std::array<PressureUnit, 4> PressureFactors{{
-    {Unit::Bar, "Бар", "Бар", 10.197448_ext, 16.0_ext},
-    {Unit::Megapascal, "МПа", "МПа", 101.974477_ext, 1.6_ext},
-    {Unit::KgfPerSquareCentimetre, "кг/см2", "кгс/см2", 10.00028_ext, 16.0_ext},
-    {Unit::Kilopascal, "кПа", "кПа", 0.101974477_ext, 1600.0_ext},
-}};
+// A kilo unit's factor is its mega unit's decimal shifted by three places, and the pascal's the
+// kilopascal's shifted by three more, so that each is as near to the exact value as that one's.
+inline constexpr Number kMetresOfWaterPerKilopascal = 0.101974477_ext;
 
-struct HeatLoadUnit {
-  Unit unit;
-  std::string_view name;
-  Number gcalPerHourPerUnit;
-};
-
-// The kilowatt's factor is the megawatt's decimal shifted by three places.
-inline constexpr std::array<HeatLoadUnit, 3> HeatLoadFactors{{
-    {Unit::Megawatt, "МВт", 0.859845_ext},
-    {Unit::GigacaloriePerHour, "Гкал/час", 1.0_ext},
-    {Unit::Kilowatt, "кВт", 0.000859845_ext},
-}};
-
-// The resistance is worked in metres of water column. The window's list offers those alone; a
-// table may give it in the others, the kilopascal by the factor of the pressures' table and the
-// pascal by that factor's decimal shifted by three places more.
-struct PressureDropUnit {
-  Unit unit;
-  std::string_view name;
-  Number metresOfWaterPerUnit;
-};
-
-inline constexpr std::array<PressureDropUnit, 4> PressureDropUnits{{
-    {Unit::MetreOfWater, "м в.стб.", 1.0_ext},
-    {Unit::Kilopascal, "кПа", PressureFactors[3].metresOfWaterPerUnit},
-    {Unit::Pascal, "Па", 0.000101974477_ext},
-    {Unit::MillimetreOfWater, "мм вод. ст.", 0.001_ext},
+// In the order the lists show them.
+inline constexpr std::array<UnitRow, 11> kUnits{{
+    {Unit::Bar, Quantity::Pressure, "Бар", "Бар", 10.197448_ext, 16.0_ext, Offered::WindowAndPage,
+     "bar"},
+    {Unit::Megapascal, Quantity::Pressure, "МПа", "МПа", 101.974477_ext, 1.6_ext,
+     Offered::WindowAndPage, "mpa"},
+    {Unit::KgfPerSquareCentimetre, Quantity::Pressure, "кг/см2", "кгс/см2", 10.00028_ext, 16.0_ext,
+     Offered::WindowAndPage, "kgf/cm2|kgf/cm²|кгс/см²|кг/см²"},
+    {Unit::Kilopascal, Quantity::Pressure, "кПа", "кПа", kMetresOfWaterPerKilopascal, 1600.0_ext,
+     Offered::Page, "kpa"},
+    {Unit::Kilopascal, Quantity::Resistance, "кПа", "кПа", kMetresOfWaterPerKilopascal, 0.0_ext,
+     Offered::TablesOnly, ""},
+    {Unit::Pascal, Quantity::Resistance, "Па", "Па", 0.000101974477_ext, 0.0_ext,
+     Offered::TablesOnly, "pa"},
+    {Unit::Megawatt, Quantity::HeatLoad, "МВт", "МВт", 0.859845_ext, 0.0_ext,
+     Offered::WindowAndPage, "mw"},
+    {Unit::GigacaloriePerHour, Quantity::HeatLoad, "Гкал/час", "Гкал/час", 1.0_ext, 0.0_ext,
+     Offered::WindowAndPage, "gcal/h|гкал/ч"},
+    {Unit::Kilowatt, Quantity::HeatLoad, "кВт", "кВт", 0.000859845_ext, 0.0_ext, Offered::Page,
+     "kw"},
+    {Unit::MetreOfWater, Quantity::Resistance, "м в.стб.", "м в.стб.", 1.0_ext, 0.0_ext,
+     Offered::WindowAndPage, "m|м|м вод. ст.|м в. ст.|м вод. ст|м в. ст|м вод. столба|m h2o"},
+    {Unit::MillimetreOfWater, Quantity::Resistance, "мм вод. ст.", "мм вод. ст.", 0.001_ext,
+     0.0_ext, Offered::TablesOnly,
+     "мм вод. ст|мм в. ст.|мм в. ст|мм в.стб.|мм вод. столба|мм|mm h2o"},
 }};
 
 // The four inputs that take a unit.
 enum class UnitList { InPressure, OutPressure, HeatLoad, PressureDrop };
 
 bool IsPressureList(UnitList list);
+Quantity QuantityOf(UnitList list);
 
-// The row of a pressure or heat-load unit; nothing for a unit of another quantity or None.
-const PressureUnit* FindPressureUnit(Unit unit);
-const HeatLoadUnit* FindHeatLoadUnit(Unit unit);
+// The unit's row for the quantity; nothing for None or a unit of another quantity.
+const UnitRow* FindUnit(Quantity quantity, Unit unit);
 
 // True when the unit measures what the input holds: a pressure unit for a pressure, and so on.
 bool Measures(UnitList list, Unit unit);
@@ -91,5 +109,29 @@ bool Measures(UnitList list, Unit unit);
 // The unit's text as that input's list spells it; kNoUnitChosen for None, and empty for a unit of
 // another quantity.
 std::string_view UnitName(UnitList list, Unit unit);
+
+// An input's list: "Выберите величину" and then the units the offer holds, in the table's order.
+// A position is what the list reports.
+std::vector<std::string_view> UnitEntries(UnitList list, Offer offer);
+
+// The unit at a position of the list: none at position 0 and at any position without an entry,
+// which an editable list reports for a typed text that matches none.
+Unit UnitAt(UnitList list, int position, Offer offer);
+
+// The unit a text names for the input of `list`: any list's text of it or another of its
+// spellings, in any letter case and with or without blanks and full stops (кгс/см², Гкал/ч,
+// м вод. ст., kPa...). Unit::None for an empty or unknown text, or a unit of another quantity.
+Unit UnitNamed(UnitList list, std::string_view text);
+
+// True when the text names a unit of any input.
+bool NamesSomeUnit(std::string_view text);
+
+// Each unit with every text that names it, its lists' texts first, in the table's order: what
+// --help and the page tell a table's author.
+struct UnitSpellings {
+  Unit unit;
+  std::vector<std::string_view> texts;
+};
+std::vector<UnitSpellings> EveryUnitSpelling();
 
 }  // namespace sizing

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "batch/unit_names.h"
 #include "sizing/calculation.h"
 #include "sizing/number.h"
 #include "sizing/units.h"
@@ -80,7 +79,7 @@ TEST(UnitNames, NameTheirUnit) {
       {UnitList::PressureDrop, "мм.в.ст.", Unit::MillimetreOfWater},
   };
   for (const NameCase& name : cases) {
-    EXPECT_EQ(batch::UnitNamed(name.list, name.text), name.unit) << name.text;
+    EXPECT_EQ(sizing::UnitNamed(name.list, name.text), name.unit) << name.text;
   }
 }
 
@@ -100,7 +99,7 @@ TEST(UnitNames, EmptyUnknownOrOtherQuantitiesUnitsNameNone) {
       {UnitList::InPressure, "кгс/см?", Unit::None},
   };
   for (const NameCase& name : cases) {
-    EXPECT_EQ(batch::UnitNamed(name.list, name.text), name.unit) << name.text;
+    EXPECT_EQ(sizing::UnitNamed(name.list, name.text), name.unit) << name.text;
   }
 }
 
@@ -118,7 +117,7 @@ TEST(UnitNames, ResistanceFiguresInMetres) {
       {"м.вод.ст.", 1.53_ext, "1,53"},     {"м в.стб.", 15.0_ext, "15,00"},
   };
   for (const MetresCase& resistance : cases) {
-    const Unit unit = batch::UnitNamed(UnitList::PressureDrop, resistance.unit);
+    const Unit unit = sizing::UnitNamed(UnitList::PressureDrop, resistance.unit);
     EXPECT_EQ(
         sizing::FormatFixed2(sizing::ResistanceInMetres(resistance.figure, unit), {U',', U' '}),
         resistance.metres)
