@@ -81,7 +81,9 @@ std::vector<std::vector<Cell>> CellsOf(const char* table, std::vector<std::strin
   }
   std::vector<bool> figureColumns(rows.Header().size(), false);
   rows.VisitColumns([&figureColumns](const auto& columns) {
-    for (const std::size_t column : columns.figures) figureColumns[column] = true;
+    for (const std::optional<std::size_t> column : columns.figures) {
+      if (column) figureColumns[*column] = true;
+    }
   });
   std::vector<std::vector<Cell>> cells;
   batch::SizedRecord row;
@@ -89,7 +91,7 @@ std::vector<std::vector<Cell>> CellsOf(const char* table, std::vector<std::strin
     std::vector<Cell>& line = cells.emplace_back();
     for (std::size_t column = 0; column < row.input.fields.size(); ++column) {
       const std::string& field = row.input.fields[column];
-      const auto figure = figureColumns[column] ? batch::ReadFigure(field, rows.Decimal())
+      const auto figure = figureColumns[column] ? batch::CellFigure(field, rows.Decimal())
                                                 : std::optional<sizing::Number>();
       if (figure && IsFinite(*figure)) {
         line.emplace_back(static_cast<double>(*figure));

@@ -17,17 +17,19 @@ namespace {
 using sizing::CheckFigures;
 
 // The figures of the outcome in the result columns.
-constexpr std::array<std::pair<CheckColumn, std::optional<sizing::Number> CheckFigures::*>, 5>
+constexpr std::array<std::pair<CheckColumn, std::optional<sizing::Number> CheckFigures::*>, 6>
     kFigureCells{{
         {CheckColumn::Head, &CheckFigures::AvailableHead},
         {CheckColumn::WaterFlow, &CheckFigures::WaterFlow},
         {CheckColumn::Mixing, &CheckFigures::MixingCoefficient},
         {CheckColumn::MixedTemperature, &CheckFigures::MixedTemperature},
         {CheckColumn::HeatOutput, &CheckFigures::HeatOutput},
+        {CheckColumn::NozzleForLoad, &CheckFigures::NozzleForLoad},
     }};
 
-constexpr std::array<sizing::UnitList, 3> kCheckedUnits{
-    sizing::UnitList::InPressure, sizing::UnitList::OutPressure, sizing::UnitList::PressureDrop};
+constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kCheckedUnits{
+    sizing::UnitList::InPressure, sizing::UnitList::OutPressure, sizing::UnitList::HeatLoad,
+    sizing::UnitList::PressureDrop};
 
 // The ASCII spelling of the sizes' names, EN-00 … EN-06, as a keyboard without Cyrillic types
 // them.

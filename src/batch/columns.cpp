@@ -156,8 +156,18 @@ constexpr std::array<UnitRole, sizing::kUnitListCount> kUnitRoles{{
     {Role::ResistanceUnit, Role::Resistance, UnitList::PressureDrop, false},
 }};
 
-// A check reads no heat load.
-constexpr std::array<UnitRole, 3> kCheckUnitRoles{{kUnitRoles[0], kUnitRoles[1], kUnitRoles[3]}};
+// A check reads a heat load only where the table gives one: the design load whose nozzle it gives.
+constexpr std::array<std::pair<Role, sizing::CheckField>, 1> kCheckOptionalFigureRoles{{
+    {Role::Load, sizing::CheckField::HeatLoad},
+}};
+constexpr std::array<UnitRole, sizing::kUnitListCount> kCheckUnitRoles{{
+    kUnitRoles[0],
+    kUnitRoles[1],
+    {Role::LoadUnit, Role::Load, UnitList::HeatLoad, false},
+    kUnitRoles[3],
+}};
+// A sizing reads every one of its texts.
+constexpr std::array<std::pair<Role, Edit>, 0> kNoOptionalFigureRoles{};
 
 std::optional<Role> RoleNamed(std::string_view folded) {
   for (const ColumnName& name : kColumnNames) {
@@ -211,7 +221,7 @@ std::optional<NameAndUnit> SplitUnit(std::string_view cell) {
 // Figures read in one unit alone, however a header writes it.
 struct FixedUnit {
   Role role;
-  std::string_view unit;
+  std::string_view unit;                      // null-terminated, for the translation
   std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
 };
 
@@ -236,7 +246,8 @@ const UnitRole* UnitRoleOfFigure(Role figure) {
   return nullptr;
 }
 
-// What each list's figure measures, for a unit in a header that is none of its.
+// What each list's figure measures, for a unit in a header that is none of its; null-terminated,
+// for the translation.
 constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantityNames{
     "a pressure", "a pressure", "a heat load", "a resistance"};
 
@@ -292,17 +303,17 @@ class HeaderRoles {
           fixed->spellings.end()) {
         return role;
       }
-      throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
-                           ", but it is read in " + std::string(fixed->unit),
+      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
+                           Quoted(split->unit) + _(", but it is read in ") + _(fixed->unit.data()),
                        line_);
     }
     const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
     if (!unit) return std::nullopt;
     units_[column] = sizing::UnitNamed(unit->list, UnitTextAsMeant(split->unit, windows1251));
     if (units_[column] == sizing::Unit::None) {
-      throw InputError("the column " + Quoted(cell) + " gives the unit " + Quoted(split->unit) +
-                           ", which is no unit of " +
-                           std::string(kQuantityNames[static_cast<std::size_t>(unit->list)]),
+      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
+                           Quoted(split->unit) + _(", which is no unit of ") +
+                           _(kQuantityNames[static_cast<std::size_t>(unit->list)].data()),
                        line_);
     }
     return role;
@@ -313,13 +324,13 @@ class HeaderRoles {
     if (column > 0 && roles_[column - 1]) {
       if (const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1])) return unit->unit;
     }
-    const std::string where = "the column " + Quoted(cells[column]) + " (column " +
-                              std::to_string(column + 1) + ") holds units, but ";
+    const std::string where = _("the column ") + Quoted(cells[column]) + _(" (column ") +
+                              std::to_string(column + 1) + _(") holds units, but ");
     throw InputError(where +
-                         (column == 0 ? std::string("it is the first column")
-                                      : "the column before it, " + Quoted(cells[column - 1]) +
-                                            ", is no figure that takes a unit") +
-                         ": a unit column stands right after the figure whose unit it gives",
+                         (column == 0 ? std::string(_("it is the first column"))
+                                      : _("the column before it, ") + Quoted(cells[column - 1]) +
+                                            _(", is no figure that takes a unit")) +
+                         _(": a unit column stands right after the figure whose unit it gives"),
                      line_);
   }
 
@@ -353,12 +364,14 @@ std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
   return copied;
 }
 
-// The roles may leave out the calculation's optional texts.
-template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t UnitCount>
-Columns<FieldCount> FindColumns(const Record& header,
-                                const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
-                                const std::array<UnitRole, UnitCount>& unitRoles,
-                                bool windows1251) {
+// The texts of `figureRoles` must have a column, those of `optionalRoles` may.
+template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t OptionalCount,
+          std::size_t UnitCount>
+Columns<FieldCount> FindColumns(
+    const Record& header, const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
+    const std::array<std::pair<Role, Field>, OptionalCount>& optionalRoles,
+    const std::array<UnitRole, UnitCount>& unitRoles, bool windows1251) {
+  static_assert(RoleCount + OptionalCount == FieldCount);
   const HeaderRoles roles(header, windows1251);
   Columns<FieldCount> columns;
   columns.count = roles.Count();
@@ -366,7 +379,11 @@ Columns<FieldCount> FindColumns(const Record& header,
   columns.russian = IsRussianHeader(columns.names);
   columns.windows1251 = windows1251;
   std::vector<std::string> missing;
-  const auto miss = [&](Role role) { missing.emplace_back(FirstName(role, columns.russian)); };
+  std::vector<std::string> missingInRussian;
+  const auto miss = [&](Role role) {
+    missing.emplace_back(FirstName(role, columns.russian));
+    missingInRussian.emplace_back(FirstName(role, true));
+  };
 
   for (const auto& [role, field] : figureRoles) {
     if (const auto column = roles.Find(role, columns.names)) {
@@ -374,6 +391,9 @@ Columns<FieldCount> FindColumns(const Record& header,
     } else {
       miss(role);
     }
+  }
+  for (const auto& [role, field] : optionalRoles) {
+    columns.figures[static_cast<std::size_t>(field)] = roles.Find(role, columns.names);
   }
   columns.mixedTemperature = roles.Find(Role::MixedTemperature, columns.names);
 
@@ -398,45 +418,65 @@ Columns<FieldCount> FindColumns(const Record& header,
     if (!column && unit.required && !columns.headerUnitCells[list]) miss(unit.unit);
   }
   if (missing.empty()) {
-    columns.copied = CopiedColumns(columns, roles.Find(Role::Name, columns.names));
+    columns.name = roles.Find(Role::Name, columns.names);
+    columns.copied = CopiedColumns(columns, columns.name);
     return columns;
   }
 
   std::string reason = _("missing columns: ") + Joined(missing, ", ");
+  std::optional<std::string> sharedInRussian;
   if (!pressureUnitNamed && !shared) {
     reason += " (" + std::string(FirstName(Role::SharedPressureUnit, columns.russian)) +
               _(" may stand for both pressure units)");
+    sharedInRussian = FirstName(Role::SharedPressureUnit, true);
   }
   reason += _("; the header has: ") + Joined(columns.names, ", ") +
             _(" (the names the program knows: elevator-sizer-batch --help)");
-  throw InputError(reason, roles.Line());
+  throw MissingColumnsError(
+      reason, roles.Line(),
+      {std::move(missingInRussian), std::move(sharedInRussian), columns.names});
+}
+
+// A column that only the check of installed elevators reads.
+bool OnlyChecked(Role role) {
+  const auto reads = [role](const auto& roles) {
+    return std::any_of(roles.begin(), roles.end(),
+                       [role](const auto& pair) { return pair.first == role; });
+  };
+  return reads(kCheckFigureRoles) && !reads(kFigureRoles);
 }
 
 }  // namespace
 
 InputColumns FindInputColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kUnitRoles, windows1251);
+  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kNoOptionalFigureRoles, kUnitRoles,
+                                         windows1251);
 }
 
 CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckUnitRoles,
-                                               windows1251);
+  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckOptionalFigureRoles,
+                                               kCheckUnitRoles, windows1251);
+}
+
+std::vector<AcceptedColumn> AcceptedColumns() {
+  std::vector<AcceptedColumn> accepted;
+  std::optional<Role> previous;
+  for (const ColumnName& name : kColumnNames) {
+    if (name.role != previous) {
+      accepted.push_back({FirstName(name.role, true), {}, OnlyChecked(name.role)});
+    }
+    accepted.back().names.push_back(name.name);
+    previous = name.role;
+  }
+  return accepted;
 }
 
 std::string HeaderNamesHelp() {
   std::string help;
-  std::optional<Role> previous;
-  for (const ColumnName& name : kColumnNames) {
-    if (name.role == previous) {
-      help += ", ";
-    } else {
-      if (previous) help += "\n";
-      help += "  ";
-    }
-    help += name.name;
-    previous = name.role;
+  for (const AcceptedColumn& column : AcceptedColumns()) {
+    help += "  " + Joined(column.names, ", ") + "\n";
   }
-  return help + "\n";
+  return help;
 }
 
 }  // namespace batch

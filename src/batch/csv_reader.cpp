@@ -129,10 +129,8 @@ bool CsvReader::Next(Record& record) {
     if (IsBlankRecord(record)) continue;
     for (const std::string& field : record.fields) {
       if (!IsUtf8(field)) {
-        throw InputError(
-            "столбец " + std::to_string(&field - record.fields.data() + 1) +
-                ": текст не в UTF-8 (для таблицы в Windows-1251 укажите --encoding cp1251)",
-            record.line);
+        throw NotUtf8Error(static_cast<std::size_t>(&field - record.fields.data()) + 1,
+                           record.line);
       }
     }
     return true;

@@ -40,11 +40,13 @@ CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal
 
 void CsvWriter::Write(const Record& input, const SizedRow& result) {
   for (const std::string& field : input.fields) Field(field);
-  for (const ResultCell& cell : std::span(result.cells).first(results_.size())) {
+  for (std::size_t column = 0; column < results_.size(); ++column) {
+    const ResultCell& cell = result.cells[column];
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Field(*text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
-      Field(sizing::FormatFixed2(*figure, separators_));
+      Field(results_[column].kind == CellKind::Tenths ? sizing::FormatTenths(*figure, separators_)
+                                                      : sizing::FormatFixed2(*figure, separators_));
     } else {
       Field({});
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "batch/columns.h"
+#include "batch/text.h"
 #include "batch/translation.h"
 #include "sizing/ascii.h"
 #include "sizing/units.h"
@@ -22,12 +23,7 @@ enum LongOnly { kForce = 256, kDecimal, kEncoding, kSheet, kCheck, kNoByteOrderM
 std::string UnitSpellingsHelp() {
   std::string help;
   for (const sizing::UnitSpellings& unit : sizing::EveryUnitSpelling()) {
-    help += "  ";
-    for (const std::string_view text : unit.texts) {
-      if (text != unit.texts.front()) help += ", ";
-      help += text;
-    }
-    help += "\n";
+    help += "  " + Joined(unit.texts, ", ") + "\n";
   }
   return help;
 }
@@ -178,15 +174,20 @@ Sizes the water-jet elevator of every substation in a CSV table or .xlsx workboo
 INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, or a
 workbook (.xlsx), whose first sheet is read unless --sheet names another, with a header
 row naming the columns p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load,
-load_unit, resistance and, optionally, resistance_unit and name (p_unit may stand for
-both pressure units), in any letter case, or by the Russian names below. Every row is
-written back with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm,
-size, required_head_m and warnings added; under a Russian header with Russian titles.
+load_unit, resistance and, optionally, resistance_unit, t_mixed_design (the design
+mixed-water temperature, 95 when absent) and name (p_unit may stand for both pressure
+units), in any letter case, or by the Russian names below. Every row is written back
+with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm, size,
+required_head_m, install_throat_mm, install_nozzle_mm, install_flow_t_h,
+install_mixing, install_t_mixed, install_heat_gcal_h and warnings added; under a
+Russian header with Russian titles. A row's status is ok, checks_failed when a design
+check failed, or why the row was refused.
 
 With --check, every row is an elevator already installed: the columns size (ЭН-00 ...
-ЭН-06, or EN-00 ... EN-06) and nozzle_mm stand in place of load and load_unit, and the
-columns added are status, head_m, flow_t_h, mixing, t_mixed, heat_gcal_h,
-required_head_m and warnings.
+ЭН-06, or EN-00 ... EN-06) and nozzle_mm are read too, load and load_unit only where
+the table has them, and the columns added are status, head_m, flow_t_h, mixing,
+t_mixed, heat_gcal_h, nozzle_for_load_mm (the nozzle for the load), required_head_m
+and warnings.
 
 Options:
   -o, --output FILE   write FILE, a workbook (.xlsx) or CSV (.csv) by its extension;

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "batch/text.h"
+#include "sizing/ascii.h"
 #include "sizing/calculation.h"
 #include "sizing/catalogue.h"
 #include "sizing/messages.h"
@@ -33,38 +34,12 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
 
 constexpr std::array<std::string_view, 3> kGroupBlanks{" ", "\u00A0", "\u202F"};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The length of the group blank at `at`, 0 when there is none.
 std::size_t GroupBlankAt(std::string_view text, std::size_t at) {
   for (const std::string_view blank : kGroupBlanks) {
     if (text.substr(at).starts_with(blank)) return blank.size();
   }
   return 0;
-}
-
-// The figure without the blanks that separate groups of three digits in its integer part: a
-// blank after a digit and before exactly three digits. Any other blank stays, and is refused.
-std::string WithoutGroupBlanks(std::string_view text, char32_t decimal) {
-  const std::string decimalText = sizing::EncodeUtf8(decimal);
-  const std::size_t integerEnd = std::min(text.find(decimalText), text.find_first_of("eE"));
-  std::string figure;
-  figure.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t blank = at < integerEnd ? GroupBlankAt(text, at) : 0;
-    if (blank != 0 && at > 0 && IsDigit(text[at - 1])) {
-      const std::size_t next = at + blank;
-      const bool threeDigits = next + 3 <= text.size() && IsDigit(text[next]) &&
-                               IsDigit(text[next + 1]) && IsDigit(text[next + 2]) &&
-                               (next + 3 == text.size() || !IsDigit(text[next + 3]));
-      if (threeDigits) {
-        at = next;
-        continue;
-      }
-    }
-    figure += text[at++];
-  }
-  return figure;
 }
 
 sizing::SizingInputs Inputs(const InputColumns& columns, const Record& row, char32_t decimal) {
@@ -103,7 +78,7 @@ std::string SizeName(std::int32_t sizeIndex) {
 SizedRow EmptyRow(std::span<const ResultColumnFormat> columns, std::string status) {
   SizedRow row;
   for (std::size_t column = 0; column < columns.size(); ++column) {
-    if (columns[column].kind == CellKind::Figure) {
+    if (columns[column].kind != CellKind::Text) {
       row.cells[column] = std::optional<sizing::Number>();
     }
   }
@@ -130,8 +105,29 @@ std::optional<std::string> OversizeCell(const std::vector<std::string>& names, c
   return std::nullopt;
 }
 
+// A blank after a digit and before exactly three digits separates groups; any other blank stays,
+// and is refused.
 std::string FigureText(std::string_view text, char32_t decimal) {
-  return WithoutGroupBlanks(text, decimal);
+  using sizing::ascii::IsDigit;
+  const std::string decimalText = sizing::EncodeUtf8(decimal);
+  const std::size_t integerEnd = std::min(text.find(decimalText), text.find_first_of("eE"));
+  std::string figure;
+  figure.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t blank = at < integerEnd ? GroupBlankAt(text, at) : 0;
+    if (blank != 0 && at > 0 && IsDigit(text[at - 1])) {
+      const std::size_t next = at + blank;
+      const bool threeDigits = next + 3 <= text.size() && IsDigit(text[next]) &&
+                               IsDigit(text[next + 1]) && IsDigit(text[next + 2]) &&
+                               (next + 3 == text.size() || !IsDigit(text[next + 3]));
+      if (threeDigits) {
+        at = next;
+        continue;
+      }
+    }
+    figure += text[at++];
+  }
+  return figure;
 }
 
 sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
@@ -193,6 +189,20 @@ constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kSizedUnits{
     sizing::UnitList::InPressure, sizing::UnitList::OutPressure, sizing::UnitList::HeatLoad,
     sizing::UnitList::PressureDrop};
 
+// The elevator to install, in its own columns.
+void InstalledCells(const sizing::InstalledElevator& installed, SizedRow& sized) {
+  const std::array<std::pair<ResultColumn, std::optional<sizing::Number>>, 6> figures{{
+      {ResultColumn::InstallThroat, installed.throatDiameter},
+      {ResultColumn::InstallNozzle, installed.nozzleDiameter},
+      {ResultColumn::InstallWaterFlow, installed.waterFlow},
+      {ResultColumn::InstallMixing, installed.mixingCoefficient},
+      {ResultColumn::InstallMixedTemperature, installed.mixedTemperature},
+      {ResultColumn::InstallHeatOutput, installed.heatOutput},
+  }};
+  for (const auto& [column, figure] : figures)
+    sized.cells[static_cast<std::size_t>(column)] = figure;
+}
+
 SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t decimal) {
   if (auto status = ColumnsRefusal(columns, kSizedUnits, row, decimal)) {
     return EmptyRow(kResultColumns, std::move(*status));
@@ -204,14 +214,15 @@ SizedRow SizedCells(const InputColumns& columns, const Record& row, char32_t dec
   }
   sized.cells[static_cast<std::size_t>(ResultColumn::Size)] = SizeName(outcome.sizeIndex);
   sized.cells[static_cast<std::size_t>(ResultColumn::RequiredHead)] = outcome.requiredHead;
+  if (outcome.installed) InstalledCells(*outcome.installed, sized);
   sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] = JoinedWarnings(outcome.warnings);
   return sized;
 }
 
 }  // namespace
 
-std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal) {
-  return sizing::ParseNumber(WithoutGroupBlanks(text, decimal), SeparatorsOf(decimal));
+std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal) {
+  return sizing::ReadFigure(FigureText(text, decimal), SeparatorsOf(decimal));
 }
 
 SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {

@@ -2,13 +2,14 @@
 
 #include "batch/checked_row.h"
 #include "batch/errors.h"
+#include "batch/translation.h"
 
 namespace batch {
 namespace {
 
 Record ReadHeader(RecordReader& reader) {
   Record header;
-  if (!reader.Next(header)) throw InputError(std::string(kNoHeaderReason));
+  if (!reader.Next(header)) throw InputError(_(kNoHeaderReason.data()));
   return header;
 }
 

@@ -31,15 +31,6 @@ bool IsCharacterStart(char byte) { return (static_cast<unsigned char>(byte) & 0x
 
 }  // namespace
 
-std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string joined;
-  for (const std::string& text : texts) {
-    if (!joined.empty()) joined += separator;
-    joined += text;
-  }
-  return joined;
-}
-
 std::string UnitTextAsMeant(std::string_view text, bool windows1251) {
   std::string meant(text);
   if (!windows1251) return meant;

@@ -18,6 +18,7 @@ constexpr std::size_t kNarrowest = 6;
 constexpr std::size_t kWidest = 50;
 
 constexpr char kTwoDecimals[] = "0.00";
+constexpr char kTenths[] = "0.0";
 
 // Characters as a spreadsheet shows them: code points, and the longest line of a text with breaks.
 std::size_t ShownLength(std::string_view text) {
@@ -76,9 +77,13 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::s
       rowsPerSheet_(rowsPerSheet) {
   bold_ = workbook_add_format(file_.Book());
   twoDecimals_ = workbook_add_format(file_.Book());
-  if (bold_ == nullptr || twoDecimals_ == nullptr) file_.Fail("cannot add a cell format");
+  tenths_ = workbook_add_format(file_.Book());
+  if (bold_ == nullptr || twoDecimals_ == nullptr || tenths_ == nullptr) {
+    file_.Fail("cannot add a cell format");
+  }
   format_set_bold(bold_);
   format_set_num_format(twoDecimals_, kTwoDecimals);
+  format_set_num_format(tenths_, kTenths);
   StartSheet();
 }
 
@@ -93,13 +98,13 @@ void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
   inputLine_ = input.line;
   lxw_col_t column = 0;
   for (const std::string& field : input.fields) InputField(column++, field, result);
-  for (const ResultCell& cell : std::span(result.cells).first(results_.size())) {
+  for (std::size_t at = 0; at < results_.size(); ++at, ++column) {
+    const ResultCell& cell = result.cells[at];
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Text(column, *text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
-      Figure(column, *figure);
+      Figure(column, *figure, results_[at].kind);
     }
-    ++column;
   }
 }
 
@@ -145,12 +150,13 @@ void WorkbookWriter::Text(lxw_col_t column, const std::string& text, lxw_format*
 }
 
 // A figure too large for the spreadsheet's numbers, which are doubles, stays readable as text.
-void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure) {
+void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure, CellKind kind) {
   if (!FitsADouble(figure)) {
     return Text(column, sizing::FormatFixed2(figure, separators_));
   }
   const auto number = static_cast<double>(figure);
-  Check(worksheet_write_number(sheet_, row_, column, number, twoDecimals_));
+  Check(worksheet_write_number(sheet_, row_, column, number,
+                               kind == CellKind::Tenths ? tenths_ : twoDecimals_));
   widths_[column] = std::max(widths_[column], ShownLength(number));
 }
 

@@ -3,15 +3,15 @@
 #include <QPalette>
 #include <QScrollBar>
 
-#include "main/design_warning.h"
+#include "main/design_check_panel.h"
 
 namespace mainwindow {
 
 ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {}
 
-DesignWarning& ResultBox::Warning() {
-  if (warning == nullptr) warning = new DesignWarning(this);
-  return *warning;
+DesignCheckPanel& ResultBox::CheckPanel() {
+  if (checkPanel == nullptr) checkPanel = new DesignCheckPanel(this);
+  return *checkPanel;
 }
 
 // The checks take the box's lower part only as far as its lines leave it free: the text area ends
@@ -19,11 +19,11 @@ DesignWarning& ResultBox::Warning() {
 // the verdict the checks qualify; the first lines are a scroll away.
 void ResultBox::ShowDesignWarnings(const std::vector<std::string>& warnings) {
   if (warnings.empty()) {
-    if (warning != nullptr) warning->hide();
+    if (checkPanel != nullptr) checkPanel->hide();
     setViewportMargins(0, 0, 0, 0);
     return;
   }
-  DesignWarning& panel = Warning();
+  DesignCheckPanel& panel = CheckPanel();
   panel.Show(warnings);
   const QRect inside = contentsRect();
   const int height = panel.heightForWidth(inside.width());

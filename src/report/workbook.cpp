@@ -219,7 +219,7 @@ std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const 
 std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units) {
   using sizing::CheckField;
   using sizing::UnitList;
-  return {
+  std::vector<InputRow> rows{
       {kInPressureLabel, inputs.Text(CheckField::InPressure),
        UnitText(units, UnitList::InPressure)},
       {kOutPressureLabel, inputs.Text(CheckField::OutPressure),
@@ -232,6 +232,12 @@ std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const Un
       {kSizeLabel, inputs.Text(CheckField::Size), {}},
       {kNozzleLabel, inputs.Text(CheckField::Nozzle), std::string(kNozzleUnit)},
   };
+  // The design load, when one was given, under the installation it is checked against.
+  if (sizing::LoadGiven(inputs)) {
+    rows.push_back(
+        {kHeatLoadLabel, inputs.Text(CheckField::HeatLoad), UnitText(units, UnitList::HeatLoad)});
+  }
+  return rows;
 }
 
 std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,

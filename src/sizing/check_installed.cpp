@@ -45,11 +45,6 @@ Number HeatOutput(Number waterFlow, Number supply, Number returnTemperature) {
   return Divide(Multiply(waterFlow, Subtract(supply, returnTemperature)), constant::kFlowFactor);
 }
 
-// A load of blanks alone is no load: the load is optional.
-bool IsGiven(std::string_view text) {
-  return text.find_first_not_of(" \t") != std::string_view::npos;
-}
-
 // The figures of a check once every input has passed, pressures as typed, the resistance in
 // metres, the load in Gcal/h.
 struct Typed {
@@ -77,7 +72,7 @@ class Check : public Calculation<Check, CheckOutcome> {
 
   // Refuses the first faulty input, in the sizing's order for the inputs it shares.
   std::optional<Typed> Read() {
-    const bool loadGiven = IsGiven(inputs_.Text(CheckField::HeatLoad));
+    const bool loadGiven = LoadGiven(inputs_);
     if (const auto list =
             FirstMissingUnit(loadGiven ? kUnitOrder : kUnitOrderWithoutLoad, inputs_)) {
       return Refused({MissingUnitMessage(*list), *list});
@@ -212,5 +207,9 @@ Number ThroatMixing(Number throatDiameter, Number pressureDrop, Number waterFlow
 }
 
 CheckOutcome CheckInstalled(const CheckInputs& inputs) { return Check(inputs).Run(); }
+
+bool LoadGiven(const CheckInputs& inputs) {
+  return inputs.Text(CheckField::HeatLoad).find_first_not_of(" \t") != std::string::npos;
+}
 
 }  // namespace sizing

@@ -101,10 +101,8 @@ std::string_view TrimControlAndBlank(std::string_view text) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::size_t SkipDigits(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsDigit(text[at])) ++at;
+  while (at < text.size() && ascii::IsDigit(text[at])) ++at;
   return at;
 }
 

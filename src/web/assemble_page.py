@@ -18,7 +18,8 @@ import xml.etree.ElementTree as ElementTree
 # The page's own scripts, inlined as one: the behaviours of its forms, then the page that starts
 # them.
 PAGE_SCRIPTS = [
-    "form-state.js", "missing-units.js", "report-heading.js", "batch-pool.js", "page.js"]
+    "form-state.js", "missing-units.js", "report-heading.js", "batch-results.js", "batch-pool.js",
+    "page.js"]
 # The batch worker's scripts, inlined as one after the core's.
 WORKER_SCRIPTS = ["file-pieces.js", "batch-worker.js"]
 

@@ -27,6 +27,7 @@
 #include "batch/sized_rows.h"
 #include "batch/table_run.h"
 #include "batch/workbook_writer.h"
+#include "batch_results.h"
 #include "js_bytes.h"
 #include "packed_rows.h"
 #include "saving/safe_file.h"
@@ -63,9 +64,7 @@ val Guarded(const Work& work) {
   try {
     return work();
   } catch (const batch::InputError& error) {
-    val result = Ending("error", error.what());
-    if (error.Line()) result.set("line", static_cast<double>(*error.Line()));
-    return result;
+    return InputEnding(error);
   } catch (const batch::OutputError& error) {
     return Ending("error", error.what());
   } catch (const saving::SaveError& error) {
@@ -131,9 +130,12 @@ class PostingPipeline final : public batch::RowPipeline {
   void PostRest() {
     if (count_ > 0) Post();
   }
-  void WriteBack(std::string_view packed, batch::RowWriter& writer) {
+  // Gives the rows written.
+  const std::vector<batch::SizedRecord>& WriteBack(std::string_view packed,
+                                                   batch::RowWriter& writer) {
     UnpackRows(packed, written_);
     for (const batch::SizedRecord& row : written_) batch::WriteCounted(writer, row, tally_);
+    return written_;
   }
   batch::Tally Finish() override { return tally_; }
 
@@ -251,7 +253,9 @@ class PageRun {
   // A batch calculated, in input order.
   val WriteBack(const val& packed) {
     return Guarded([&] {
-      pipeline_.WriteBack(BytesOf(packed), *workbook_);
+      for (const batch::SizedRecord& row : pipeline_.WriteBack(BytesOf(packed), *workbook_)) {
+        results_->Add(row);
+      }
       return val::object();
     });
   }
@@ -265,6 +269,7 @@ class PageRun {
       result.set("sized", static_cast<double>(tally.completed));
       result.set("checksFailed", static_cast<double>(tally.checksFailed));
       result.set("workbook", WorkbookPieces());
+      result.set("table", results_->Shown());
       return result;
     });
   }
@@ -294,6 +299,8 @@ class PageRun {
                                                      rows_->ResultColumns());
     });
     run_.emplace(*rows_, pipeline_, progress_);
+    results_.emplace(rows_->VisitColumns([](const auto& columns) { return columns.name; }),
+                     rows_->Decimal());
   }
 
   FedSource source_;
@@ -304,6 +311,7 @@ class PageRun {
   const batch::SheetReader* sheet_ = nullptr;  // read by rows_, when the table is a workbook
   std::unique_ptr<batch::WorkbookWriter> workbook_;
   std::optional<batch::TableRun> run_;
+  std::optional<ResultsTable> results_;
 };
 
 // A growing buffer in memory that the CSV writer writes through stdio.

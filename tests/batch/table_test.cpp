@@ -111,36 +111,45 @@ std::string Windows1251(std::string_view utf8) {
 
 // The header of most cases, and what the output adds to it.
 #define HEADER "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance"
-#define RESULTS ";status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;warnings"
+#define RESULTS                                                                                \
+  ";status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_throat_mm;" \
+  "install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;install_heat_gcal_h;warnings"
 #define FIRST_EXAMPLE "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
 #define SHORT_HEAD_WARNING "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м"
 #define NOT_A_NUMBER "Неправильный ввод данных. Дробные числа вводятся через запятую!!!"
-#define RUSSIAN_RESULTS                                                                                                                              \
-  ";Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;" \
-  "Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;Замечания"
+#define RUSSIAN_RESULTS                                                                                                                                      \
+  ";Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;"         \
+  "Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;"                  \
+  "К установке: диаметр горловины, мм;К установке: диаметр сопла к расточке, мм;"               \
+  "К установке: расход сетевой воды через сопло, т/ч;К установке: коэффициент смешения;" \
+  "К установке: температура после элеватора, °C;К установке: тепловая мощность, Гкал/ч;Замечания"
 #define MIXES_LESS_AT_1200_KW                                                                                                                             \
   "Элеватор ЭН-05 с горловиной 47,00 мм подмешивает меньше расчетного: после него 103,81 °C " \
   "вместо 95,00 °C"
-#define THOUSAND_AND_TWO_HUNDRED_KW                                             \
-  ";checks_failed;22,93;0,80;2,04;54,61;38,47;ЭН-05;4,54;\"" SHORT_HEAD_WARNING \
-  "; " MIXES_LESS_AT_1200_KW "\""
+#define THOUSAND_AND_TWO_HUNDRED_KW                                                            \
+  ";checks_failed;22,93;0,80;2,04;54,61;38,47;ЭН-05;4,54;47,00;38,5;22,97;0,33;103,81;1,03;" \
+  "\"" SHORT_HEAD_WARNING "; " MIXES_LESS_AT_1200_KW "\""
 #define INSTALLED_EN_04                                                                                                                                   \
   "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 103,24 °C " \
   "вместо 95,00 °C"
 #define NOT_A_NUMBER_WITH_POINT "Неправильный ввод данных. Дробные числа вводятся через точку!!!"
 
 const TableCase kTables[] = {
+    // The three worked examples; their elevators to install are those the core's tests work out by
+    // hand: ЭН-00 with a 10,7 mm nozzle (1,774 t/h, u = 0,755, 95,64 °C, 0,080 Gcal/h), ЭН-05 with
+    // 18,5 mm (16,608 t/h, 1,255, 96,61 °C, 0,996 Gcal/h), ЭН-04 with 20,1 mm (99,54 °C).
     {"semicolons_and_decimal_commas",
      HEADER "\n" FIRST_EXAMPLE "\n"
             "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5\n"
             "0,4;МПа;0,38;МПа;150;70;0,5;Гкал/час;1\n",
      std::nullopt,
      HEADER RESULTS
-     "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-     "\n"
+     "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;"
+     "95,64;0,08;" SHORT_HEAD_WARNING "\n"
      "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;"
-     "12,10;\n"
-     "0,4;МПа;0,38;МПа;150;70;0,5;Гкал/час;1;checks_failed;6,25;2,20;2,04;38,01;20,08;ЭН-04;14,34;"
+     "12,10;47,00;18,5;16,61;1,25;96,61;1,00;\n"
+     "0,4;МПа;0,38;МПа;150;70;0,5;Гкал/"
+     "час;1;checks_failed;6,25;2,20;2,04;38,01;20,08;ЭН-04;14,34;35,00;20,1;6,26;1,71;99,54;0,50;"
      "\"Располагаемого перепада недостаточно: 2,04 м при необходимых 14,34 м; "
      "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 99,54 °C "
      "вместо 95,00 °C\"\n"},
@@ -151,11 +160,15 @@ const TableCase kTables[] = {
      "4,bar,3.8,bar,115,70,0.08,mw,1,m\n",
      std::nullopt,
      "p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance,resistance_unit,"
-     "status,flow_t_h,mixing,head_m,throat_mm,nozzle_mm,size,required_head_m,warnings\n"
-     "4,BAR,3.8,bar,115,70,0.08,gcal/H,1,M,checks_failed,1.78,0.80,2.04,15.21,10.71,ЭН-00,4.54,"
+     "status,flow_t_h,mixing,head_m,throat_mm,nozzle_mm,size,required_head_m,install_throat_mm,"
+     "install_nozzle_mm,install_flow_t_h,install_mixing,install_t_mixed,install_heat_gcal_h,"
+     "warnings\n"
+     "4,BAR,3.8,bar,115,70,0.08,gcal/"
+     "H,1,M,checks_failed,1.78,0.80,2.04,15.21,10.71,ЭН-00,4.54,15.00,10.7,1.77,0.76,95.64,0.08,"
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n"
-     "6,kgf/cm2,4,KGF/CM2,130,70,1,Gcal/h,1.5,m,ok,16.67,1.40,20.00,48.58,18.53,ЭН-05,12.10,\n"
-     "4,bar,3.8,bar,115,70,0.08,mw,1,m,checks_failed,1.53,0.80,2.04,14.10,9.93,,4.54,"
+     "6,kgf/cm2,4,KGF/CM2,130,70,1,Gcal/"
+     "h,1.5,m,ok,16.67,1.40,20.00,48.58,18.53,ЭН-05,12.10,47.00,18.5,16.61,1.25,96.61,1.00,\n"
+     "4,bar,3.8,bar,115,70,0.08,mw,1,m,checks_failed,1.53,0.80,2.04,14.10,9.93,,4.54,,,,,,,"
      "\"Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м; "
      "Горловина 14.10 мм меньше, чем у самого малого элеватора ЭН-00 (15.00 мм)\"\n"},
     {"decimal_comma_in_a_comma_table_quoted",
@@ -163,26 +176,29 @@ const TableCase kTables[] = {
      "kgf/cm2,\"1,5\",gcal/h,6,4,130,70,\"1,5\"\n",
      U',',
      "P_Unit,LOAD,Load_Unit,p_in,p_out,t_supply,t_return,resistance,status,flow_t_h,mixing,head_m,"
-     "throat_mm,nozzle_mm,size,required_head_m,warnings\n"
+     "throat_mm,nozzle_mm,size,required_head_m,install_throat_mm,install_nozzle_mm,install_flow_t_"
+     "h,install_mixing,install_t_mixed,install_heat_gcal_h,warnings\n"
      "kgf/cm2,\"1,5\",gcal/"
      "h,6,4,130,70,\"1,5\",checks_failed,\"25,00\",\"1,40\",\"20,00\",\"59,49\",\"22,70\","
-     "ЭН-06,\"12,10\",\"Горловина 59,49 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 "
+     "ЭН-06,\"12,10\",\"59,00\",\"22,7\",\"25,01\",\"1,36\",\"95,43\",\"1,50\",\"Горловина 59,49 "
+     "мм больше, чем у самого крупного элеватора ЭН-06 (59,00 "
      "мм)\"\n"},
     {"decimal_point_in_a_semicolon_table",
      HEADER "\n4;Бар;3.8;Бар;115;70;0.08;Гкал/час;1\n" FIRST_EXAMPLE "\n", U'.',
      HEADER RESULTS
      "\n"
-     "4;Бар;3.8;Бар;115;70;0.08;Гкал/час;1;checks_failed;1.78;0.80;2.04;15.21;10.71;ЭН-00;4.54;"
+     "4;Бар;3.8;Бар;115;70;0.08;Гкал/"
+     "час;1;checks_failed;1.78;0.80;2.04;15.21;10.71;ЭН-00;4.54;15.00;10.7;1.77;0.76;95.64;0.08;"
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n" FIRST_EXAMPLE
-     ";" NOT_A_NUMBER_WITH_POINT " (load: «0,08»);;;;;;;;\n"},
+     ";" NOT_A_NUMBER_WITH_POINT " (load: «0,08»);;;;;;;;;;;;;;\n"},
     {"byte_order_mark_and_crlf_kept", "\xEF\xBB\xBF" HEADER "\r\n" FIRST_EXAMPLE "\r\n",
      std::nullopt,
      "\xEF\xBB\xBF" HEADER RESULTS "\r\n" FIRST_EXAMPLE
-     ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\r\n"},
+     ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+     "08;" SHORT_HEAD_WARNING "\r\n"},
     {"old_mac_line_ends", HEADER "\r" FIRST_EXAMPLE "\r\r", std::nullopt,
-     HEADER RESULTS "\r" FIRST_EXAMPLE
-                    ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-                    "\r"},
+     HEADER RESULTS "\r" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;"
+                    "10,7;1,77;0,76;95,64;0,08;" SHORT_HEAD_WARNING "\r"},
     {"quotes_with_delimiters_quotes_and_line_breaks",
      "name;" HEADER "\r\n"
      "\"Школа \"\"Б\"\"; корпус 2\r\nвход со двора\";" FIRST_EXAMPLE "\r\n"
@@ -190,24 +206,27 @@ const TableCase kTables[] = {
      std::nullopt,
      "name;" HEADER RESULTS "\r\n"
      "\"Школа \"\"Б\"\"; корпус 2\r\nвход со двора\";" FIRST_EXAMPLE
-     ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\r\n"
-     ";" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-     "\r\n"},
+     ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+     "08;" SHORT_HEAD_WARNING "\r\n"
+     ";" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;"
+     "95,64;0,08;" SHORT_HEAD_WARNING "\r\n"},
     {"line_breaks_inside_quotes_counted_as_outside",
      "name;" HEADER "\r\"a\rb\r\nc\";" FIRST_EXAMPLE "\r4;Бар\r", std::nullopt,
      "name;" HEADER RESULTS "\r\"a\rb\r\nc\";" FIRST_EXAMPLE
-     ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-     "\r4;Бар;;;;;;;;;строка 5: 2 поля, а в заголовке 10 столбцов;;;;;;;;\r"},
+     ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+     "08;" SHORT_HEAD_WARNING
+     "\r4;Бар;;;;;;;;;строка 5: 2 поля, а в заголовке 10 столбцов;;;;;;;;;;;;;;\r"},
     {"blanks_around_fields_trimmed_inside_quotes_kept",
      HEADER "\n 4 ;\tБар\t; \"3,8\" ;Бар;115;70;0,08;Гкал/час;1\n"
             "\" 4\";Бар;3,8;Бар;115;70;0,08;Гкал/час;1\n",
      std::nullopt,
-     HEADER RESULTS
-     "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-     "\n\" 4\";Бар;3,8;Бар;115;70;0,08;Гкал/час;1;" NOT_A_NUMBER " (p_in: « 4»);;;;;;;;\n"},
+     HEADER RESULTS "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;"
+                    "10,7;1,77;0,76;95,64;0,08;" SHORT_HEAD_WARNING
+                    "\n\" 4\";Бар;3,8;Бар;115;70;0,08;Гкал/час;1;" NOT_A_NUMBER
+                    " (p_in: « 4»);;;;;;;;;;;;;;\n"},
     {"blank_lines_and_empty_rows_skipped_but_counted",
-     "\n  \n" HEADER "\n\n;;;;;;;;\n\"\";;;;;;;;\n4;Бар;3,8\n", std::nullopt,
-     HEADER RESULTS "\n4;Бар;3,8;;;;;;;строка 7: 3 поля, а в заголовке 9 столбцов;;;;;;;;\n"},
+     "\n  \n" HEADER "\n\n;;;;;;;;;;;;;;\n\"\";;;;;;;;;;;;;;\n4;Бар;3,8\n", std::nullopt,
+     HEADER RESULTS "\n4;Бар;3,8;;;;;;;строка 7: 3 поля, а в заголовке 9 столбцов;;;;;;;;;;;;;;\n"},
     {"extra_columns_kept_in_place_and_any_order",
      "district;T_RETURN;Load;load_unit;Resistance;p_unit;P_IN;note;P_OUT;t_supply\n"
      "Север;70;0,08;Гкал/час;1;Бар;4;угловой;3,8;115\n",
@@ -215,13 +234,14 @@ const TableCase kTables[] = {
      "district;T_RETURN;Load;load_unit;Resistance;p_unit;P_IN;note;P_OUT;t_supply" RESULTS "\n"
      "Север;70;0,08;Гкал/"
      "час;1;Бар;4;угловой;3,8;115;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,"
-     "54;" SHORT_HEAD_WARNING "\n"},
+     "54;15,00;10,7;1,77;0,76;95,64;0,08;" SHORT_HEAD_WARNING "\n"},
     {"wrong_field_count_refused_and_cut_to_the_header",
      HEADER "\n" FIRST_EXAMPLE ";лишнее\n4;Бар\n" FIRST_EXAMPLE "\n", std::nullopt,
      HEADER RESULTS
-     "\n" FIRST_EXAMPLE ";строка 2: 10 полей, а в заголовке 9 столбцов;;;;;;;;\n"
-     "4;Бар;;;;;;;;строка 3: 2 поля, а в заголовке 9 столбцов;;;;;;;;\n" FIRST_EXAMPLE
-     ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"},
+     "\n" FIRST_EXAMPLE ";строка 2: 10 полей, а в заголовке 9 столбцов;;;;;;;;;;;;;;\n"
+     "4;Бар;;;;;;;;строка 3: 2 поля, а в заголовке 9 столбцов;;;;;;;;;;;;;;\n" FIRST_EXAMPLE
+     ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+     "08;" SHORT_HEAD_WARNING "\n"},
     {"every_refusal_in_the_window_order",
      HEADER ";resistance_unit\n"
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;\n"
@@ -238,33 +258,33 @@ const TableCase kTables[] = {
      std::nullopt,
      HEADER ";resistance_unit" RESULTS "\n"
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;;"
-            "Выберите величну сопротивления системы (resistance_unit: «»);;;;;;;;\n"
+            "Выберите величну сопротивления системы (resistance_unit: «»);;;;;;;;;;;;;;\n"
             "4;psi;3,8;Бар;115;70;0,08;Гкал/час;1;м в.стб.;"
-            "Выберите величну измерения давления (p_in_unit: «psi»);;;;;;;;\n"
+            "Выберите величну измерения давления (p_in_unit: «psi»);;;;;;;;;;;;;;\n"
             "4;Бар;3,8;Выберите величину;115;70;0,08;Гкал/час;1;m;"
-            "Выберите величну измерения давления (p_out_unit: «Выберите величину»);;;;;;;;\n"
+            "Выберите величну измерения давления (p_out_unit: «Выберите величину»);;;;;;;;;;;;;;\n"
             "4;Бар;3,8;Бар;115;70;0,08;ккал/ч;1;m;"
-            "Выберите величну измерения нагрузки (load_unit: «ккал/ч»);;;;;;;;\n"
-            "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m;" NOT_A_NUMBER " (p_out: «3.8»);;;;;;;;\n"
-            "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m;" NOT_A_NUMBER " (load: «1 00»);;;;;;;;\n"
-            "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m;" NOT_A_NUMBER " (load: «Inf»);;;;;;;;\n"
+            "Выберите величну измерения нагрузки (load_unit: «ккал/ч»);;;;;;;;;;;;;;\n"
+            "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m;" NOT_A_NUMBER " (p_out: «3.8»);;;;;;;;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m;" NOT_A_NUMBER " (load: «1 00»);;;;;;;;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m;" NOT_A_NUMBER " (load: «Inf»);;;;;;;;;;;;;;\n"
             "4;Бар;3,8;Бар;90;70;0,08;Гкал/час;1;m;"
-            "Неправильный температурный график (t_supply: «90»);;;;;;;;\n"
+            "Неправильный температурный график (t_supply: «90»);;;;;;;;;;;;;;\n"
             "4;Бар;3,8;Бар;115;70;-1;Гкал/час;1;m;"
-            "Неправильная тепловая нагрузка (load: «-1»);;;;;;;;\n"
+            "Неправильная тепловая нагрузка (load: «-1»);;;;;;;;;;;;;;\n"
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;0;m;"
-            "Неправильное сопротивление системы (resistance: «0»);;;;;;;;\n"
+            "Неправильное сопротивление системы (resistance: «0»);;;;;;;;;;;;;;\n"
             "4;Бар;4;Бар;115;70;0,08;Гкал/час;1;m;"
-            "Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;\n"},
+            "Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;;;;;;;\n"},
     {"overflow_fault_keeps_the_figures_before_it",
      HEADER "\n1e4931;МПа;1;МПа;115;70;0,08;Гкал/час;1\n", std::nullopt,
      HEADER RESULTS
-     "\n1e4931;МПа;1;МПа;115;70;0,08;Гкал/час;1;Floating point overflow;1,78;0,80;;;;;;\n"},
+     "\n1e4931;МПа;1;МПа;115;70;0,08;Гкал/час;1;Floating point overflow;1,78;0,80;;;;;;;;;;;;\n"},
     {"every_design_check_failing_joined", HEADER "\n20;Бар;1;Бар;160;70;50;Гкал/час;0,5\n",
      std::nullopt,
      HEADER RESULTS
      "\n20;Бар;1;Бар;160;70;50;Гкал/"
-     "час;0,5;checks_failed;555,56;2,60;193,75;452,06;60,65;ЭН-06;9,07;"
+     "час;0,5;checks_failed;555,56;2,60;193,75;452,06;60,65;ЭН-06;9,07;59,00;60,6;554,66;-0,94;;;"
      "\"Горловина 452,06 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм); "
      "Давление на входе 20,00 Бар выше допустимого для элеватора 16,00 Бар; "
      "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C; "
@@ -272,8 +292,9 @@ const TableCase kTables[] = {
     {"header_alone", HEADER "\n", std::nullopt, HEADER RESULTS "\n"},
     {"windows1251_by_iconv_read_and_written_alike",
      "Объект;" HEADER "\nШкола № 5 «Юг»;" FIRST_EXAMPLE "\n", std::nullopt,
-     "Объект;" HEADER RUSSIAN_RESULTS "\nШкола № 5 «Юг»;" FIRST_EXAMPLE
-     ";не проходит проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n",
+     "Объект;" HEADER RUSSIAN_RESULTS "\nШкола № 5 «Юг»;" FIRST_EXAMPLE ";не проходит "
+     "проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+     "08;" SHORT_HEAD_WARNING "\n",
      true},
     // A spreadsheet saving Windows-1251, which has no ², writes «см²» as «см?».
     {"windows1251_square_centimetres_written_with_a_question_mark",
@@ -282,7 +303,8 @@ const TableCase kTables[] = {
      std::nullopt,
      "Объект;P1, кгс/см?;P2;Ед. изм.;T1;T2;Q;Ед. изм.;h" RUSSIAN_RESULTS
      "\nТП-8;6;4;КГС/СМ?;130;70;1;Гкал/"
-     "час;1,5;подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;\n",
+     "час;1,5;подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;47,00;18,5;16,61;1,25;96,61;1,00;"
+     "\n",
      true},
     {"russian_header_with_the_windows_labels",
      "Наименование;Давление на входе системы;Ед. изм.;Давление на выходе системы;Ед. изм.;"
@@ -295,16 +317,18 @@ const TableCase kTables[] = {
      "Температура в подающем;Температура в обратном;Тепловая нагрузка;Ед. изм.;"
      "Сопротивление системы;Ед. изм." RUSSIAN_RESULTS "\n"
      "ТП-1;4;бар;3,8;БАР;115;70;0,08;гкал/"
-     "час;1;М;не проходит проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+     "час;1;М;не проходит "
+     "проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+     "08;" SHORT_HEAD_WARNING "\n"
      "ТП-2;4;бар;3,8;бар;115;70;0,08;гкал/час;1;атм;"
-     "Выберите величну сопротивления системы (Ед. изм.: «атм»);;;;;;;;\n"},
+     "Выберите величну сопротивления системы (Ед. изм.: «атм»);;;;;;;;;;;;;;\n"},
     {"russian_header_with_short_forms",
      "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h\n"
      "ТП-3;400;380;кПа;115;70;80;кВт;1\n",
      std::nullopt,
      "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h" RUSSIAN_RESULTS "\n"
      "ТП-3;400;380;кПа;115;70;80;кВт;1;не проходит "
-     "проверку;1,53;0,80;2,04;14,10;9,93;;4,54;\"" SHORT_HEAD_WARNING
+     "проверку;1,53;0,80;2,04;14,10;9,93;;4,54;;;;;;;\"" SHORT_HEAD_WARNING
      "; Горловина 14,10 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)\"\n"},
     {"new_unit_spellings_size_like_the_windows",
      HEADER ";resistance_unit\n"
@@ -314,12 +338,14 @@ const TableCase kTables[] = {
      std::nullopt,
      HEADER ";resistance_unit" RESULTS "\n"
             "4;бар;3,8;БАР;115;70;0,08;гкал/ч.;1;м вод. "
-            "ст.;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+            "ст.;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+            "08;" SHORT_HEAD_WARNING "\n"
             "0,4;мпа;380;КПА;115;70;0,093;МВТ;1;М В. "
-            "СТ.;checks_failed;1,78;0,80;2,04;15,20;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+            "СТ.;checks_failed;1,78;0,80;2,04;15,20;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+            "08;" SHORT_HEAD_WARNING "\n"
             "4,079;кгс/см²;3,875;КГ/"
             "СМ²;115;70;93,04;квт;1;м;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,"
-            "54;" SHORT_HEAD_WARNING "\n"},
+            "54;15,00;10,7;1,77;0,76;95,64;0,08;" SHORT_HEAD_WARNING "\n"},
     // A unit column named «Ед» was once dropped and 15 kPa read as 15 m (ЭН-01, 215,04 m needed).
     {"unit_column_ed_gives_the_resistance_in_kilopascals",
      "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Нагрузка;"
@@ -330,7 +356,8 @@ const TableCase kTables[] = {
      "Ед. изм.;Сопротивление;Ед" RUSSIAN_RESULTS "\n"
      "ТП-7;6;кгс/см2;4;кгс/см2;150;70;0,7;Гкал/час;15;кПа;не проходит "
      "проверку;8,75;2,20;20,00;40,44;13,43;ЭН-04;"
-     "21,93;\"Располагаемого перепада недостаточно: 20,00 м при необходимых 21,93 "
+     "21,93;35,00;13,4;8,71;1,41;103,24;0,70;\"Располагаемого перепада недостаточно: 20,00 м при "
+     "необходимых 21,93 "
      "м; " INSTALLED_EN_04 "\"\n"},
     {"units_in_the_header_cells",
      "Объект;P1, кгс/см2;P2 (кгс/см²);Т1, °С;Т2 (°C);Нагрузка, кВт;Сопротивление (м)\n"
@@ -338,7 +365,8 @@ const TableCase kTables[] = {
      std::nullopt,
      "Объект;P1, кгс/см2;P2 (кгс/см²);Т1, °С;Т2 (°C);Нагрузка, кВт;Сопротивление "
      "(м)" RUSSIAN_RESULTS "\n"
-     "ТП-8;6;4;130;70;1163;1,5;подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;\n"},
+     "ТП-8;6;4;130;70;1163;1,5;подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;47,00;18,5;16,61;"
+     "1,25;96,61;1,00;\n"},
     {"resistance_in_pascals_in_its_header",
      "Наименование;P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;Сопротивление системы, Па\n"
      "ТП-7;6;4;150;70;0,7;15000\n",
@@ -346,7 +374,8 @@ const TableCase kTables[] = {
      "Наименование;P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;Сопротивление системы, "
      "Па" RUSSIAN_RESULTS "\n"
      "ТП-7;6;4;150;70;0,7;15000;не проходит проверку;8,75;2,20;20,00;40,44;13,43;ЭН-04;"
-     "21,93;\"Располагаемого перепада недостаточно: 20,00 м при необходимых 21,93 "
+     "21,93;35,00;13,4;8,71;1,41;103,24;0,70;\"Располагаемого перепада недостаточно: 20,00 м при "
+     "необходимых 21,93 "
      "м; " INSTALLED_EN_04 "\"\n"},
     {"unit_column_agrees_with_its_header_or_is_refused_naming_both",
      "Объект;Давление на входе, кПа;Ед.;P2;Единица;T1;T2;Q, Гкал/час;h, м\n"
@@ -356,21 +385,22 @@ const TableCase kTables[] = {
      std::nullopt,
      "Объект;Давление на входе, кПа;Ед.;P2;Единица;T1;T2;Q, Гкал/час;h, м" RUSSIAN_RESULTS "\n"
      "ТП-9;400;кПа;380;кПа;115;70;0,08;1;не проходит проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,"
-     "54;" SHORT_HEAD_WARNING "\n"
+     "54;15,00;10,7;1,77;0,76;95,64;0,08;" SHORT_HEAD_WARNING "\n"
      "ТП-10;400;;380;кпа;115;70;0,08;1;не проходит "
-     "проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+     "проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
+     "08;" SHORT_HEAD_WARNING "\n"
      "ТП-11;400;кгс/см2;380;кПа;115;70;0,08;1;Единица в заголовке «Давление на входе, кПа» не та, "
-     "что в столбце Ед.: «кгс/см2»;;;;;;;;\n"},
+     "что в столбце Ед.: «кгс/см2»;;;;;;;;;;;;;;\n"},
     {"a_unit_in_a_column_no_rule_places_refuses_its_row",
      "name;" HEADER ";note;district\n"
      "a;" FIRST_EXAMPLE ";угловой;Север\n"
      "b;" FIRST_EXAMPLE ";кПа;Север\n",
      std::nullopt,
      "name;" HEADER ";note;district" RESULTS "\n"
-     "a;" FIRST_EXAMPLE
-     ";угловой;Север;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING "\n"
+     "a;" FIRST_EXAMPLE ";угловой;Север;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;"
+     "10,7;1,77;0,76;95,64;0,08;" SHORT_HEAD_WARNING "\n"
      "b;" FIRST_EXAMPLE ";кПа;Север;Столбец «note» содержит единицу «кПа», но не стоит сразу после "
-     "величины, к которой она относится;;;;;;;;\n"},
+     "величины, к которой она относится;;;;;;;;;;;;;;\n"},
     {"blanks_as_thousands_in_figures_only",
      HEADER "\n"
             "4;Бар;3,8;Бар;115;70;1 200;кВт;1\n"
@@ -383,14 +413,16 @@ const TableCase kTables[] = {
      "4;Бар;3,8;Бар;115;70;1 200;кВт;1" THOUSAND_AND_TWO_HUNDRED_KW "\n"
      "4;Бар;3,8;Бар;115;70;1\u00A0200;кВт;1" THOUSAND_AND_TWO_HUNDRED_KW "\n"
      "4;Бар;3,8;Бар;115;70;1\u202F200,5;кВт;1;checks_failed;22,94;0,80;2,04;54,62;38,47;ЭН-05;"
-     "4,54;\"" SHORT_HEAD_WARNING "; " MIXES_LESS_AT_1200_KW "\"\n"
-     "4;Бар;3,8;Бар;115;70;12 00;кВт;1;" NOT_A_NUMBER " (load: «12 00»);;;;;;;;\n"},
+     "4,54;47,00;38,5;22,97;0,33;103,81;1,03;\"" SHORT_HEAD_WARNING "; " MIXES_LESS_AT_1200_KW
+     "\"\n"
+     "4;Бар;3,8;Бар;115;70;12 00;кВт;1;" NOT_A_NUMBER " (load: «12 00»);;;;;;;;;;;;;;\n"},
     {"trailing_empty_columns_ignored",
      HEADER ";;\n" FIRST_EXAMPLE ";;\n" FIRST_EXAMPLE "\n" FIRST_EXAMPLE ";;x\n", std::nullopt,
-     HEADER RESULTS
-     "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-     "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;" SHORT_HEAD_WARNING
-     "\n" FIRST_EXAMPLE ";строка 4: 11 полей, а в заголовке 9 столбцов;;;;;;;;\n"},
+     HEADER RESULTS "\n" FIRST_EXAMPLE ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;"
+                    "10,7;1,77;0,76;95,64;0,08;" SHORT_HEAD_WARNING "\n" FIRST_EXAMPLE
+                    ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;"
+                    "10,7;1,77;0,76;95,64;0,08;" SHORT_HEAD_WARNING "\n" FIRST_EXAMPLE
+                    ";строка 4: 11 полей, а в заголовке 9 столбцов;;;;;;;;;;;;;;\n"},
     // The design mixed-water temperature: an empty cell is 95 °C, as a table without the column
     // gives; at 105 °C the building mixes (130 − 105) / (105 − 70) = 0,71 and the schedule's edges
     // move with it: a supply at 105 °C needs no mixing, one below it and a return at it are
@@ -406,27 +438,34 @@ const TableCase kTables[] = {
      std::nullopt,
      HEADER
      ";t_mixed_design" RESULTS "\n"
-     "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;;ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;\n"
+     "6;кг/см2;4;кгс/см2;130;70;1;Гкал/"
+     "час;1,5;;ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;47,00;18,5;16,61;1,25;96,61;1,00;\n"
      "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;105;checks_failed;16,67;0,71;20,00;41,05;"
-     "18,53;ЭН-04;6,17;Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: "
+     "18,53;ЭН-04;6,17;35,00;18,5;16,61;0,25;117,99;1,00;Элеватор ЭН-04 с горловиной 35,00 мм "
+     "подмешивает меньше расчетного: "
      "после него 117,99 °C вместо 105,00 °C\n"
      "6;кг/см2;4;кгс/см2;105;70;1;Гкал/час;1,5;105;checks_failed;28,57;0,00;20,00;41,05;"
-     "24,26;ЭН-04;2,10;\"Коэффициент смешения 0,00: при температуре сетевой воды 105,00 °C "
+     "24,26;ЭН-04;2,10;35,00;24,3;28,65;-0,28;;;\"Коэффициент смешения 0,00: при температуре "
+     "сетевой воды 105,00 °C "
      "подмешивание не требуется; Сопло 24,30 мм слишком велико для горловины 35,00 мм: "
      "элеватор не подмешивает\"\n"
      "6;кг/см2;4;кгс/см2;104;70;1;Гкал/час;1,5;105;Неправильный температурный график "
-     "(t_supply: «104»);;;;;;;;\n"
+     "(t_supply: «104»);;;;;;;;;;;;;;\n"
      "6;кг/см2;4;кгс/см2;130;105;1;Гкал/час;1,5;105;Неправильный температурный график "
-     "(t_supply: «130»);;;;;;;;\n"
+     "(t_supply: «130»);;;;;;;;;;;;;;\n"
      "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;95 °C;" NOT_A_NUMBER
-     " (t_mixed_design: «95 °C»);;;;;;;;\n"},
+     " (t_mixed_design: «95 °C»);;;;;;;;;;;;;;\n"},
     {"quoted_delimiter_in_the_header",
      "\"note; x\",p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance\n"
      "a; b,4,bar,3.8,bar,115,70,0.08,Gcal/h,1\n",
      std::nullopt,
      "note; x,p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance,"
-     "status,flow_t_h,mixing,head_m,throat_mm,nozzle_mm,size,required_head_m,warnings\n"
-     "a; b,4,bar,3.8,bar,115,70,0.08,Gcal/h,1,checks_failed,1.78,0.80,2.04,15.21,10.71,ЭН-00,4.54,"
+     "status,flow_t_h,mixing,head_m,throat_mm,nozzle_mm,size,required_head_m,install_throat_mm,"
+     "install_nozzle_mm,install_flow_t_h,install_mixing,install_t_mixed,install_heat_gcal_h,"
+     "warnings\n"
+     "a; "
+     "b,4,bar,3.8,bar,115,70,0.08,Gcal/"
+     "h,1,checks_failed,1.78,0.80,2.04,15.21,10.71,ЭН-00,4.54,15.00,10.7,1.77,0.76,95.64,0.08,"
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n"},
 };
 
@@ -574,13 +613,15 @@ TEST(BrokenTables, BytesNotUtf8PastWhereTheEncodingIsJudged) {
 // The same tables in --check: an installed size and nozzle in place of the load.
 #define CHECK_HEADER \
   "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"
-#define CHECK_RESULTS ";status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;required_head_m;warnings"
+#define CHECK_RESULTS \
+  ";status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;nozzle_for_load_mm;required_head_m;warnings"
 #define RUSSIAN_CHECK_HEADER                                                                                                          \
   "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;" \
   "Сопротивление системы;Типоразмер;Диаметр сопла, мм"
 #define RUSSIAN_CHECK_RESULTS                                                                                                                        \
   ";Статус;Располагаемый перепад, м;Расход сетевой воды, т/ч;Коэффициент смешения;" \
-  "Температура после элеватора, °C;Тепловая мощность, Гкал/ч;Необходимый перепад, м;Замечания"
+  "Температура после элеватора, °C;Тепловая мощность, Гкал/ч;"                                        \
+  "Диаметр сопла для расчетной нагрузки, мм;Необходимый перепад, м;Замечания"
 
 const TableCase kCheckTables[] = {
     {"semicolons_and_decimal_commas",
@@ -593,14 +634,15 @@ const TableCase kCheckTables[] = {
      std::nullopt,
      CHECK_HEADER CHECK_RESULTS
      "\n"
-     "Школа;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;ok;20,00;16,61;1,25;96,61;1,00;10,68;\n"
-     "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-00;14;checks_failed;20,00;9,51;-0,60;;;0,34;"
+     "Школа;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;ok;20,00;16,61;1,25;96,61;1,00;;10,68;\n"
+     "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-00;14;checks_failed;20,00;9,51;-0,60;;;;0,34;"
      "Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не подмешивает\n"
-     "Склад;6;кг/см2;6;кгс/см2;130;70;1,5;ЭН-05;18,5;Неправильное давление (p_out: «6»);0,00;;;;;;"
+     "Склад;6;кг/см2;6;кгс/см2;130;70;1,5;ЭН-05;18,5;Неправильное давление (p_out: «6»);0,00;;;;;;;"
      "\n"
      "Гараж;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-07;18,5;Выберите типоразмер элеватора (size: "
-     "«ЭН-07»);;;;;;;\n"
-     "Клуб;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;0;Неправильный диаметр сопла (nozzle_mm: «0»);;;;;;;"
+     "«ЭН-07»);;;;;;;;\n"
+     "Клуб;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;0;Неправильный диаметр сопла (nozzle_mm: "
+     "«0»);;;;;;;;"
      "\n"},
     {"commas_decimal_points_shared_pressure_unit_and_other_spellings_of_sizes",
      "P_UNIT,p_in,p_out,t_supply,t_return,resistance,resistance_unit,Size,Nozzle_mm\n"
@@ -611,22 +653,22 @@ const TableCase kCheckTables[] = {
      "bar,4,3.8,130,70,1.5,m,ЭН-05\n",
      std::nullopt,
      "P_UNIT,p_in,p_out,t_supply,t_return,resistance,resistance_unit,Size,Nozzle_mm,status,head_m,"
-     "flow_t_h,mixing,t_mixed,heat_gcal_h,required_head_m,warnings\n"
-     "bar,17,15,160,70,1.5,m,en-05,18.5,checks_failed,20.39,16.77,1.23,110.31,1.51,10.47,"
+     "flow_t_h,mixing,t_mixed,heat_gcal_h,nozzle_for_load_mm,required_head_m,warnings\n"
+     "bar,17,15,160,70,1.5,m,en-05,18.5,checks_failed,20.39,16.77,1.23,110.31,1.51,,10.47,"
      "Давление на входе 17.00 Бар выше допустимого для элеватора 16.00 Бар; "
      "Температура сетевой воды 160.00 °C выше допустимой для элеватора 150.00 °C; "
      "Элеватор ЭН-05 с горловиной 47.00 мм подмешивает меньше расчетного: после него 110.31 °C "
      "вместо 95.00 °C\n"
      "kgf/cm2,6,4,130,70,1.5,MW,ЭН-05,18.5,Выберите величну сопротивления системы "
-     "(resistance_unit: «MW»),,,,,,,\n"
-     "kgf/cm2,6,4,130,70,1.5,m,эн-05,18.5,ok,20.00,16.61,1.25,96.61,1.00,10.68,\n"
-     "kgf/cm2,6,4,130,70,1.5,m,EN-5,18.5,Выберите типоразмер элеватора (Size: «EN-5»),,,,,,,\n"
-     "bar,4,3.8,130,70,1.5,m,ЭН-05,,\"строка 6: 8 полей, а в заголовке 9 столбцов\",,,,,,,\n"},
+     "(resistance_unit: «MW»),,,,,,,,\n"
+     "kgf/cm2,6,4,130,70,1.5,m,эн-05,18.5,ok,20.00,16.61,1.25,96.61,1.00,,10.68,\n"
+     "kgf/cm2,6,4,130,70,1.5,m,EN-5,18.5,Выберите типоразмер элеватора (Size: «EN-5»),,,,,,,,\n"
+     "bar,4,3.8,130,70,1.5,m,ЭН-05,,\"строка 6: 8 полей, а в заголовке 9 столбцов\",,,,,,,,\n"},
     {"russian_header_and_titles",
      RUSSIAN_CHECK_HEADER "\nШкола;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5\n", std::nullopt,
      RUSSIAN_CHECK_HEADER RUSSIAN_CHECK_RESULTS
      "\nШкола;6;кг/см2;4;кгс/"
-     "см2;130;70;1,5;ЭН-05;18,5;проверен;20,00;16,61;1,25;96,61;1,00;10,68;\n"},
+     "см2;130;70;1,5;ЭН-05;18,5;проверен;20,00;16,61;1,25;96,61;1,00;;10,68;\n"},
     // The check reads the design mixed-water temperature as the sizing does, here by a Russian
     // name with its unit: ЭН-05 gives 96,61 °C, below 105 °C, ЭН-04 117,99 °C, 12 % above it.
     {"mixed_water_temperature_by_its_russian_name",
@@ -637,10 +679,36 @@ const TableCase kCheckTables[] = {
      RUSSIAN_CHECK_HEADER
      ";Температура после элеватора, °C" RUSSIAN_CHECK_RESULTS
      "\nШкола;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;105;проверен;20,00;16,61;1,25;96,61;1,00;"
-     "10,68;\n"
+     ";10,68;\n"
      "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-04;18,5;105;не проходит проверку;20,00;16,61;0,25;"
-     "117,99;1,00;3,28;Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
+     "117,99;1,00;;3,28;Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
      "него 117,99 °C вместо 105,00 °C\n"},
+    // An optional design load gives the nozzle the sizing computes for it: 1 Gcal/h, or 1163 kW,
+    // needs the 18,53 mm the sizing of this building gives, also for an elevator that does not mix.
+    // A load is read with its unit, which it then needs.
+    {"design_load_gives_its_nozzle",
+     CHECK_HEADER ";load;load_unit\n"
+                  "Школа;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;1;Гкал/час\n"
+                  "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-00;14;1163;кВт\n"
+                  "Склад;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;;\n"
+                  "Клуб;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;1163;\n"
+                  "Гараж;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;1 163;бар\n"
+                  "Цех;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;1.163;кВт\n",
+     std::nullopt,
+     CHECK_HEADER
+     ";load;load_unit" CHECK_RESULTS "\n"
+     "Школа;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;1;Гкал/"
+     "час;ok;20,00;16,61;1,25;96,61;1,00;18,53;"
+     "10,68;\n"
+     "Баня;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-00;14;1163;кВт;checks_failed;20,00;9,51;-0,60;;;18,53;"
+     "0,34;Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не подмешивает\n"
+     "Склад;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;;;ok;20,00;16,61;1,25;96,61;1,00;;10,68;\n"
+     "Клуб;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;1163;;Выберите величну измерения нагрузки "
+     "(load_unit: «»);;;;;;;;\n"
+     "Гараж;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;1 163;бар;Выберите величну измерения нагрузки "
+     "(load_unit: «бар»);;;;;;;;\n"
+     "Цех;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5;1.163;кВт;" NOT_A_NUMBER
+     " (load: «1.163»);;;;;;;;\n"},
     {"header_alone", CHECK_HEADER "\n", std::nullopt, CHECK_HEADER CHECK_RESULTS "\n"},
 };
 

@@ -90,5 +90,23 @@ TEST(CheckSheet, InputsLinesAndChecksFollowOneAnother) {
   EXPECT_EQ(sheet.cells.at("A14").horizontal, "left");
 }
 
+// The optional design load stands under the nozzle when one was typed, as typed with its unit;
+// blanks alone are no load and no row.
+TEST(CheckSheet, DesignLoadIsAnInputRowOnlyWhenGiven) {
+  sizing::CheckInputs inputs = WorkedExample();
+  const std::size_t withoutLoad = report::CheckInputRows(inputs, UnitTexts(inputs)).size();
+  for (const std::string blanks : {"", " \t "}) {
+    inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = blanks;
+    EXPECT_EQ(report::CheckInputRows(inputs, UnitTexts(inputs)).size(), withoutLoad);
+  }
+  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = "1,163";
+  inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
+  const std::vector<report::InputRow> rows = report::CheckInputRows(inputs, UnitTexts(inputs));
+  ASSERT_EQ(rows.size(), withoutLoad + 1);
+  EXPECT_EQ(rows.back().label, "Тепловая нагрузка:");
+  EXPECT_EQ(rows.back().value, "1,163");
+  EXPECT_EQ(rows.back().unit, "МВт");
+}
+
 }  // namespace
 }  // namespace report_test

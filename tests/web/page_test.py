@@ -416,10 +416,17 @@ class Page(unittest.TestCase):
         self.assertEqual(len(lines), 6, lines)
         self.assertEqual(lines[-1], self.in_my_separator(
             "Диаметр сопла для расчетной нагрузки = 18,53 мм, к расточке 18,5 мм"))
-        # The same load in megawatts needs the same nozzle.
+        # The same load in megawatts needs the same nozzle; the report gives the load under the
+        # nozzle, and the line after the check's own.
         self.type_and_choose({"load": "1,163"}, {"load_unit": "МВт"}, form="check-form")
-        self.browser.find_element(By.ID, "check-run").click()
+        self.browser.find_element(By.ID, "check-report").click()
+        cells = {address: cell["value"] for address, cell in self.dump(self.wait_for_download(
+            r"Проверка ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx"))["cells"].items()}
         self.assertEqual(self.lines("#check-result")[-1], lines[-1])
+        self.assertEqual((cells["A11"], cells["A12"], cells["B12"], cells["C12"]),
+                         ("Диаметр сопла:", "Тепловая нагрузка:", self.in_my_separator("1,163"),
+                          "МВт"))
+        self.assertEqual([cells[f"A{row}"] for row in range(15, 21)], lines)
 
     def test_check_report_holds_the_worked_example_its_lines_and_checks(self):
         # The README's check of ЭН-05 with an 18,5 mm nozzle at 6 кг/см2 over 4 кгс/см2.
@@ -560,7 +567,8 @@ class Page(unittest.TestCase):
 
     def test_batch_input_error_names_its_line(self):
         with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as table:
-            table.write("name;p_in\nA;4\n")
+            table.write("name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;"
+                        'resistance\n"A;4\n')
         try:
             self.browser.find_element(By.ID, "batch-file").send_keys(table.name)
             WebDriverWait(self.browser, 60).until(
@@ -569,7 +577,9 @@ class Page(unittest.TestCase):
         finally:
             os.unlink(table.name)
         reason = program.stderr.strip().split(": ")[-1]
-        self.assertIn(reason, self.browser.find_element(By.ID, "batch-summary").text)
+        summary = self.browser.find_element(By.ID, "batch-summary").text
+        self.assertIn("строка 2: ", summary)
+        self.assertIn(reason, summary)
         self.assertFalse(self.browser.find_element(By.ID, "batch-csv").is_displayed())
 
     def test_nothing_leaves_the_machine_and_the_console_stays_clean(self):

@@ -235,6 +235,7 @@ function setUpBatch(module) {
   const progress = byId('batch-progress');
   const summary = byId('batch-summary');
   const stop = byId('batch-stop');
+  const results = new BatchResults();
   let current = null;
 
   const show = (file) => ({
@@ -258,6 +259,7 @@ function setUpBatch(module) {
         const stem = file.name.replace(/\.[^.]*$/, '');
         offerBatchFile('batch-xlsx', result.workbook, `${stem}.xlsx`, MIME_XLSX);
         offerBatchFile('batch-csv', result.csv, `${stem} подбор.csv`, MIME_CSV);
+        results.show(result.table);
       }
     },
   });
@@ -265,6 +267,7 @@ function setUpBatch(module) {
   const run = (file) => {
     if (current) current.end(null);
     for (const id of ['batch-xlsx', 'batch-csv']) byId(id).hidden = true;
+    results.hide();
     summary.classList.remove('failed');
     summary.textContent = `Подбор: ${file.name}…`;
     progress.value = 0;

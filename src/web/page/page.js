@@ -265,6 +265,8 @@ function setUpTabs() {
 
 function batchSummary(result) {
   if (result.failure !== undefined) return `Подбор прерван: ${result.failure}. Таблицу можно выбрать снова.`;
+  if (result.missing !== undefined) return missingColumnsText(result);
+  if (result.notUtf8Column !== undefined) return notUtf8Text(result);
   if (result.error !== undefined) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;
@@ -299,6 +301,7 @@ compileCore().then((module) => instantiateCore(module).then((core) => {
     new RememberedForm(SIZING, 'sizing'), new RememberedForm(CHECK, 'check')]);
   setUpPrintout([SIZING, CHECK]);
   setUpBatch(module);
+  showAcceptedColumns(core);
   document.body.dataset.ready = 'true';
   performance.mark('elevator-sizer-ready');
 }));

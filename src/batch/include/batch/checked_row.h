@@ -19,11 +19,12 @@ enum class CheckColumn {
   Mixing,
   MixedTemperature,
   HeatOutput,
+  NozzleForLoad,
   RequiredHead,
   Warnings,
 };
 
-inline constexpr std::size_t kCheckColumnCount = 8;
+inline constexpr std::size_t kCheckColumnCount = 9;
 static_assert(kCheckColumnCount <= kResultColumnCount, "a check row fits a sized row's cells");
 
 inline constexpr std::array<ResultColumnFormat, kCheckColumnCount> kCheckColumns{{
@@ -33,6 +34,7 @@ inline constexpr std::array<ResultColumnFormat, kCheckColumnCount> kCheckColumns
     kResultColumns[static_cast<std::size_t>(ResultColumn::Mixing)],
     {"t_mixed", "Температура после элеватора, °C", CellKind::Figure},
     {"heat_gcal_h", "Тепловая мощность, Гкал/ч", CellKind::Figure},
+    {"nozzle_for_load_mm", "Диаметр сопла для расчетной нагрузки, мм", CellKind::Figure},
     kResultColumns[static_cast<std::size_t>(ResultColumn::RequiredHead)],
     kResultColumns[static_cast<std::size_t>(ResultColumn::Warnings)],
 }};

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/csv_reader.h"
@@ -30,8 +31,9 @@ struct Columns {
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> headerUnitCells{};
   // Columns that no rule places, copied through as they are.
   std::vector<std::size_t> copied;
-  std::vector<std::string> names;  // the header's cells as written, for the rows' statuses
-  bool russian = false;            // the header names its columns in Russian
+  std::optional<std::size_t> name;  // the substation's name, which tells the rows apart
+  std::vector<std::string> names;   // the header's cells as written, for the rows' statuses
+  bool russian = false;             // the header names its columns in Russian
   // The table came as Windows-1251, where a spreadsheet writes the ² it lacks as '?'.
   bool windows1251 = false;
 };
@@ -54,9 +56,20 @@ using CheckColumns = Columns<sizing::kCheckFieldCount>;
 // in a header cell that is none of its figure's.
 InputColumns FindInputColumns(const Record& header, bool windows1251 = false);
 
-// As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм») in place of
-// load and load_unit.
+// As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм»), and with load
+// and load_unit optional: the design load whose nozzle the check gives.
 CheckColumns FindCheckColumns(const Record& header, bool windows1251 = false);
+
+// One input a header may name: the Russian name messages give it, and every name it may have, as
+// compared (lower case, ё as е, single blanks).
+struct AcceptedColumn {
+  std::string_view russianName;
+  std::vector<std::string_view> names;
+  bool onlyChecked;  // read by the check of installed elevators alone
+};
+
+// Every input a header may name, in the order of HeaderNamesHelp(), for the page's list.
+std::vector<AcceptedColumn> AcceptedColumns();
 
 // The names a header may give each column, for --help and the README.
 std::string HeaderNamesHelp();

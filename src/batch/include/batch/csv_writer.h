@@ -14,9 +14,9 @@ namespace batch {
 
 // Writes the rows as CSV in the input's own dialect (delimiter, line end, byte-order mark) and
 // encoding, so a spreadsheet reopens it as it saved it, with figures by the core's FormatFixed2
-// and the input's decimal separator, and result titles in the header's language. Fields are quoted
-// per RFC 4180 where they must be, and where blanks at their ends would otherwise be trimmed away
-// on reading the file again.
+// (a diameter to bore by its FormatTenths) and the input's decimal separator, and result titles in
+// the header's language. Fields are quoted per RFC 4180 where they must be, and where blanks at
+// their ends would otherwise be trimmed away on reading the file again.
 class CsvWriter final : public RowWriter {
  public:
   CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace batch {
 
@@ -19,6 +22,39 @@ class InputError : public std::runtime_error {
 
  private:
   std::optional<std::uint64_t> line_;
+};
+
+// A header that lacks columns the calculation reads. Besides the program's message, the missing
+// columns by their Russian names, the Russian name of the one column that may stand for both
+// pressure units when it may, and the header's cells: a front end without the program's
+// translations words its own message from them.
+class MissingColumnsError : public InputError {
+ public:
+  struct Missing {
+    std::vector<std::string> russianNames;
+    std::optional<std::string> sharedPressureUnit;
+    std::vector<std::string> header;
+  };
+
+  MissingColumnsError(const std::string& reason, std::uint64_t line, Missing missing)
+      : InputError(reason, line), missing_(std::move(missing)) {}
+
+  const Missing& What() const { return missing_; }
+
+ private:
+  Missing missing_;
+};
+
+// A field that is not UTF-8 in a table read as UTF-8. The program's message tells which option
+// reads a Windows-1251 table; a front end without options words its own from the column.
+class NotUtf8Error : public InputError {
+ public:
+  NotUtf8Error(std::size_t column, std::uint64_t line);
+
+  std::size_t Column() const { return column_; }
+
+ private:
+  std::size_t column_;  // from 1
 };
 
 // The output cannot be written. English; the caller adds the file's name.

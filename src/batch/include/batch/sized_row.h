@@ -27,12 +27,19 @@ enum class ResultColumn {
   Nozzle,
   Size,
   RequiredHead,
+  InstallThroat,
+  InstallNozzle,
+  InstallWaterFlow,
+  InstallMixing,
+  InstallMixedTemperature,
+  InstallHeatOutput,
   Warnings,
 };
 
-inline constexpr std::size_t kResultColumnCount = 9;
+inline constexpr std::size_t kResultColumnCount = 15;
 
-enum class CellKind { Text, Figure };
+// A figure is written with two decimals; a diameter to bore with the one a drawing gives it.
+enum class CellKind { Text, Figure, Tenths };
 
 // A result column's title follows the language of the input's header.
 struct ResultColumnFormat {
@@ -52,6 +59,12 @@ inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColum
     {"nozzle_mm", "Диаметр сопла, мм", CellKind::Figure},
     {"size", "Типоразмер", CellKind::Text},
     {"required_head_m", "Необходимый перепад, м", CellKind::Figure},
+    {"install_throat_mm", "К установке: диаметр горловины, мм", CellKind::Figure},
+    {"install_nozzle_mm", "К установке: диаметр сопла к расточке, мм", CellKind::Tenths},
+    {"install_flow_t_h", "К установке: расход сетевой воды через сопло, т/ч", CellKind::Figure},
+    {"install_mixing", "К установке: коэффициент смешения", CellKind::Figure},
+    {"install_t_mixed", "К установке: температура после элеватора, °C", CellKind::Figure},
+    {"install_heat_gcal_h", "К установке: тепловая мощность, Гкал/ч", CellKind::Figure},
     {"warnings", "Замечания", CellKind::Text},
 }};
 
@@ -226,8 +239,9 @@ std::string JoinedWarnings(const std::vector<std::string>& warnings);
 // names its line.
 SizedRow SizeRow(const InputColumns& columns, const Record& row, char32_t decimal);
 
-// A figure as SizeRow reads it; nothing for a text that is no number.
-std::optional<sizing::Number> ReadFigure(std::string_view text, char32_t decimal);
+// A cell's figure as the core reads it from the cell's FigureText: nothing for a text that is no
+// figure, infinity and not-a-number among them.
+std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal);
 
 // Keeps in `calculated` each input text of `columns` that reads as a number, as a number.
 template <std::size_t FieldCount>
@@ -237,7 +251,7 @@ void ReadInputFigures(const Columns<FieldCount>& columns, const Record& row, cha
   for (std::size_t field = 0; field < FieldCount; ++field) {
     const std::optional<std::size_t> column = columns.figures[field];
     if (column && *column < row.fields.size()) {
-      calculated.inputFigures[field] = ReadFigure(row.fields[*column], decimal);
+      calculated.inputFigures[field] = CellFigure(row.fields[*column], decimal);
     }
   }
 }

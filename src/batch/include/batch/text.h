@@ -10,8 +10,16 @@
 // takes. Names and units are compared as the core folds them (sizing/folding.h).
 namespace batch {
 
-// The texts in order, with the separator between each two.
-std::string Joined(const std::vector<std::string>& texts, std::string_view separator);
+// The texts (strings or string views) in order, with the separator between each two.
+template <typename Texts>
+std::string Joined(const Texts& texts, std::string_view separator) {
+  std::string joined;
+  for (const auto& text : texts) {
+    if (!joined.empty()) joined += separator;
+    joined += text;
+  }
+  return joined;
+}
 
 // A unit cell's text as it was meant: a spreadsheet saving Windows-1251, which has no ², writes
 // «кгс/см²» as «кгс/см?».

@@ -2,10 +2,11 @@
 
 // The program speaks the language that LANGUAGE or LC_MESSAGES asks for, through GNU gettext, as
 // Debian's command-line programs do; English where no translation is installed. The web page,
-// which has no message catalogues, keeps the English texts and words its own.
+// which has no message catalogues, has the Russian catalogue's texts compiled in (src/web).
 #ifdef __EMSCRIPTEN__
 namespace batch {
-inline const char* _(const char* english) { return english; }
+const char* Translated(const char* english);
+inline const char* _(const char* english) { return Translated(english); }
 }  // namespace batch
 #else
 #include <libintl.h>

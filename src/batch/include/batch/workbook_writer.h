@@ -24,7 +24,7 @@ inline constexpr std::string_view kSheetName = "Подстанции";
 // each row out as soon as the next one starts: one sheet of a bold, frozen header row with an
 // autofilter, the result titles in the header's language, the input's figures that read as
 // numbers as numbers in General format and its other fields as text, the results' figures as
-// numbers shown with two decimals. A sheet
+// numbers shown with two decimals, a diameter to bore with one. A sheet
 // holds `rowsPerSheet` rows under its header (by default as many as the format allows); the rows
 // after them go on further sheets, each with its own header.
 class WorkbookWriter final : public RowWriter {
@@ -63,7 +63,7 @@ class WorkbookWriter final : public RowWriter {
   void StartSheet();
   void EndSheet();
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
-  void Figure(lxw_col_t column, sizing::Number figure);
+  void Figure(lxw_col_t column, sizing::Number figure, CellKind kind);
   void InputField(lxw_col_t column, const std::string& field, const SizedRow& result);
   void Check(lxw_error error) const;
 
@@ -78,6 +78,7 @@ class WorkbookWriter final : public RowWriter {
   lxw_row_t rowsPerSheet_;
   lxw_format* bold_ = nullptr;
   lxw_format* twoDecimals_ = nullptr;
+  lxw_format* tenths_ = nullptr;
 
   // The sheet being written.
   int sheetNumber_ = 0;

@@ -6,7 +6,7 @@
 
 namespace mainwindow {
 
-class DesignWarning;
+class DesignCheckPanel;
 
 // The result box: the sizing's lines, and over its free lower part the failed design checks.
 class ResultBox final : public QPlainTextEdit {
@@ -21,11 +21,11 @@ class ResultBox final : public QPlainTextEdit {
   void ShowStale(bool stale);
 
  private:
-  DesignWarning& Warning();
+  DesignCheckPanel& CheckPanel();
 
   // Built at the first failed check rather than with the box: its warning icon costs a search of
   // the icon theme, which would delay the first window of every start for a panel most never see.
-  DesignWarning* warning = nullptr;
+  DesignCheckPanel* checkPanel = nullptr;
 };
 
 }  // namespace mainwindow

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
-// Letter case of ASCII words: the number words, and the names in a table's header and units. Only
-// ASCII: std::tolower follows the C library's locale, a Turkish one has no plain lower case of 'I',
-// and UTF-8 text must pass through byte for byte.
+// Digits and the letter case of ASCII words: the number words, and the names in a table's header
+// and units. Only ASCII: std::tolower follows the C library's locale, a Turkish one has no plain
+// lower case of 'I', and UTF-8 text must pass through byte for byte.
 namespace sizing::ascii {
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -81,6 +81,9 @@ inline constexpr int kCheckLineCount = 5;
 // input or output; a refusal or an arithmetic fault is part of the outcome, never an exception.
 CheckOutcome CheckInstalled(const CheckInputs& inputs);
 
+// The optional design load was typed: blanks alone are no load.
+bool LoadGiven(const CheckInputs& inputs);
+
 // The network water through a nozzle of the given diameter (mm) at the given head (m), t/h:
 // (dс / 9,6)² · √H, the sizing's nozzle formula solved for the flow.
 Number NozzleFlow(Number nozzleDiameter, Number availableHead);

@@ -1,4 +1,4 @@
-#include "main/design_warning.h"
+#include "main/design_check_panel.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -31,7 +31,7 @@ QColor Blend(const QColor& under, const QColor& over, qreal share) {
 
 }  // namespace
 
-DesignWarning::DesignWarning(QWidget* resultBox)
+DesignCheckPanel::DesignCheckPanel(QWidget* resultBox)
     : QWidget(resultBox), icon(new QLabel(this)), text(new QLabel(this)) {
   setObjectName(QStringLiteral("designWarning"));
   setAccessibleName(kAccessibleName);
@@ -54,7 +54,7 @@ DesignWarning::DesignWarning(QWidget* resultBox)
   hide();
 }
 
-void DesignWarning::Show(const std::vector<std::string>& warnings) {
+void DesignCheckPanel::Show(const std::vector<std::string>& warnings) {
   if (warnings.empty()) return hide();
   QStringList lines;
   for (const std::string& warning : warnings) lines << QString::fromStdString(warning);
@@ -65,7 +65,7 @@ void DesignWarning::Show(const std::vector<std::string>& warnings) {
   QAccessible::updateAccessibility(&alert);
 }
 
-void DesignWarning::paintEvent(QPaintEvent* /*event*/) {
+void DesignCheckPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QColor base = palette().color(QPalette::Base);
   painter.fillRect(rect(), base);
