@@ -18,12 +18,9 @@ const std::string& TextOf(const batch::SizedRow& row, batch::ResultColumn column
   return std::get<std::string>(row.Cell(column));
 }
 
-// A row that reached its verdict but failed a check of its design: the failed checks are its
-// warnings.
 ResultsTable::Kind KindOf(const batch::SizedRow& row) {
   if (!row.sized) return ResultsTable::Kind::Refused;
-  return TextOf(row, batch::ResultColumn::Warnings).empty() ? ResultsTable::Kind::Passed
-                                                            : ResultsTable::Kind::ChecksFailed;
+  return row.checksFailed ? ResultsTable::Kind::ChecksFailed : ResultsTable::Kind::Passed;
 }
 
 val ArrayOfTexts(const std::vector<std::string>& texts) {
