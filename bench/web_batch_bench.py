@@ -1,12 +1,14 @@
 """The page's batch on long tables against the batch program in the same run: rows per second
-(the page writing CSV and workbook at once, the program CSV then workbook), and the browser's
-peak memory during the page's run, as tab-separated rows like web_bench.py's. The same table as
-an .xlsx workbook is then read by the page, against the page's run on the CSV.
+(the page writing CSV and workbook at once, the program CSV then workbook), the processor time
+each spends per row, and the browser's peak memory during the page's run, as tab-separated rows
+like web_bench.py's. The same table as an .xlsx workbook is then read by the page, against the
+page's run on the CSV.
 
 Usage: web_batch_bench.py PAGE BATCH_PROGRAM BATCH_SAMPLE [ROWS...]   (default 100000 1000000)
 
 Memory is the proportional set size (PSS) of every process of the browser, summed, sampled ten
-times a second; the machine is shared, so run it when it is quiet.
+times a second. The machine is shared: the rows per second follow its load, the processor time
+per row much less, so both are given.
 """
 import os
 import subprocess
@@ -30,7 +32,11 @@ SAMPLE_SECONDS = 0.1
 
 def descendants(pid):
     children = []
-    for task in os.listdir(f"/proc/{pid}/task"):
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return []  # ended while being looked at
+    for task in tasks:
         try:
             with open(f"/proc/{pid}/task/{task}/children") as f:
                 children += [int(child) for child in f.read().split()]
@@ -69,27 +75,49 @@ class PeakMemory:
         return self.peak / 1024
 
 
+def cpu_seconds(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except OSError:
+        return 0
+
+
+def browser_cpu_seconds(driver_pid):
+    return sum(cpu_seconds(pid) for pid in descendants(driver_pid))
+
+
+def children_cpu_seconds():
+    times = os.times()
+    return times.children_user + times.children_system
+
+
 def page_run(browser, page, table):
     browser.get("file://" + page)
     wait_ready(browser)
-    memory = PeakMemory(browser.service.process.pid)
+    driver_pid = browser.service.process.pid
+    memory = PeakMemory(driver_pid)
+    cpu = browser_cpu_seconds(driver_pid)
     browser.find_element(By.ID, "batch-file").send_keys(table)
     WebDriverWait(browser, 3600, poll_frequency=1).until(
         lambda b: b.find_element(By.ID, "batch-csv").is_displayed()
         or "Подбор:" not in b.find_element(By.ID, "batch-summary").text)
+    cpu = browser_cpu_seconds(driver_pid) - cpu
     peak = memory.stop()
     summary = browser.find_element(By.ID, "batch-summary").text
     seconds = browser.execute_script(
         "return performance.measure('batch', 'batch-start', 'batch-end').duration") / 1000
-    return seconds, peak, summary
+    return seconds, cpu, peak, summary
 
 
 def program_run(program, table, folder):
     start = time.perf_counter()
+    cpu = children_cpu_seconds()
     subprocess.run([program, "-q", table], stdout=subprocess.DEVNULL, check=False)
     subprocess.run([program, "-q", "--force", table, "-o", os.path.join(folder, "d.xlsx")],
                    check=False)
-    return time.perf_counter() - start
+    return time.perf_counter() - start, children_cpu_seconds() - cpu
 
 
 def workbook_of(table):
@@ -113,15 +141,18 @@ def main():
         try:
             for rows in counts:
                 table = repeated_sample(sample, folder, rows)
-                seconds, peak, summary = page_run(browser, page, table)
-                theirs = program_run(program, table, folder)
+                seconds, cpu, peak, summary = page_run(browser, page, table)
+                theirs, their_cpu = program_run(program, table, folder)
                 print(f"# {rows} rows: {summary}", file=sys.stderr)
                 row(f"Web page: batch of {rows} rows, CSV and workbook",
                     "elevator-sizer-batch, CSV then workbook", rows / seconds, rows / theirs,
                     "rows/s")
+                row(f"Web page: processor time per row, batch of {rows} rows",
+                    "elevator-sizer-batch, CSV then workbook", cpu / rows * 1e6,
+                    their_cpu / rows * 1e6, "µs")
                 row(f"Web page: browser's peak memory, batch of {rows} rows", "-", peak, 0, "MB")
                 workbook = workbook_of(table)
-                from_sheet, peak, summary = page_run(browser, page, workbook)
+                from_sheet, _, peak, summary = page_run(browser, page, workbook)
                 print(f"# {rows} rows from .xlsx: {summary}", file=sys.stderr)
                 row(f"Web page: batch of {rows} rows from .xlsx", "the page's from CSV",
                     rows / from_sheet, rows / seconds, "rows/s")

@@ -20,6 +20,8 @@ import xml.etree.ElementTree as ElementTree
 PAGE_SCRIPTS = [
     "form-state.js", "missing-units.js", "report-heading.js", "batch-results.js", "batch-pool.js",
     "page.js"]
+# The batch worker's scripts, inlined as one after the core's.
+WORKER_SCRIPTS = ["file-pieces.js", "batch-worker.js"]
 
 
 def description(form):
@@ -103,7 +105,7 @@ def main():
     scripts = {"@CORE@": read(core_js),
                "@SCRIPT@": "\n".join(read(f"{page_dir}/{name}") for name in PAGE_SCRIPTS),
                "@LOADER@": read(f"{page_dir}/core-loader.js"),
-               "@WORKER@": read(f"{page_dir}/batch-worker.js")}
+               "@WORKER@": "\n".join(read(f"{page_dir}/{name}") for name in WORKER_SCRIPTS)}
     for name, text in scripts.items():
         # A script element ends at the first "</script", wherever it stands.
         if re.search(r"</script", text, re.I):

@@ -53,6 +53,7 @@ self.onmessage = ({ data }) => {
   queue = queue.then(async () => {
     if (data.module) {
       core = await instantiateCore(data.module);
+      writeFilesInPieces(core.FS);
       return;
     }
     const answer = calls[data.kind](data);
