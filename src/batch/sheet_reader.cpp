@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -237,7 +238,7 @@ constexpr double kLastDateSerial = 2958466;
 std::string IsoDate(double serial) {
   constexpr long kDaysFrom1899To1970 = 25569;
   constexpr long kSecondsPerDay = 86400;
-  const auto seconds = static_cast<long long>(serial * kSecondsPerDay + 0.5);
+  const long long seconds = std::llround(serial * kSecondsPerDay);
   const long long days = seconds / kSecondsPerDay - kDaysFrom1899To1970 + 719468;
   const long long secondOfDay = seconds % kSecondsPerDay;
   // Days to the civil date, after H. Hinnant's algorithm.
