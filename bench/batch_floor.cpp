@@ -20,7 +20,7 @@
 #include "batch/encoding.h"
 #include "batch/file_source.h"
 #include "batch/parallel_pipeline.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 #include "batch/table_run.h"
 
 namespace {
@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 class FormatOnly final : public batch::RowWriter {
  public:
   explicit FormatOnly(char32_t decimal) : separators_{decimal, U' '} {}
-  void Write(const batch::Record& input, const batch::SizedRow& result) override {
+  void Write(const batch::Record& input, const batch::RowResult& result) override {
     text_.clear();
     for (const std::string& field : input.fields) text_ += field;
     for (const batch::ResultCell& cell : result.cells) {
@@ -60,7 +60,7 @@ double SizeOnly(const char* table) {
   const Clock::time_point start = Clock::now();
   batch::FileSource file(table);
   batch::DecodingSource input(file, std::nullopt);
-  batch::SizedRows rows(input, std::nullopt);
+  batch::Table rows(input, std::nullopt);
   FormatOnly writer(rows.Decimal());
   const auto pipeline = batch::Pipeline(rows, writer, batch::WorkersForThisMachine());
   Unseen progress;
@@ -74,7 +74,7 @@ using Cell = std::variant<double, std::string>;
 std::vector<std::vector<Cell>> CellsOf(const char* table, std::vector<std::string>& header) {
   batch::FileSource file(table);
   batch::DecodingSource input(file, std::nullopt);
-  batch::SizedRows rows(input, std::nullopt);
+  batch::Table rows(input, std::nullopt);
   header = rows.Header();
   for (const batch::ResultColumnFormat& column : batch::kResultColumns) {
     header.emplace_back(column.Title(rows.Russian()));
@@ -86,7 +86,7 @@ std::vector<std::vector<Cell>> CellsOf(const char* table, std::vector<std::strin
     }
   });
   std::vector<std::vector<Cell>> cells;
-  batch::SizedRecord row;
+  batch::TableRow row;
   while (rows.Next(row)) {
     std::vector<Cell>& line = cells.emplace_back();
     for (std::size_t column = 0; column < row.input.fields.size(); ++column) {

@@ -23,7 +23,7 @@ constexpr sizing::Unit kMetre = sizing::Unit::MetreOfWater;
 
 struct Case {
   std::string_view name;
-  std::array<std::string_view, 6> texts;  // in the order of Edit
+  std::array<std::string_view, 6> texts;  // in the order of InputName
   std::array<sizing::Unit, 4> units;      // in the order of UnitList
 };
 
@@ -45,13 +45,13 @@ sizing::SizingInputs InputsOf(const Case& example) {
 
 void RunExample(benchmark::State& timer, const Case& example) {
   const sizing::SizingInputs inputs = InputsOf(example);
-  std::int32_t sizeIndex = -1;
+  std::int32_t fittingSizes = -1;
   for (auto _ : timer) {
     const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
     benchmark::DoNotOptimize(outcome.lines.data());
-    sizeIndex = outcome.sizeIndex;
+    fittingSizes = outcome.fittingSizes;
   }
-  if (sizeIndex < 0) timer.SkipWithError("the example did not run to its end");
+  if (fittingSizes < 0) timer.SkipWithError("the example did not run to its end");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
     floors.push_back(SecondsPerFloorRun(inputs) * kMicrosecondsPerSecond);
   }
   if (!presser.ShowsNineLines()) Die("Select did not show the nine lines");
-  if (sizing::SizeElevator(inputs).sizeIndex != 1) Die("the floor did not pick the first size");
+  if (sizing::SizeElevator(inputs).fittingSizes != 1) Die("the floor did not pick the first size");
 
   bench::PrintRow("Select: one press (µs)", "the sizing alone on the same texts", presses, floors,
                   {bench::Limit::OursAtMost, 1000});

@@ -40,7 +40,7 @@
 #include "batch/columns.h"
 #include "batch/csv_writer.h"
 #include "batch/errors.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 #include "csv_model.h"
 #include "fuzz_support.h"
 #include "sizing/calculation.h"
@@ -106,9 +106,9 @@ BatchRun RunBatch(batch::ByteSource& source, std::optional<char32_t> decimal) {
   std::size_t size = 0;
   std::FILE* stream = open_memstream(&data, &size);
   try {
-    batch::SizedRows rows(source, decimal);
+    batch::Table rows(source, decimal);
     batch::CsvWriter writer(stream, rows.Dialect(), rows.Decimal(), rows.Header(), rows.Russian());
-    batch::SizedRecord row;
+    batch::TableRow row;
     while (rows.Next(row)) {
       writer.Write(row.input, row.result);
       run.inputs.push_back(row.input);
@@ -240,7 +240,7 @@ std::string WithoutGroupBlanks(std::string_view text, char32_t decimal) {
 sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns& columns,
                               char32_t decimal) {
   sizing::SizingInputs inputs;
-  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit) {
+  for (std::size_t edit = 0; edit < sizing::kInputCount; ++edit) {
     inputs.texts[edit] = WithoutGroupBlanks(record.fields[*columns.figures[edit]], decimal);
   }
   const batch::Record row{record.fields, record.line, {}};
@@ -319,10 +319,9 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
                   "a row of the wrong length has results", status);
     return;
   }
-  constexpr std::array kLists{UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad,
-                              UnitList::PressureDrop};
+  const batch::Record row{record.fields, record.line, {}};
   if (const auto refusal = batch::ColumnsRefusal(
-          columns, kLists, batch::Record{record.fields, record.line, {}}, decimal)) {
+          columns, row, batch::ReadRowFigures(columns, row, decimal), decimal)) {
     fuzz::Require(status == *refusal, "a row whose units disagree without its refusal", status);
     fuzz::Require(std::all_of(cells.begin() + 1, cells.end(), std::mem_fn(&std::string::empty)),
                   "a row whose units disagree has results", status);
@@ -330,14 +329,14 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
   }
   const sizing::SizingOutcome outcome = sizing::SizeElevator(InputsOf(record, columns, decimal));
   const bool ok = status == batch::kSizedStatuses.Of(!outcome.warnings.empty(), columns.russian);
-  fuzz::Require(ok == (outcome.sizeIndex >= 0 && outcome.sizeIndex <= 7),
-                "a sized row's status without a size index 0 to 7, or not with one",
-                status + " / " + std::to_string(outcome.sizeIndex));
+  fuzz::Require(ok == (outcome.fittingSizes >= 0 && outcome.fittingSizes <= 7),
+                "a sized row's status without a count of fitting sizes 0 to 7, or not with one",
+                status + " / " + std::to_string(outcome.fittingSizes));
   fuzz::Require(ok || std::string_view(status).starts_with(outcome.stopMessage),
                 "a status other than the core's message", status);
   const std::string_view size =
-      outcome.sizeIndex > 0
-          ? sizing::SizeCatalogue[static_cast<std::size_t>(outcome.sizeIndex - 1)].Name
+      outcome.fittingSizes > 0
+          ? sizing::SizeCatalogue[static_cast<std::size_t>(outcome.fittingSizes - 1)].Name
           : "";
   fuzz::Require(cells[kSize] == size, "a size other than the core's", cells[kSize]);
   for (std::size_t i = 0; i < kFigures.size(); ++i) {

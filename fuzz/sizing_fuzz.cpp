@@ -31,19 +31,19 @@
 
 namespace {
 
-using sizing::Edit;
+using sizing::InputName;
 using sizing::Number;
 using sizing::Unit;
 using sizing::UnitList;
 
 constexpr char kTextEnd = '|';
-constexpr std::size_t kEditCount = 6;
+constexpr std::size_t kInputCount = 6;
 constexpr std::size_t kListCount = 4;
 
 class FakeWindow final : public sizing::SizingHost {
  public:
-  std::array<std::string, kEditCount> texts;  // in the order of Edit
-  std::array<Unit, kListCount> units{};       // in the order of UnitList
+  std::array<std::string, kInputCount> texts;  // in the order of InputName
+  std::array<Unit, kListCount> units{};        // in the order of UnitList
   sizing::Separators separators;
 
   std::vector<std::string> lines;
@@ -154,7 +154,7 @@ bool HasOwnUnit(const FakeWindow& window, UnitList list) {
   return IsOwnUnit(list, window.units[static_cast<std::size_t>(list)]);
 }
 
-std::optional<Number> FiniteValue(const FakeWindow& window, Edit edit) {
+std::optional<Number> FiniteValue(const FakeWindow& window, InputName edit) {
   const auto value =
       sizing::ParseNumber(window.texts[static_cast<std::size_t>(edit)], window.separators);
   if (!value || !IsFinite(*value)) return std::nullopt;
@@ -170,32 +170,32 @@ std::optional<std::string> ExpectedEarlyRefusal(const FakeWindow& window) {
   if (!HasOwnUnit(window, UnitList::HeatLoad)) {
     return std::string(message::kHeatLoadUnit);
   }
-  std::array<Number, kEditCount> value{};
-  for (std::size_t edit = 0; edit < kEditCount; ++edit) {
-    const auto parsed = FiniteValue(window, static_cast<Edit>(edit));
+  std::array<Number, kInputCount> value{};
+  for (std::size_t edit = 0; edit < kInputCount; ++edit) {
+    const auto parsed = FiniteValue(window, static_cast<InputName>(edit));
     if (!parsed) return message::NotANumber(window.separators);
     value[edit] = *parsed;
   }
-  const auto at = [&value](Edit edit) { return value[static_cast<std::size_t>(edit)]; };
-  const Number supply = at(Edit::TemprHigh);
-  const Number back = at(Edit::TemprLow);
+  const auto at = [&value](InputName edit) { return value[static_cast<std::size_t>(edit)]; };
+  const Number supply = at(InputName::TemprHigh);
+  const Number back = at(InputName::TemprLow);
   if (supply < kMixedWaterTemperature || supply < back || back >= kMixedWaterTemperature ||
       back < 0) {
     return std::string(message::kTemperatureSchedule);
   }
-  if (at(Edit::HeatLoad) < 0) return std::string(message::kHeatLoad);
-  if (at(Edit::PressureDrop) <= 0) return std::string(message::kResistance);
+  if (at(InputName::HeatLoad) < 0) return std::string(message::kHeatLoad);
+  if (at(InputName::PressureDrop) <= 0) return std::string(message::kResistance);
   return std::nullopt;
 }
 
 bool OutletBelowInlet(const FakeWindow& window) {
-  const auto metres = [&window](Edit edit, UnitList list) {
+  const auto metres = [&window](InputName edit, UnitList list) {
     const auto row =
         sizing::FindUnit(sizing::Quantity::Pressure, window.units[static_cast<std::size_t>(list)]);
     return *FiniteValue(window, edit) * row->factor;
   };
-  return metres(Edit::OutPressure, UnitList::OutPressure) <
-         metres(Edit::InPressure, UnitList::InPressure);
+  return metres(InputName::OutPressure, UnitList::OutPressure) <
+         metres(InputName::InPressure, UnitList::InPressure);
 }
 
 void CheckLine(const std::string& line, const LineShape& shape, const FakeWindow& window) {
@@ -228,10 +228,10 @@ std::int32_t RowsNotAbove(Number throat) {
                     [throat](const sizing::TElevator& size) { return size.Throat <= throat; }));
 }
 
-std::string ExpectedVerdict(std::int32_t sizeIndex) {
-  if (sizeIndex == 0) return std::string(kNoSizeFits);
+std::string ExpectedVerdict(std::int32_t fittingSizes) {
+  if (fittingSizes == 0) return std::string(kNoSizeFits);
   return std::string(kSizeFits) +
-         std::string(sizing::SizeCatalogue[static_cast<std::size_t>(sizeIndex - 1)].Name);
+         std::string(sizing::SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)].Name);
 }
 
 void CheckCompleteRun(FakeWindow window, const sizing::SizingState& state) {
@@ -286,7 +286,7 @@ struct Outcome {
   std::vector<std::string> lines;
   std::vector<std::string> messages;
   std::string error;
-  std::int32_t sizeIndex;
+  std::int32_t fittingSizes;
 
   bool operator==(const Outcome&) const = default;
 };
@@ -317,7 +317,7 @@ void CheckPureOutcome(const FakeWindow& window, const Outcome& shown) {
                                 : shown.messages.empty() ? ""
                                                          : shown.messages.front();
   fuzz::Require(outcome.stopMessage == shownStop, "the pure sizing stops otherwise", shownStop);
-  fuzz::Require(outcome.sizeIndex == shown.sizeIndex, "the pure sizing chose another size");
+  fuzz::Require(outcome.fittingSizes == shown.fittingSizes, "the pure sizing chose another size");
   fuzz::Require(outcome.Complete() == outcome.requiredHead.has_value(),
                 "a required head without a verdict, or a verdict without one");
   fuzz::Require(outcome.Complete() || outcome.warnings.empty(), "design checks on a stopped run");

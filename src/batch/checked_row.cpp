@@ -1,5 +1,6 @@
 #include "batch/checked_row.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,63 +28,66 @@ constexpr std::array<std::pair<CheckColumn, std::optional<sizing::Number> CheckF
         {CheckColumn::NozzleForLoad, &CheckFigures::NozzleForLoad},
     }};
 
-constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kCheckedUnits{
-    sizing::UnitList::InPressure, sizing::UnitList::OutPressure, sizing::UnitList::HeatLoad,
-    sizing::UnitList::PressureDrop};
-
 // The ASCII spelling of the sizes' names, EN-00 … EN-06, as a keyboard without Cyrillic types
 // them.
 constexpr std::string_view kAsciiSizePrefix = "en";
 
-// The catalogue's name of a size written in another letter case, with blanks, or in ASCII; other
-// texts stand as typed, for the core to refuse.
-std::optional<std::string_view> CatalogueSize(std::string_view text) {
+// The catalogue's size of a name written in another letter case, with blanks, or in ASCII; nothing
+// for other texts, which the core refuses.
+const sizing::TElevator* CatalogueSize(std::string_view text) {
   const std::string folded = sizing::FoldedUnit(text);
   for (const sizing::TElevator& size : sizing::SizeCatalogue) {
     const std::string_view number = size.Name.substr(size.Name.find('-'));
     if (folded == sizing::FoldedUnit(size.Name) ||
         folded == std::string(kAsciiSizePrefix) + std::string(number)) {
-      return size.Name;
+      return &size;
     }
   }
-  return std::nullopt;
+  return nullptr;
 }
 
-sizing::CheckInputs Inputs(const CheckColumns& columns, const Record& row, char32_t decimal) {
-  sizing::CheckInputs inputs;
-  for (std::size_t field = 0; field < sizing::kCheckFieldCount; ++field) {
-    if (const std::optional<std::size_t> column = columns.figures[field]) {
-      inputs.texts[field] = FigureText(row.fields[*column], decimal);
-    }
-  }
-  std::string& size = inputs.texts[static_cast<std::size_t>(sizing::CheckField::Size)];
-  if (const std::optional<std::string_view> name = CatalogueSize(size)) size = *name;
-  for (const sizing::UnitList list : kCheckedUnits) {
-    const auto at = static_cast<std::size_t>(list);
-    inputs.units[at] = UnitInRow(UnitSourceOf(columns, list), list, row);
-  }
-  inputs.separators = SeparatorsOf(decimal);
-  // A row whose temperature is no figure is refused before.
-  inputs.mixedTemperature = *MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
+// The text of an input's cell; empty where the table has no such column.
+const std::string& FieldOf(const CheckColumns& columns, sizing::CheckField field,
+                           const Record& row) {
+  static const std::string kNoField;
+  const std::optional<std::size_t> column = columns.figures[static_cast<std::size_t>(field)];
+  return column ? row.fields[*column] : kNoField;
+}
+
+sizing::CheckFigureInputs Inputs(const CheckColumns& columns, const Record& row,
+                                 const RowFigures& figures, char32_t decimal) {
+  sizing::CheckFigureInputs inputs;
+  std::copy_n(figures.inputs.begin(), inputs.figures.size(), inputs.figures.begin());
+  inputs.size = CatalogueSize(FieldOf(columns, sizing::CheckField::Size, row));
+  inputs.loadGiven = sizing::LoadGiven(FieldOf(columns, sizing::CheckField::HeatLoad, row));
+  ReadCommonInputs(columns, row, figures, decimal, inputs);
   return inputs;
 }
 
-ResultCell& Cell(SizedRow& row, CheckColumn column) {
+ResultCell& Cell(RowResult& row, CheckColumn column) {
   return row.cells[static_cast<std::size_t>(column)];
+}
+
+RowResult CheckedCells(const CheckColumns& columns, const Record& row, const RowFigures& figures,
+                       char32_t decimal) {
+  if (auto status = ColumnsRefusal(columns, row, figures, decimal)) {
+    return EmptyRow(kCheckColumns, std::move(*status));
+  }
+  const sizing::CheckOutcome outcome =
+      sizing::CheckInstalled(Inputs(columns, row, figures, decimal));
+  RowResult checked = CalculatedRow(kCheckColumns, outcome, columns, row, kCheckedStatuses);
+  for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
+  Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
+  Cell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);
+  return checked;
 }
 
 }  // namespace
 
-SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, kCheckedUnits, row, decimal)) {
-    return EmptyRow(kCheckColumns, std::move(*status));
-  }
-  const sizing::CheckOutcome outcome = sizing::CheckInstalled(Inputs(columns, row, decimal));
-  SizedRow checked = CalculatedRow(kCheckColumns, outcome, columns, row, kCheckedStatuses);
-  for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
-  Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
-  Cell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);
-  ReadInputFigures(columns, row, decimal, checked);
+RowResult CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
+  const RowFigures figures = ReadRowFigures(columns, row, decimal);
+  RowResult checked = CheckedCells(columns, row, figures, decimal);
+  checked.inputFigures = figures.inputs;
   return checked;
 }
 

@@ -16,7 +16,7 @@ namespace {
 using sizing::FoldedName;
 using sizing::FoldedUnit;
 
-using sizing::Edit;
+using sizing::InputName;
 using sizing::UnitList;
 
 // What a header cell names. A unit column written as «Ед. изм.» gives the unit of the figure
@@ -121,13 +121,13 @@ constexpr std::array<ColumnName, 71> kColumnNames{{
     {"units", Role::UnitOfFigureBefore},
 }};
 
-constexpr std::array<std::pair<Role, Edit>, sizing::kEditCount> kFigureRoles{{
-    {Role::InPressure, Edit::InPressure},
-    {Role::OutPressure, Edit::OutPressure},
-    {Role::Supply, Edit::TemprHigh},
-    {Role::Return, Edit::TemprLow},
-    {Role::Load, Edit::HeatLoad},
-    {Role::Resistance, Edit::PressureDrop},
+constexpr std::array<std::pair<Role, InputName>, sizing::kInputCount> kFigureRoles{{
+    {Role::InPressure, InputName::InPressure},
+    {Role::OutPressure, InputName::OutPressure},
+    {Role::Supply, InputName::TemprHigh},
+    {Role::Return, InputName::TemprLow},
+    {Role::Load, InputName::HeatLoad},
+    {Role::Resistance, InputName::PressureDrop},
 }};
 
 // The check's texts but its optional design load.
@@ -167,7 +167,7 @@ constexpr std::array<UnitRole, sizing::kUnitListCount> kCheckUnitRoles{{
     kUnitRoles[3],
 }};
 // A sizing reads every one of its texts.
-constexpr std::array<std::pair<Role, Edit>, 0> kNoOptionalFigureRoles{};
+constexpr std::array<std::pair<Role, InputName>, 0> kNoOptionalFigureRoles{};
 
 std::optional<Role> RoleNamed(std::string_view folded) {
   for (const ColumnName& name : kColumnNames) {
@@ -449,8 +449,8 @@ bool OnlyChecked(Role role) {
 }  // namespace
 
 InputColumns FindInputColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kEditCount>(header, kFigureRoles, kNoOptionalFigureRoles, kUnitRoles,
-                                         windows1251);
+  return FindColumns<sizing::kInputCount>(header, kFigureRoles, kNoOptionalFigureRoles, kUnitRoles,
+                                          windows1251);
 }
 
 CheckColumns FindCheckColumns(const Record& header, bool windows1251) {

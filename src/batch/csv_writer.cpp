@@ -38,7 +38,7 @@ CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal
   EndLine();
 }
 
-void CsvWriter::Write(const Record& input, const SizedRow& result) {
+void CsvWriter::Write(const Record& input, const RowResult& result) {
   for (const std::string& field : input.fields) Field(field);
   for (std::size_t column = 0; column < results_.size(); ++column) {
     const ResultCell& cell = result.cells[column];

@@ -26,7 +26,7 @@ constexpr std::size_t kBatchesPerWorker = 3;
 constexpr std::size_t kBytesInFlight = 1024 * 1024;
 
 struct Batch {
-  std::vector<SizedRecord> rows;  // grown as rows come, so an idle part of the pool costs nothing
+  std::vector<TableRow> rows;  // grown as rows come, so an idle part of the pool costs nothing
   std::size_t count = 0;
   std::size_t bytes = 0;  // held by its rows
   bool calculated = false;
@@ -34,7 +34,7 @@ struct Batch {
 
 class Parallel final : public RowPipeline {
  public:
-  Parallel(const SizedRows& rows, RowWriter& writer, unsigned workers)
+  Parallel(const Table& rows, RowWriter& writer, unsigned workers)
       : rows_(rows), writer_(writer), pool_(workers * kBatchesPerWorker + 1) {
     for (Batch& batch : pool_) free_.push_back(&batch);
     filling_ = TakeFree();
@@ -57,7 +57,7 @@ class Parallel final : public RowPipeline {
     Join();
   }
 
-  SizedRecord& RowToFill() override {
+  TableRow& RowToFill() override {
     if (filling_->count == filling_->rows.size()) filling_->rows.emplace_back();
     return filling_->rows[filling_->count];
   }
@@ -187,7 +187,7 @@ class Parallel final : public RowPipeline {
     }
   }
 
-  const SizedRows& rows_;
+  const Table& rows_;
   RowWriter& writer_;
   std::vector<Batch> pool_;
   Batch* filling_ = nullptr;
@@ -208,7 +208,7 @@ class Parallel final : public RowPipeline {
 
 }  // namespace
 
-std::unique_ptr<RowPipeline> Pipeline(const SizedRows& rows, RowWriter& writer, unsigned workers) {
+std::unique_ptr<RowPipeline> Pipeline(const Table& rows, RowWriter& writer, unsigned workers) {
   if (workers > 1) {
     auto parallel = std::make_unique<Parallel>(rows, writer, workers);
     if (parallel->Started()) return parallel;

@@ -5,9 +5,9 @@ namespace {
 
 class Serial final : public RowPipeline {
  public:
-  Serial(const SizedRows& rows, RowWriter& writer) : rows_(rows), writer_(writer) {}
+  Serial(const Table& rows, RowWriter& writer) : rows_(rows), writer_(writer) {}
 
-  SizedRecord& RowToFill() override { return row_; }
+  TableRow& RowToFill() override { return row_; }
   void Submit() override {
     rows_.Calculate(row_);
     WriteCounted(writer_, row_, tally_);
@@ -16,22 +16,22 @@ class Serial final : public RowPipeline {
   Tally Finish() override { return tally_; }
 
  private:
-  const SizedRows& rows_;
+  const Table& rows_;
   RowWriter& writer_;
-  SizedRecord row_;
+  TableRow row_;
   Tally tally_;
 };
 
 }  // namespace
 
-void WriteCounted(RowWriter& writer, const SizedRecord& row, Tally& tally) {
+void WriteCounted(RowWriter& writer, const TableRow& row, Tally& tally) {
   ++tally.rows;
   if (row.result.sized) ++tally.completed;
   if (row.result.checksFailed) ++tally.checksFailed;
   writer.Write(row.input, row.result);
 }
 
-std::size_t BytesHeld(const SizedRecord& row) {
+std::size_t BytesHeld(const TableRow& row) {
   static const std::size_t inside = std::string().capacity();  // a short text's, in the string
   std::size_t bytes = 0;
   for (const std::string& field : row.input.fields) {
@@ -40,7 +40,7 @@ std::size_t BytesHeld(const SizedRecord& row) {
   return bytes;
 }
 
-std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer) {
+std::unique_ptr<RowPipeline> SerialPipeline(const Table& rows, RowWriter& writer) {
   return std::make_unique<Serial>(rows, writer);
 }
 

@@ -20,7 +20,7 @@
 #include "batch/parallel_pipeline.h"
 #include "batch/progress.h"
 #include "batch/sheet_reader.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 #include "batch/table_run.h"
 #include "batch/text.h"
 #include "batch/translation.h"
@@ -71,7 +71,7 @@ class Output {
     }
   }
 
-  std::unique_ptr<RowWriter> Writer(const SizedRows& rows, Encoding encoding) {
+  std::unique_ptr<RowWriter> Writer(const Table& rows, Encoding encoding) {
     if (options_.format == OutputFormat::Xlsx) {
       return rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
         return std::make_unique<WorkbookWriter>(pending_->LibraryPath(), columns, rows.Decimal(),
@@ -217,8 +217,8 @@ int RunBatch(const Options& options) {
   try {
     output.emplace(options);
     Input input(options, inputName);
-    SizedRows rows(input.TakeReader(), options.decimal,
-                   options.check ? Calculation::Check : Calculation::Sizing, input.Encoded());
+    Table rows(input.TakeReader(), options.decimal,
+               options.check ? Calculation::Check : Calculation::Sizing, input.Encoded());
     const std::unique_ptr<RowWriter> writer = output->Writer(rows, input.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
     const std::unique_ptr<RowPipeline> pipeline =

@@ -8,7 +8,7 @@ Tally TableRun::Finish(RowWriter& writer) {
   return tally;
 }
 
-Tally RunTable(SizedRows& rows, RowPipeline& pipeline, RowWriter& writer, RunProgress& progress) {
+Tally RunTable(Table& rows, RowPipeline& pipeline, RowWriter& writer, RunProgress& progress) {
   TableRun run(rows, pipeline, progress);
   run.ReadWhile([] { return true; });
   return run.Finish(writer);

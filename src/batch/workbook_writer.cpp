@@ -89,7 +89,7 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::s
 
 WorkbookWriter::~WorkbookWriter() = default;
 
-void WorkbookWriter::Write(const Record& input, const SizedRow& result) {
+void WorkbookWriter::Write(const Record& input, const RowResult& result) {
   if (row_ == rowsPerSheet_) {
     EndSheet();
     StartSheet();
@@ -163,7 +163,7 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure, CellKind ki
 // An input figure that reads as a number is a number a spreadsheet can sum and sort, shown as the
 // user's settings show numbers; anything else, a refused text among them, stays as written.
 void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
-                                const SizedRow& result) {
+                                const RowResult& result) {
   if (const std::optional<std::size_t> figureAt = figureColumns_[column]) {
     const std::optional<sizing::Number>& figure = result.inputFigures[*figureAt];
     if (figure && FitsADouble(*figure)) {

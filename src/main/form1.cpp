@@ -30,7 +30,7 @@
 namespace mainwindow {
 namespace {
 
-// In the order of sizing::Edit and sizing::UnitList, which index these tables.
+// In the order of sizing::InputName and sizing::UnitList, which index these tables.
 constexpr std::array kEdits{&Ui::TForm1::edInPressure, &Ui::TForm1::edOutPressure,
                             &Ui::TForm1::edTemprHigh,  &Ui::TForm1::edTemprLow,
                             &Ui::TForm1::edHeatLoad,   &Ui::TForm1::edPressureDrop};
@@ -48,14 +48,15 @@ using namespace sizing::literals;
 // The default inputs as figures. Their texts are written with the user's decimal separator, so that
 // the first Select sizes them under any regional settings; under a comma they read 4, 3,8, 115,
 // 70, 0,08 and 1.
-constexpr std::array<std::pair<sizing::Edit, sizing::Number>, sizing::kEditCount> kDefaultFigures{{
-    {sizing::Edit::InPressure, 4.0_ext},
-    {sizing::Edit::OutPressure, 3.8_ext},
-    {sizing::Edit::TemprHigh, 115.0_ext},
-    {sizing::Edit::TemprLow, 70.0_ext},
-    {sizing::Edit::HeatLoad, 0.08_ext},
-    {sizing::Edit::PressureDrop, 1.0_ext},
-}};
+constexpr std::array<std::pair<sizing::InputName, sizing::Number>, sizing::kInputCount>
+    kDefaultFigures{{
+        {sizing::InputName::InPressure, 4.0_ext},
+        {sizing::InputName::OutPressure, 3.8_ext},
+        {sizing::InputName::TemprHigh, 115.0_ext},
+        {sizing::InputName::TemprLow, 70.0_ext},
+        {sizing::InputName::HeatLoad, 0.08_ext},
+        {sizing::InputName::PressureDrop, 1.0_ext},
+    }};
 
 // The shortest text that reads back as the figure; no default is large enough to need grouping.
 QString DefaultText(sizing::Number figure, QLocale locale) {
@@ -349,7 +350,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-QLineEdit* TForm1::EditFor(sizing::Edit edit) const {
+QLineEdit* TForm1::EditFor(sizing::InputName edit) const {
   return ui.get()->*kEdits[static_cast<std::size_t>(edit)];
 }
 
@@ -360,7 +361,7 @@ QComboBox* TForm1::UnitListFor(sizing::UnitList list) const {
 // The window's list positions become units here, at its edge: the sizing takes units.
 sizing::SizingInputs TForm1::Inputs() const {
   sizing::SizingInputs inputs;
-  for (std::size_t edit = 0; edit < sizing::kEditCount; ++edit)
+  for (std::size_t edit = 0; edit < sizing::kInputCount; ++edit)
     inputs.texts[edit] = (ui.get()->*kEdits[edit])->text().toStdString();
   for (const auto& [member, list] : kUnitLists)
     inputs.units[static_cast<std::size_t>(list)] =
@@ -401,7 +402,7 @@ void TForm1::ShowSizingOutcome(const sizing::SizingOutcome& outcome) {
 
 // An edit's text is selected, so the correction can be typed over it at once.
 void TForm1::TakeUserTo(const sizing::RefusedInput& input) {
-  if (const auto* const edit = std::get_if<sizing::Edit>(&input)) {
+  if (const auto* const edit = std::get_if<sizing::InputName>(&input)) {
     QLineEdit* const field = EditFor(*edit);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();

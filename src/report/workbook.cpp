@@ -204,14 +204,17 @@ std::string Schedule(const std::string& supply, const std::string& back) {
 }  // namespace
 
 std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units) {
-  using sizing::Edit;
+  using sizing::InputName;
   using sizing::UnitList;
   return {
-      {kInPressureLabel, inputs.Text(Edit::InPressure), UnitText(units, UnitList::InPressure)},
-      {kOutPressureLabel, inputs.Text(Edit::OutPressure), UnitText(units, UnitList::OutPressure)},
-      {kTemperaturesLabel, Schedule(inputs.Text(Edit::TemprHigh), inputs.Text(Edit::TemprLow)), {}},
-      {kHeatLoadLabel, inputs.Text(Edit::HeatLoad), UnitText(units, UnitList::HeatLoad)},
-      {kPressureDropLabel, inputs.Text(Edit::PressureDrop),
+      {kInPressureLabel, inputs.Text(InputName::InPressure), UnitText(units, UnitList::InPressure)},
+      {kOutPressureLabel, inputs.Text(InputName::OutPressure),
+       UnitText(units, UnitList::OutPressure)},
+      {kTemperaturesLabel,
+       Schedule(inputs.Text(InputName::TemprHigh), inputs.Text(InputName::TemprLow)),
+       {}},
+      {kHeatLoadLabel, inputs.Text(InputName::HeatLoad), UnitText(units, UnitList::HeatLoad)},
+      {kPressureDropLabel, inputs.Text(InputName::PressureDrop),
        UnitText(units, UnitList::PressureDrop)},
   };
 }
@@ -233,7 +236,7 @@ std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const Un
       {kNozzleLabel, inputs.Text(CheckField::Nozzle), std::string(kNozzleUnit)},
   };
   // The design load, when one was given, under the installation it is checked against.
-  if (sizing::LoadGiven(inputs)) {
+  if (sizing::LoadGiven(inputs.Text(CheckField::HeatLoad))) {
     rows.push_back(
         {kHeatLoadLabel, inputs.Text(CheckField::HeatLoad), UnitText(units, UnitList::HeatLoad)});
   }

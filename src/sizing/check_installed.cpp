@@ -60,7 +60,8 @@ struct Typed {
 
 class Check : public Calculation<Check, CheckOutcome> {
  public:
-  explicit Check(const CheckInputs& inputs) : Calculation(inputs.separators), inputs_(inputs) {}
+  explicit Check(const CheckFigureInputs& inputs)
+      : Calculation(inputs.separators), inputs_(inputs) {}
 
  private:
   friend Calculation;
@@ -72,19 +73,15 @@ class Check : public Calculation<Check, CheckOutcome> {
 
   // Refuses the first faulty input, in the sizing's order for the inputs it shares.
   std::optional<Typed> Read() {
-    const bool loadGiven = LoadGiven(inputs_);
+    const bool loadGiven = inputs_.loadGiven;
     if (const auto list =
             FirstMissingUnit(loadGiven ? kUnitOrder : kUnitOrderWithoutLoad, inputs_)) {
       return Refused({MissingUnitMessage(*list), *list});
     }
     // A size is chosen from a list, like the units, so it is asked for before any text is read.
-    const TElevator* const size = FindSize(inputs_.Text(CheckField::Size));
+    const TElevator* const size = inputs_.size;
     if (size == nullptr) return Refused({message::kSize, CheckField::Size});
-    const auto textOf = [this](CheckField field) -> const std::string& {
-      return inputs_.Text(field);
-    };
-    if (const auto unread =
-            ReadFigures(kSharedTexts, textOf, NumberSeparators(), outcome_.figures)) {
+    if (const auto unread = KeepFigures(kSharedTexts, inputs_, outcome_.figures)) {
       return Refused({message::NotANumber(NumberSeparators()), *unread});
     }
     const CheckFigures& read = outcome_.figures;
@@ -93,14 +90,12 @@ class Check : public Calculation<Check, CheckOutcome> {
     }
     // The nozzle stands where the sizing checks its heat load: between the schedule and the
     // resistance.
-    const std::optional<Number> nozzle =
-        ReadFigure(inputs_.Text(CheckField::Nozzle), NumberSeparators());
+    const std::optional<Number>& nozzle = inputs_.Figure(CheckField::Nozzle);
     if (!nozzle || !Less(0, *nozzle)) return Refused({message::kNozzle, CheckField::Nozzle});
     outcome_.figures.NozzleDiameter = *nozzle;
     std::optional<Number> heatLoad;
     if (loadGiven) {
-      const std::optional<Number> load =
-          ReadFigure(inputs_.Text(CheckField::HeatLoad), NumberSeparators());
+      const std::optional<Number>& load = inputs_.Figure(CheckField::HeatLoad);
       if (!load) return Refused({message::NotANumber(NumberSeparators()), CheckField::HeatLoad});
       if (Less(*load, 0)) return Refused({message::kHeatLoad, CheckField::HeatLoad});
       heatLoad = Keep(&CheckFigures::HeatLoad, InGcalPerHour(*load));
@@ -188,7 +183,7 @@ class Check : public Calculation<Check, CheckOutcome> {
   Unit UnitOf(UnitList list) const { return inputs_.UnitOf(list); }
   std::string Fixed(Number value) const { return FormatFixed2(value, NumberSeparators()); }
 
-  const CheckInputs& inputs_;
+  const CheckFigureInputs& inputs_;
 };
 
 }  // namespace
@@ -206,10 +201,19 @@ Number ThroatMixing(Number throatDiameter, Number pressureDrop, Number waterFlow
   return Subtract(mixedFlow, 1);
 }
 
-CheckOutcome CheckInstalled(const CheckInputs& inputs) { return Check(inputs).Run(); }
+CheckOutcome CheckInstalled(const CheckFigureInputs& inputs) { return Check(inputs).Run(); }
 
-bool LoadGiven(const CheckInputs& inputs) {
-  return inputs.Text(CheckField::HeatLoad).find_first_not_of(" \t") != std::string::npos;
+CheckOutcome CheckInstalled(const CheckInputs& inputs) {
+  CheckFigureInputs read;
+  static_cast<CommonInputs&>(read) = inputs;
+  read.figures = ReadFigures(inputs.texts, inputs.separators);
+  read.size = FindSize(inputs.Text(CheckField::Size));
+  read.loadGiven = LoadGiven(inputs.Text(CheckField::HeatLoad));
+  return CheckInstalled(read);
+}
+
+bool LoadGiven(std::string_view loadText) {
+  return loadText.find_first_not_of(" \t") != std::string_view::npos;
 }
 
 }  // namespace sizing

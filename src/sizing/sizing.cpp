@@ -23,13 +23,22 @@ constexpr std::array<UnitList, 4> kUnitOrder{UnitList::PressureDrop, UnitList::I
                                              UnitList::OutPressure, UnitList::HeatLoad};
 
 // The typed figures, in the order they are parsed.
-constexpr std::array<std::pair<Edit, std::optional<Number> SizingFigures::*>, 6> kInputFields{{
-    {Edit::PressureDrop, &SizingFigures::PressureDrop},
-    {Edit::HeatLoad, &SizingFigures::HeatLoad},
-    {Edit::TemprHigh, &SizingFigures::TemprHigh},
-    {Edit::TemprLow, &SizingFigures::TemprLow},
-    {Edit::OutPressure, &SizingFigures::OutPressure},
-    {Edit::InPressure, &SizingFigures::InPressure},
+constexpr std::array<std::pair<InputName, std::optional<Number> SizingFigures::*>, 6> kInputFields{{
+    {InputName::PressureDrop, &SizingFigures::PressureDrop},
+    {InputName::HeatLoad, &SizingFigures::HeatLoad},
+    {InputName::TemprHigh, &SizingFigures::TemprHigh},
+    {InputName::TemprLow, &SizingFigures::TemprLow},
+    {InputName::OutPressure, &SizingFigures::OutPressure},
+    {InputName::InPressure, &SizingFigures::InPressure},
+}};
+
+// The inputs the check calculation shares with the sizing.
+constexpr std::array<std::pair<CheckField, InputName>, 5> kSharedInputs{{
+    {CheckField::InPressure, InputName::InPressure},
+    {CheckField::OutPressure, InputName::OutPressure},
+    {CheckField::TemprHigh, InputName::TemprHigh},
+    {CheckField::TemprLow, InputName::TemprLow},
+    {CheckField::PressureDrop, InputName::PressureDrop},
 }};
 
 // The working figures of one run once every text has been read; written back to the outcome's
@@ -58,11 +67,11 @@ using SizingRefusal = Refusal<RefusedInput>;
 // A wrong schedule is taken up where it starts, at the supply temperature.
 std::optional<SizingRefusal> InputRefusal(const Figures& typed, Number mixedTemperature) {
   if (IsWrongSchedule(typed.temprHigh, typed.temprLow, mixedTemperature)) {
-    return SizingRefusal{message::kTemperatureSchedule, Edit::TemprHigh};
+    return SizingRefusal{message::kTemperatureSchedule, InputName::TemprHigh};
   }
-  if (Less(typed.heatLoad, 0)) return SizingRefusal{message::kHeatLoad, Edit::HeatLoad};
+  if (Less(typed.heatLoad, 0)) return SizingRefusal{message::kHeatLoad, InputName::HeatLoad};
   if (IsWrongResistance(typed.pressureDrop)) {
-    return SizingRefusal{message::kResistance, Edit::PressureDrop};
+    return SizingRefusal{message::kResistance, InputName::PressureDrop};
   }
   return std::nullopt;
 }
@@ -80,16 +89,17 @@ Number ThroatDiameter(Number waterFlow, Number mixingCoefficient, Number pressur
       SquareRoot(Multiply(Multiply(Add(mixingCoefficient, 1), waterFlow), rootOfConductance)));
 }
 
-std::string Verdict(std::int32_t sizeIndex) {
-  if (sizeIndex == 0) return std::string(line::kNoSizeFits);
+std::string Verdict(std::int32_t fittingSizes) {
+  if (fittingSizes == 0) return std::string(line::kNoSizeFits);
   std::string verdict(line::kSizeFits);
-  verdict += SizeCatalogue[static_cast<std::size_t>(sizeIndex - 1)].Name;
+  verdict += SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)].Name;
   return verdict;
 }
 
 class Sizing : public Calculation<Sizing, SizingOutcome> {
  public:
-  explicit Sizing(const SizingInputs& inputs) : Calculation(inputs.separators), inputs_(inputs) {}
+  explicit Sizing(const SizingFigureInputs& inputs)
+      : Calculation(inputs.separators), inputs_(inputs) {}
 
  private:
   friend Calculation;
@@ -98,9 +108,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     if (const auto list = FirstMissingUnit(kUnitOrder, inputs_)) {
       return Refuse({MissingUnitMessage(*list), *list});
     }
-    const auto textOf = [this](Edit edit) -> const std::string& { return inputs_.Text(edit); };
-    if (const auto unread =
-            ReadFigures(kInputFields, textOf, NumberSeparators(), outcome_.figures)) {
+    if (const auto unread = KeepFigures(kInputFields, inputs_, outcome_.figures)) {
       return Refuse({message::NotANumber(NumberSeparators()), *unread});
     }
     const Figures typed = TypedFigures(outcome_.figures, inputs_.UnitOf(UnitList::PressureDrop));
@@ -125,7 +133,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
         Keep(&SizingFigures::OutPressure, Converted(typed.outPressure, UnitList::OutPressure));
     const Number head = Keep(&SizingFigures::AvailableHead, AvailableHead(inPressure, outPressure));
     Figure(line::kAvailableHead, head, line::kAvailableHeadUnit);
-    if (!Less(outPressure, inPressure)) return Refuse({message::kPressure, Edit::OutPressure});
+    if (!Less(outPressure, inPressure)) return Refuse({message::kPressure, InputName::OutPressure});
 
     const Number throat =
         Keep(&SizingFigures::ThroatDiameter, ThroatDiameter(waterFlow, mixing, typed.pressureDrop));
@@ -136,10 +144,13 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     Line("");
     Line(line::kResultHeading);
     Line("");
-    const std::int32_t sizeIndex = CountFittingSizes(throat);
-    Line(Verdict(sizeIndex));
-    outcome_.sizeIndex = sizeIndex;
-    if (sizeIndex > 0) outcome_.installed = Installed(sizeIndex, nozzle);
+    const std::int32_t fittingSizes = CountFittingSizes(throat);
+    Line(Verdict(fittingSizes));
+    outcome_.fittingSizes = fittingSizes;
+    if (fittingSizes > 0) {
+      outcome_.installed =
+          Installed(SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)], nozzle);
+    }
 
     DesignVerdict design =
         CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
@@ -151,10 +162,9 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
   }
 
   // The chosen size with the computed nozzle as a drawing gives it, checked by the check
-  // calculation itself at the sizing's own texts; nothing when even that nozzle is refused (a
+  // calculation itself at the sizing's own figures; nothing when even that nozzle is refused (a
   // computed nozzle below 0,05 mm, already a failed design check).
-  std::optional<InstalledElevator> Installed(std::int32_t sizeIndex, Number nozzle) const {
-    const TElevator& size = SizeCatalogue[static_cast<std::size_t>(sizeIndex - 1)];
+  std::optional<InstalledElevator> Installed(const TElevator& size, Number nozzle) const {
     const std::string nozzleText = FormatTenths(nozzle, NumberSeparators());
     const CheckOutcome check = CheckInstalled(CheckOf(size, nozzleText));
     if (!check.Complete()) return std::nullopt;
@@ -177,21 +187,16 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     return installed;
   }
 
-  CheckInputs CheckOf(const TElevator& size, const std::string& nozzleText) const {
-    CheckInputs check;
-    const auto copy = [&](CheckField to, Edit from) {
-      check.texts[static_cast<std::size_t>(to)] = inputs_.Text(from);
-    };
-    copy(CheckField::InPressure, Edit::InPressure);
-    copy(CheckField::OutPressure, Edit::OutPressure);
-    copy(CheckField::TemprHigh, Edit::TemprHigh);
-    copy(CheckField::TemprLow, Edit::TemprLow);
-    copy(CheckField::PressureDrop, Edit::PressureDrop);
-    check.texts[static_cast<std::size_t>(CheckField::Size)] = size.Name;
-    check.texts[static_cast<std::size_t>(CheckField::Nozzle)] = nozzleText;
-    check.units = inputs_.units;
-    check.separators = inputs_.separators;
-    check.mixedTemperature = inputs_.mixedTemperature;
+  // The nozzle to bore is read from its text, as an engineer who checks the drawing types it.
+  CheckFigureInputs CheckOf(const TElevator& size, const std::string& nozzleText) const {
+    CheckFigureInputs check;
+    static_cast<CommonInputs&>(check) = inputs_;
+    for (const auto& [to, from] : kSharedInputs) {
+      check.figures[static_cast<std::size_t>(to)] = inputs_.Figure(from);
+    }
+    check.figures[static_cast<std::size_t>(CheckField::Nozzle)] =
+        ReadFigure(nozzleText, NumberSeparators());
+    check.size = &size;
     return check;
   }
 
@@ -200,7 +205,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     return InMetres(typed, inputs_.UnitOf(list));
   }
 
-  const SizingInputs& inputs_;
+  const SizingFigureInputs& inputs_;
 };
 
 // SizingState keeps what each run reached and leaves the rest as an earlier run left it.
@@ -227,7 +232,14 @@ void Remember(const SizingFigures& reached, SizingState& state) {
 
 }  // namespace
 
-SizingOutcome SizeElevator(const SizingInputs& inputs) { return Sizing(inputs).Run(); }
+SizingOutcome SizeElevator(const SizingFigureInputs& inputs) { return Sizing(inputs).Run(); }
+
+SizingOutcome SizeElevator(const SizingInputs& inputs) {
+  SizingFigureInputs read;
+  static_cast<CommonInputs&>(read) = inputs;
+  read.figures = ReadFigures(inputs.texts, inputs.separators);
+  return SizeElevator(read);
+}
 
 SizingOutcome RunSizing(SizingHost& host, SizingState& state) {
   host.ClearResult();
@@ -235,7 +247,7 @@ SizingOutcome RunSizing(SizingHost& host, SizingState& state) {
   SizingOutcome outcome = SizeElevator(host.Inputs());
   Remember(outcome.figures, state);
   for (const std::string& line : outcome.lines) host.AppendResultLine(line);
-  state.SizeIndex = outcome.sizeIndex;
+  state.SizeIndex = outcome.fittingSizes;
   switch (outcome.stop) {
     case Stop::None:
       break;

@@ -24,7 +24,7 @@
 #include "batch/errors.h"
 #include "batch/row_pipeline.h"
 #include "batch/sheet_reader.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 #include "batch/table_run.h"
 #include "batch/workbook_writer.h"
 #include "batch_results.h"
@@ -123,7 +123,7 @@ class PostingPipeline final : public batch::RowPipeline {
  public:
   explicit PostingPipeline(val post) : post_(std::move(post)), batch_(kRowsPerBatch) {}
 
-  batch::SizedRecord& RowToFill() override { return batch_[count_]; }
+  batch::TableRow& RowToFill() override { return batch_[count_]; }
   void Submit() override {
     if (++count_ == kRowsPerBatch) Post();
   }
@@ -131,10 +131,9 @@ class PostingPipeline final : public batch::RowPipeline {
     if (count_ > 0) Post();
   }
   // Gives the rows written.
-  const std::vector<batch::SizedRecord>& WriteBack(std::string_view packed,
-                                                   batch::RowWriter& writer) {
+  const std::vector<batch::TableRow>& WriteBack(std::string_view packed, batch::RowWriter& writer) {
     UnpackRows(packed, written_);
-    for (const batch::SizedRecord& row : written_) batch::WriteCounted(writer, row, tally_);
+    for (const batch::TableRow& row : written_) batch::WriteCounted(writer, row, tally_);
     return written_;
   }
   batch::Tally Finish() override { return tally_; }
@@ -148,10 +147,10 @@ class PostingPipeline final : public batch::RowPipeline {
   }
 
   val post_;
-  std::vector<batch::SizedRecord> batch_;
+  std::vector<batch::TableRow> batch_;
   std::size_t count_ = 0;
   std::string packed_;
-  std::vector<batch::SizedRecord> written_;
+  std::vector<batch::TableRow> written_;
   batch::Tally tally_;
 };
 
@@ -170,7 +169,7 @@ class PageProgress final : public batch::RunProgress {
 };
 
 // A workbook's header as a CSV table's first line (below).
-val HeaderLine(const batch::SizedRows& rows);
+val HeaderLine(const batch::Table& rows);
 
 // The module's memory file system holds the workbook until the page has taken it.
 constexpr char kWorkbookPath[] = "/tmp/batch.xlsx";
@@ -253,7 +252,7 @@ class PageRun {
   // A batch calculated, in input order.
   val WriteBack(const val& packed) {
     return Guarded([&] {
-      for (const batch::SizedRecord& row : pipeline_.WriteBack(BytesOf(packed), *workbook_)) {
+      for (const batch::TableRow& row : pipeline_.WriteBack(BytesOf(packed), *workbook_)) {
         results_->Add(row);
       }
       return val::object();
@@ -307,7 +306,7 @@ class PageRun {
   PostingPipeline pipeline_;
   PageProgress progress_;
   std::optional<batch::DecodingSource> decoded_;
-  std::optional<batch::SizedRows> rows_;
+  std::optional<batch::Table> rows_;
   const batch::SheetReader* sheet_ = nullptr;  // read by rows_, when the table is a workbook
   std::unique_ptr<batch::WorkbookWriter> workbook_;
   std::optional<batch::TableRun> run_;
@@ -346,7 +345,7 @@ class MemoryFile {
 
 // A workbook's header as a CSV table's first line in the sheet's dialect, quoted where it must be:
 // the calculating workers read the same columns from it as the run's worker read from the sheet.
-val HeaderLine(const batch::SizedRows& rows) {
+val HeaderLine(const batch::Table& rows) {
   MemoryFile line;
   batch::CsvWriter writer(line.File(), rows.Dialect(), rows.Decimal(), rows.Header(), false,
                           batch::Encoding::Utf8, {});
@@ -383,7 +382,7 @@ class RowCalculator {
   val Calculate(const val& packed) {
     return Guarded([&] {
       UnpackInputs(BytesOf(packed), batch_);
-      for (batch::SizedRecord& row : batch_) {
+      for (batch::TableRow& row : batch_) {
         rows_.Calculate(row);
         csv_.Write(row.input, row.result);
       }
@@ -401,11 +400,11 @@ class RowCalculator {
   std::string start_;
   batch::TextSource source_;
   batch::DecodingSource decoded_;
-  batch::SizedRows rows_;
+  batch::Table rows_;
   MemoryFile csvFile_;
   batch::CsvWriter csv_;
   val header_ = val::null();
-  std::vector<batch::SizedRecord> batch_;
+  std::vector<batch::TableRow> batch_;
   std::string packed_;
 };
 

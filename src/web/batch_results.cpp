@@ -3,7 +3,7 @@
 #include <string_view>
 #include <variant>
 
-#include "batch/sized_row.h"
+#include "batch/row_calculation.h"
 #include "sizing/number.h"
 
 namespace web {
@@ -14,11 +14,11 @@ using emscripten::val;
 constexpr std::array<std::string_view, ResultsTable::kKindCount> kKindNames{"passed", "failed",
                                                                             "refused"};
 
-const std::string& TextOf(const batch::SizedRow& row, batch::ResultColumn column) {
+const std::string& TextOf(const batch::RowResult& row, batch::ResultColumn column) {
   return std::get<std::string>(row.Cell(column));
 }
 
-ResultsTable::Kind KindOf(const batch::SizedRow& row) {
+ResultsTable::Kind KindOf(const batch::RowResult& row) {
   if (!row.sized) return ResultsTable::Kind::Refused;
   return row.checksFailed ? ResultsTable::Kind::ChecksFailed : ResultsTable::Kind::Passed;
 }
@@ -34,7 +34,7 @@ val ArrayOfTexts(const std::vector<std::string>& texts) {
 ResultsTable::ResultsTable(std::optional<std::size_t> name, char32_t decimal)
     : name_(name), decimal_(decimal) {}
 
-void ResultsTable::Add(const batch::SizedRecord& row) {
+void ResultsTable::Add(const batch::TableRow& row) {
   const Kind kind = KindOf(row.result);
   const bool first = ++count_ <= kMostShown;
   if (++counts_[static_cast<std::size_t>(kind)] > kMostShown && !first) return;

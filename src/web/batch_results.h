@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch/errors.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 
 namespace web {
 
@@ -30,7 +30,7 @@ class ResultsTable {
   ResultsTable(std::optional<std::size_t> name, char32_t decimal);
 
   // The rows in input order.
-  void Add(const batch::SizedRecord& row);
+  void Add(const batch::TableRow& row);
 
   // {rows, counts}: the rows kept, each {line, name, kind, status, size, nozzle, warnings, first}
   // (`first` when it is among the first of every row); the count of rows of each kind.

@@ -26,7 +26,7 @@ namespace web {
 namespace {
 
 using emscripten::val;
-using sizing::Edit;
+using sizing::InputName;
 using sizing::UnitList;
 
 val Strings(const std::vector<std::string>& texts) {
@@ -94,7 +94,7 @@ val Described(const char* kind, int index) {
   return input;
 }
 val RefusedInputOf(std::monostate) { return val::null(); }
-val RefusedInputOf(Edit edit) { return Described("edit", static_cast<int>(edit)); }
+val RefusedInputOf(InputName edit) { return Described("edit", static_cast<int>(edit)); }
 val RefusedInputOf(sizing::CheckField field) { return Described("field", static_cast<int>(field)); }
 val RefusedInputOf(UnitList list) { return Described("unit", static_cast<int>(list)); }
 
@@ -137,7 +137,7 @@ val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
 
 val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
   val result = OutcomeOf(outcome, separators);
-  result.set("sizeIndex", outcome.sizeIndex);
+  result.set("fittingSizes", outcome.fittingSizes);
   result.set("install",
              Strings(outcome.installed ? outcome.installed->lines : std::vector<std::string>()));
   return result;
@@ -154,7 +154,8 @@ val UnitEntries(int list) {
 
 val Size(const val& page) {
   auto inputs = InputsOf<sizing::SizingInputs>(page);
-  return SizingOutcomeOf(Calculated(sizing::SizeElevator, inputs, page), inputs.separators);
+  return SizingOutcomeOf(Calculated<sizing::SizingOutcome>(sizing::SizeElevator, inputs, page),
+                         inputs.separators);
 }
 
 val SizeNames() {
@@ -168,7 +169,8 @@ val SizeNames() {
 // The check calculation of an installed elevator; its texts are in the order of CheckField.
 val Check(const val& page) {
   auto inputs = InputsOf<sizing::CheckInputs>(page);
-  return OutcomeOf(Calculated(sizing::CheckInstalled, inputs, page), inputs.separators);
+  return OutcomeOf(Calculated<sizing::CheckOutcome>(sizing::CheckInstalled, inputs, page),
+                   inputs.separators);
 }
 
 // The texts of the units chosen, as the window's lists show them.
@@ -236,7 +238,8 @@ void AddResults(report::SheetContent& content, const Outcome& outcome,
 // Select; the workbook holds the inputs, and the lines and checks of a complete sizing.
 val Report(const val& page, const std::string& dateLine, double created) {
   auto inputs = InputsOf<sizing::SizingInputs>(page);
-  const sizing::SizingOutcome outcome = Calculated(sizing::SizeElevator, inputs, page);
+  const sizing::SizingOutcome outcome =
+      Calculated<sizing::SizingOutcome>(sizing::SizeElevator, inputs, page);
   report::SheetContent content{
       report::kSizingSheet, dateLine, report::SizingInputRows(inputs, UnitTextsOf(inputs)), {}, {},
       ObjectOf(page)};
@@ -248,7 +251,8 @@ val Report(const val& page, const std::string& dateLine, double created) {
 // The check's report, in the same manner: its inputs as typed, its five lines and its checks.
 val CheckReport(const val& page, const std::string& dateLine, double created) {
   auto inputs = InputsOf<sizing::CheckInputs>(page);
-  const sizing::CheckOutcome outcome = Calculated(sizing::CheckInstalled, inputs, page);
+  const sizing::CheckOutcome outcome =
+      Calculated<sizing::CheckOutcome>(sizing::CheckInstalled, inputs, page);
   report::SheetContent content{
       report::kCheckSheet, dateLine, report::CheckInputRows(inputs, UnitTextsOf(inputs)), {}, {},
       ObjectOf(page)};

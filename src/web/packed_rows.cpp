@@ -11,8 +11,8 @@ namespace {
 
 using batch::Record;
 using batch::ResultCell;
-using batch::SizedRecord;
-using batch::SizedRow;
+using batch::RowResult;
+using batch::TableRow;
 using sizing::Number;
 
 static_assert(std::is_trivially_copyable_v<Number>);
@@ -43,7 +43,7 @@ class Packer {
     for (const std::string& field : input.fields) Text(field);
     Text(input.badCell);
   }
-  void Result(const SizedRow& result) {
+  void Result(const RowResult& result) {
     Put(result.sized);
     Put(result.checksFailed);
     for (const ResultCell& cell : result.cells) {
@@ -89,7 +89,7 @@ class Unpacker {
     for (std::string& field : input.fields) Text(field);
     Text(input.badCell);
   }
-  void Result(SizedRow& result) {
+  void Result(RowResult& result) {
     result.sized = Take<bool>();
     result.checksFailed = Take<bool>();
     for (ResultCell& cell : result.cells) {
@@ -109,7 +109,7 @@ class Unpacker {
 
 // Unpacks row after row into `rows`, keeping the memory of those it already had.
 template <typename UnpackOne>
-void UnpackAll(std::string_view bytes, std::vector<SizedRecord>& rows, const UnpackOne& unpackOne) {
+void UnpackAll(std::string_view bytes, std::vector<TableRow>& rows, const UnpackOne& unpackOne) {
   Unpacker unpacker(bytes);
   std::size_t count = 0;
   while (!unpacker.Ended()) {
@@ -121,25 +121,25 @@ void UnpackAll(std::string_view bytes, std::vector<SizedRecord>& rows, const Unp
 
 }  // namespace
 
-void PackInputs(std::span<const SizedRecord> rows, std::string& bytes) {
+void PackInputs(std::span<const TableRow> rows, std::string& bytes) {
   Packer packer(bytes);
-  for (const SizedRecord& row : rows) packer.Input(row.input);
+  for (const TableRow& row : rows) packer.Input(row.input);
 }
 
-void UnpackInputs(std::string_view bytes, std::vector<SizedRecord>& rows) {
-  UnpackAll(bytes, rows, [](Unpacker& unpacker, SizedRecord& row) { unpacker.Input(row.input); });
+void UnpackInputs(std::string_view bytes, std::vector<TableRow>& rows) {
+  UnpackAll(bytes, rows, [](Unpacker& unpacker, TableRow& row) { unpacker.Input(row.input); });
 }
 
-void PackRows(std::span<const SizedRecord> rows, std::string& bytes) {
+void PackRows(std::span<const TableRow> rows, std::string& bytes) {
   Packer packer(bytes);
-  for (const SizedRecord& row : rows) {
+  for (const TableRow& row : rows) {
     packer.Input(row.input);
     packer.Result(row.result);
   }
 }
 
-void UnpackRows(std::string_view bytes, std::vector<SizedRecord>& rows) {
-  UnpackAll(bytes, rows, [](Unpacker& unpacker, SizedRecord& row) {
+void UnpackRows(std::string_view bytes, std::vector<TableRow>& rows) {
+  UnpackAll(bytes, rows, [](Unpacker& unpacker, TableRow& row) {
     unpacker.Input(row.input);
     unpacker.Result(row.result);
   });

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 
 namespace web {
 
@@ -13,11 +13,11 @@ namespace web {
 // the rows it has read, a calculating worker sends them back with their results. Only the same
 // module packs and unpacks them, so figures travel as their bytes in memory, exactly.
 
-void PackInputs(std::span<const batch::SizedRecord> rows, std::string& bytes);
+void PackInputs(std::span<const batch::TableRow> rows, std::string& bytes);
 // Fills `rows` with as many rows as `bytes` holds, reusing their memory.
-void UnpackInputs(std::string_view bytes, std::vector<batch::SizedRecord>& rows);
+void UnpackInputs(std::string_view bytes, std::vector<batch::TableRow>& rows);
 
-void PackRows(std::span<const batch::SizedRecord> rows, std::string& bytes);
-void UnpackRows(std::string_view bytes, std::vector<batch::SizedRecord>& rows);
+void PackRows(std::span<const batch::TableRow> rows, std::string& bytes);
+void UnpackRows(std::string_view bytes, std::vector<batch::TableRow>& rows);
 
 }  // namespace web

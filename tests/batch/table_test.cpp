@@ -17,7 +17,7 @@
 #include "batch/csv_writer.h"
 #include "batch/encoding.h"
 #include "batch/errors.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 
 namespace {
 
@@ -63,11 +63,11 @@ class MemoryStream {
 std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal,
                       batch::Calculation calculation) {
   batch::DecodingSource decoded(source, std::nullopt);
-  batch::SizedRows rows(decoded, decimal, std::nullopt, calculation, decoded.Encoded());
+  batch::Table rows(decoded, decimal, std::nullopt, calculation, decoded.Encoded());
   const MemoryStream out;
   batch::CsvWriter writer(out.File(), rows.Dialect(), rows.Decimal(), rows.Header(), rows.Russian(),
                           decoded.Encoded(), rows.ResultColumns());
-  batch::SizedRecord row;
+  batch::TableRow row;
   while (rows.Next(row)) writer.Write(row.input, row.result);
   writer.Finish();
   return out.Text();
@@ -580,9 +580,9 @@ INSTANTIATE_TEST_SUITE_P(Batch, BrokenTables, testing::ValuesIn(kBrokenTables),
 TEST(BrokenTables, RecordOfMoreThanAMegabyteIsAnOpenQuote) {
   const std::string input = HEADER "\n\"" + std::string(2 << 20, 'x');
   batch::TextSource source(input);
-  batch::SizedRows rows(source, std::nullopt);
+  batch::Table rows(source, std::nullopt);
   try {
-    batch::SizedRecord row;
+    batch::TableRow row;
     rows.Next(row);
     ADD_FAILURE() << "no error";
   } catch (const batch::InputError& error) {
@@ -729,7 +729,7 @@ TEST(CheckTables, NameTheirMissingColumns) {
   const std::string_view input = HEADER "\n";
   batch::TextSource source(input);
   try {
-    batch::SizedRows rows(source, std::nullopt, std::nullopt, batch::Calculation::Check);
+    batch::Table rows(source, std::nullopt, std::nullopt, batch::Calculation::Check);
     ADD_FAILURE() << "no error";
   } catch (const batch::InputError& error) {
     EXPECT_TRUE(std::string(error.what()).starts_with("missing columns: size, nozzle_mm;"))

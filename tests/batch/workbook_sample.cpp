@@ -7,7 +7,7 @@
 
 #include "batch/errors.h"
 #include "batch/file_source.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 #include "batch/workbook_writer.h"
 
 int main(int argc, char* argv[]) {
@@ -17,11 +17,11 @@ int main(int argc, char* argv[]) {
   }
   try {
     batch::FileSource input(argv[1]);
-    batch::SizedRows rows(input, std::nullopt);
+    batch::Table rows(input, std::nullopt);
     const auto rowsPerSheet = static_cast<lxw_row_t>(std::stoul(argv[3]));
     rows.VisitColumns([&](const auto& columns) {
       batch::WorkbookWriter writer(argv[2], columns, rows.Decimal(), rowsPerSheet);
-      batch::SizedRecord row;
+      batch::TableRow row;
       while (rows.Next(row)) writer.Write(row.input, row.result);
       writer.Finish();
     });

@@ -11,8 +11,8 @@
 // expected lines and checks stand here once.
 namespace first_example {
 
-inline constexpr std::array<std::string_view, sizing::kEditCount> kTexts{
-    "4", "3,8", "115", "70", "0,08", "1"};  // in the order of sizing::Edit
+inline constexpr std::array<std::string_view, sizing::kInputCount> kTexts{
+    "4", "3,8", "115", "70", "0,08", "1"};  // in the order of sizing::InputName
 // The window's list positions of the units, and the units themselves, in the order of
 // sizing::UnitList.
 inline constexpr std::array<int, sizing::kUnitListCount> kUnitPositions{1, 1, 2, 1};

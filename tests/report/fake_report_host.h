@@ -14,10 +14,10 @@ namespace report_test {
 // the sizing fills it, and every message box the sizing shows.
 class FakeReportHost : public report::ReportHost {
  public:
-  std::map<sizing::Edit, std::string> edits{
-      {sizing::Edit::InPressure, "4"},  {sizing::Edit::OutPressure, "3,8"},
-      {sizing::Edit::TemprHigh, "115"}, {sizing::Edit::TemprLow, "70"},
-      {sizing::Edit::HeatLoad, "0,08"}, {sizing::Edit::PressureDrop, "1"},
+  std::map<sizing::InputName, std::string> edits{
+      {sizing::InputName::InPressure, "4"},  {sizing::InputName::OutPressure, "3,8"},
+      {sizing::InputName::TemprHigh, "115"}, {sizing::InputName::TemprLow, "70"},
+      {sizing::InputName::HeatLoad, "0,08"}, {sizing::InputName::PressureDrop, "1"},
   };
   std::map<sizing::UnitList, sizing::Unit> units{
       {sizing::UnitList::InPressure, sizing::Unit::None},

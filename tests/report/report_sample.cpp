@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kEditArguments = static_cast<int>(sizing::kEditCount);
+constexpr int kEditArguments = static_cast<int>(sizing::kInputCount);
 constexpr int kUnitArguments = static_cast<int>(sizing::kUnitListCount);
 
 // The unit a window's list shows under that text; none when it shows no such text.
@@ -24,7 +24,7 @@ sizing::Unit UnitListed(sizing::UnitList list, std::string_view text) {
 // order of the edits, then the four units as their lists show them.
 void TypeInto(report_test::FakeReportHost& host, char** typed) {
   for (int edit = 0; edit < kEditArguments; ++edit) {
-    host.edits[static_cast<sizing::Edit>(edit)] = typed[edit];
+    host.edits[static_cast<sizing::InputName>(edit)] = typed[edit];
   }
   for (int list = 0; list < kUnitArguments; ++list) {
     const auto unitList = static_cast<sizing::UnitList>(list);

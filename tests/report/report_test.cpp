@@ -21,7 +21,7 @@
 namespace report_test {
 namespace {
 
-using sizing::Edit;
+using sizing::InputName;
 using sizing::Unit;
 using sizing::UnitList;
 
@@ -172,9 +172,9 @@ class ReportTest : public testing::Test {
   }
 
   void Type(const Inputs& inputs) {
-    host.edits = {{Edit::InPressure, inputs.in},  {Edit::OutPressure, inputs.out},
-                  {Edit::TemprHigh, inputs.high}, {Edit::TemprLow, inputs.low},
-                  {Edit::HeatLoad, inputs.load},  {Edit::PressureDrop, inputs.drop}};
+    host.edits = {{InputName::InPressure, inputs.in},  {InputName::OutPressure, inputs.out},
+                  {InputName::TemprHigh, inputs.high}, {InputName::TemprLow, inputs.low},
+                  {InputName::HeatLoad, inputs.load},  {InputName::PressureDrop, inputs.drop}};
     host.units = {{UnitList::InPressure, inputs.inUnit},
                   {UnitList::OutPressure, inputs.outUnit},
                   {UnitList::HeatLoad, inputs.loadUnit},
@@ -472,7 +472,7 @@ TEST_F(ReportTest, DocumentsPathTakenByAFileFailsWithItsName) {
 }
 
 TEST_F(ReportTest, LibraryErrorLeavesNoFileBehind) {
-  host.edits[Edit::HeatLoad] = std::string(40000, '7');
+  host.edits[InputName::HeatLoad] = std::string(40000, '7');
   ExpectFailureNaming([this] { return Print(); }, documents, "32,767 characters");
   EXPECT_TRUE(FilesInDocuments().isEmpty());
   EXPECT_TRUE(opened.empty());
@@ -489,7 +489,7 @@ TEST_F(ReportTest, FullDiskFailsWithTheSystemsReasonAndLeavesNoFile) {
 }
 
 TEST_F(ReportTest, ArithmeticFaultOfTheSizingEndsThePrintWithoutFile) {
-  host.edits[Edit::HeatLoad] = "1e4932";
+  host.edits[InputName::HeatLoad] = "1e4932";
   host.units = {{UnitList::InPressure, Unit::Bar},
                 {UnitList::OutPressure, Unit::Bar},
                 {UnitList::HeatLoad, Unit::GigacaloriePerHour},
@@ -512,7 +512,7 @@ TEST_F(ReportTest, OnlyTheDocumentsFolderItselfIsCreated) {
 // that fills up under one leaves a part cut short in a zip that is itself whole. A 30 KB text is
 // 30 KB in the shared strings and a few hundred bytes zipped.
 TEST_F(ReportTest, FullScratchFilesFailTheReportAndLeaveNoFile) {
-  host.edits[Edit::HeatLoad] = std::string(30000, 'x');
+  host.edits[InputName::HeatLoad] = std::string(30000, 'x');
   {
     const test_support::FileSizeLimit almostFull(16000);
     ExpectFailureNaming([this] { return Print(); }, documents,

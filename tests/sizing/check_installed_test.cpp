@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 // computed, checked as its exact figures, gives back the sizing's flow and mixing.
 struct RoundTripRow {
   std::string_view name;
-  std::vector<std::pair<sizing::Edit, std::string_view>> texts;
+  std::vector<std::pair<sizing::InputName, std::string_view>> texts;
   std::vector<std::pair<UnitList, Unit>> units = {};
 };
 
@@ -401,7 +401,7 @@ TEST_P(CheckInstalledRoundTrip, GivesBackTheSizingsFlowAndMixing) {
       << static_cast<double>(mixing);
 }
 
-using sizing::Edit;
+using sizing::InputName;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckInstalledRoundTrip,
@@ -410,32 +410,37 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripRow{"Megawatts", {}, {{UnitList::HeatLoad, Unit::Megawatt}}},
         RoundTripRow{
             "Megapascals150To70",
-            {{Edit::InPressure, "0,4"},
-             {Edit::OutPressure, "0,38"},
-             {Edit::TemprHigh, "150"},
-             {Edit::HeatLoad, "0,5"}},
+            {{InputName::InPressure, "0,4"},
+             {InputName::OutPressure, "0,38"},
+             {InputName::TemprHigh, "150"},
+             {InputName::HeatLoad, "0,5"}},
             {{UnitList::InPressure, Unit::Megapascal}, {UnitList::OutPressure, Unit::Megapascal}}},
         RoundTripRow{"Kgf130To70",
-                     {{Edit::InPressure, "6"},
-                      {Edit::OutPressure, "4"},
-                      {Edit::TemprHigh, "130"},
-                      {Edit::HeatLoad, "1"},
-                      {Edit::PressureDrop, "1,5"}},
+                     {{InputName::InPressure, "6"},
+                      {InputName::OutPressure, "4"},
+                      {InputName::TemprHigh, "130"},
+                      {InputName::HeatLoad, "1"},
+                      {InputName::PressureDrop, "1,5"}},
                      {{UnitList::InPressure, Unit::KgfPerSquareCentimetre},
                       {UnitList::OutPressure, Unit::KgfPerSquareCentimetre}}},
-        RoundTripRow{"LittleMixing", {{Edit::TemprHigh, "97,5"}, {Edit::TemprLow, "60"}}},
-        RoundTripRow{
-            "MuchMixingAtATinyHead",
-            {{Edit::TemprHigh, "180"}, {Edit::TemprLow, "10"}, {Edit::OutPressure, "3,9999"}}},
+        RoundTripRow{"LittleMixing", {{InputName::TemprHigh, "97,5"}, {InputName::TemprLow, "60"}}},
+        RoundTripRow{"MuchMixingAtATinyHead",
+                     {{InputName::TemprHigh, "180"},
+                      {InputName::TemprLow, "10"},
+                      {InputName::OutPressure, "3,9999"}}},
         RoundTripRow{"LargeDistrictLoad",
-                     {{Edit::HeatLoad, "250"}, {Edit::InPressure, "12"}, {Edit::OutPressure, "2"}}},
-        RoundTripRow{"SmallResistance", {{Edit::PressureDrop, "0,001"}, {Edit::HeatLoad, "3,7"}}},
-        RoundTripRow{"LargeResistance", {{Edit::PressureDrop, "75"}, {Edit::TemprHigh, "105"}}},
+                     {{InputName::HeatLoad, "250"},
+                      {InputName::InPressure, "12"},
+                      {InputName::OutPressure, "2"}}},
+        RoundTripRow{"SmallResistance",
+                     {{InputName::PressureDrop, "0,001"}, {InputName::HeatLoad, "3,7"}}},
+        RoundTripRow{"LargeResistance",
+                     {{InputName::PressureDrop, "75"}, {InputName::TemprHigh, "105"}}},
         RoundTripRow{"ExtremeFigures",
-                     {{Edit::HeatLoad, "1e1000"},
-                      {Edit::InPressure, "1e-1000"},
-                      {Edit::OutPressure, "0"},
-                      {Edit::PressureDrop, "1e2000"}}}),
+                     {{InputName::HeatLoad, "1e1000"},
+                      {InputName::InPressure, "1e-1000"},
+                      {InputName::OutPressure, "0"},
+                      {InputName::PressureDrop, "1e2000"}}}),
     RowName{});
 
 }  // namespace

@@ -205,7 +205,7 @@ using first_example::Inputs;
 
 TEST(SizeElevatorChecks, TheDefaultsLackHeadAndNothingElse) {
   const sizing::SizingOutcome outcome = sizing::SizeElevator(Inputs());
-  ASSERT_EQ(outcome.sizeIndex, 1);
+  ASSERT_EQ(outcome.fittingSizes, 1);
   EXPECT_EQ(outcome.warnings,
             std::vector<std::string>{"Располагаемого перепада недостаточно: 2,04 м при необходимых "
                                      "4,54 м"});
@@ -215,9 +215,9 @@ TEST(SizeElevatorChecks, TheDefaultsLackHeadAndNothingElse) {
 
 TEST(SizeElevatorChecks, AThroatPastTheCatalogueStillGetsTheLargestSizeAndAWarning) {
   sizing::SizingInputs inputs = Inputs();
-  inputs.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "10";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::HeatLoad)] = "10";
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
-  EXPECT_EQ(outcome.sizeIndex, 7);
+  EXPECT_EQ(outcome.fittingSizes, 7);
   EXPECT_EQ(outcome.lines.back(), "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06");
   ASSERT_EQ(outcome.warnings.size(), 3U);
   EXPECT_EQ(outcome.warnings[1],
@@ -229,9 +229,9 @@ TEST(SizeElevatorChecks, AThroatPastTheCatalogueStillGetsTheLargestSizeAndAWarni
 
 TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
   sizing::SizingInputs refused = Inputs();
-  refused.texts[static_cast<std::size_t>(sizing::Edit::OutPressure)] = "4";
+  refused.texts[static_cast<std::size_t>(sizing::InputName::OutPressure)] = "4";
   sizing::SizingInputs faulted = Inputs();
-  faulted.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "1e4930";
+  faulted.texts[static_cast<std::size_t>(sizing::InputName::HeatLoad)] = "1e4930";
   for (const sizing::SizingInputs& inputs : {refused, faulted}) {
     const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
     EXPECT_NE(outcome.stop, sizing::Stop::None);
@@ -244,11 +244,11 @@ TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
 // verdict names no size, and the warning says why.
 TEST(SizeElevatorChecks, AThroatBelowTheCatalogueIsToldWhyNoSizeFits) {
   sizing::SizingInputs inputs = Inputs();
-  inputs.texts[static_cast<std::size_t>(sizing::Edit::InPressure)] = "6";
-  inputs.texts[static_cast<std::size_t>(sizing::Edit::OutPressure)] = "3";
-  inputs.texts[static_cast<std::size_t>(sizing::Edit::PressureDrop)] = "1,5";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::InPressure)] = "6";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::OutPressure)] = "3";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::PressureDrop)] = "1,5";
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
-  EXPECT_EQ(outcome.sizeIndex, 0);
+  EXPECT_EQ(outcome.fittingSizes, 0);
   EXPECT_EQ(outcome.warnings,
             std::vector<std::string>{
                 "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)"});
@@ -271,7 +271,7 @@ constexpr std::string_view kInstalledDoesNotMix =
 
 TEST_P(SupplyAtTheMixedTemperature, WarnsOnlyWhenNothingIsMixed) {
   sizing::SizingInputs inputs = Inputs();
-  inputs.texts[static_cast<std::size_t>(sizing::Edit::TemprHigh)] = GetParam().supplyText;
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::TemprHigh)] = GetParam().supplyText;
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   ASSERT_EQ(outcome.stop, sizing::Stop::None);
   EXPECT_EQ(outcome.warnings,
@@ -296,9 +296,9 @@ TEST(SupplyAtTheMixedTemperature, TheTextOneUlpAbove95IsTheNextExtendedValue) {
 // the 17th digit, which a nozzle of 19 integer digits shows.
 TEST(SizeElevatorPrecision, TheNozzleOfASubnormalHeadHasItsNineteenDigits) {
   sizing::SizingInputs inputs = Inputs();
-  inputs.texts[static_cast<std::size_t>(sizing::Edit::InPressure)] = "4e-4932";
-  inputs.texts[static_cast<std::size_t>(sizing::Edit::OutPressure)] = "3,5e-4932";
-  inputs.texts[static_cast<std::size_t>(sizing::Edit::HeatLoad)] = "10";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::InPressure)] = "4e-4932";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::OutPressure)] = "3,5e-4932";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::HeatLoad)] = "10";
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   ASSERT_EQ(outcome.stop, sizing::Stop::None);
   EXPECT_TRUE(outcome.lines[4].starts_with("Диаметр сопла (воронки) = 9523566095217409753"))

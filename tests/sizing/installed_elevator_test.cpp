@@ -23,7 +23,7 @@ using namespace sizing::literals;
 using sizing::CheckField;
 using sizing::CheckInputs;
 using sizing::CheckOutcome;
-using sizing::Edit;
+using sizing::InputName;
 using sizing::Number;
 using sizing::SizingInputs;
 using sizing::SizingOutcome;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 //           Q = 0,500842 Gcal/h.
 struct InstalledRow {
   std::string_view name;
-  std::vector<std::pair<Edit, std::string_view>> texts;
+  std::vector<std::pair<InputName, std::string_view>> texts;
   std::vector<std::pair<UnitList, Unit>> units;
   std::string_view size;
   Number throat;
@@ -157,11 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
             std::nullopt},
         InstalledRow{
             "Second",
-            {{Edit::InPressure, "6"},
-             {Edit::OutPressure, "4"},
-             {Edit::TemprHigh, "130"},
-             {Edit::HeatLoad, "1"},
-             {Edit::PressureDrop, "1,5"}},
+            {{InputName::InPressure, "6"},
+             {InputName::OutPressure, "4"},
+             {InputName::TemprHigh, "130"},
+             {InputName::HeatLoad, "1"},
+             {InputName::PressureDrop, "1,5"}},
             {{UnitList::InPressure, Unit::KgfPerSquareCentimetre},
              {UnitList::OutPressure, Unit::KgfPerSquareCentimetre}},
             "ЭН-05",
@@ -178,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
             std::nullopt},
         InstalledRow{
             "Third",
-            {{Edit::InPressure, "0,4"},
-             {Edit::OutPressure, "0,38"},
-             {Edit::TemprHigh, "150"},
-             {Edit::HeatLoad, "0,5"}},
+            {{InputName::InPressure, "0,4"},
+             {InputName::OutPressure, "0,38"},
+             {InputName::TemprHigh, "150"},
+             {InputName::HeatLoad, "0,5"}},
             {{UnitList::InPressure, Unit::Megapascal}, {UnitList::OutPressure, Unit::Megapascal}},
             "ЭН-04",
             35,
@@ -202,7 +202,7 @@ TEST(InstalledElevator, IsNoneWhenNoSizeWasChosen) {
   SizingInputs inputs = first_example::Inputs();
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
   const SizingOutcome outcome = sizing::SizeElevator(inputs);
-  ASSERT_EQ(outcome.sizeIndex, 0);
+  ASSERT_EQ(outcome.fittingSizes, 0);
   EXPECT_FALSE(outcome.installed);
 }
 
@@ -224,8 +224,8 @@ TEST_P(DesignTemperature, SetsTheScheduleRuleAndTheMixing) {
   const DesignTemperatureRow& row = GetParam();
   SizingInputs inputs = first_example::Inputs();
   inputs.mixedTemperature = row.designTemperature;
-  inputs.texts[static_cast<std::size_t>(Edit::TemprHigh)] = row.supply;
-  inputs.texts[static_cast<std::size_t>(Edit::TemprLow)] = row.returnTemperature;
+  inputs.texts[static_cast<std::size_t>(InputName::TemprHigh)] = row.supply;
+  inputs.texts[static_cast<std::size_t>(InputName::TemprLow)] = row.returnTemperature;
   const SizingOutcome outcome = sizing::SizeElevator(inputs);
   if (!row.mixingLine) {
     EXPECT_EQ(outcome.stop, Stop::Refusal);

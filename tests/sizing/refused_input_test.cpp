@@ -15,7 +15,7 @@
 // that is no number, the decimal separator the user's settings expect.
 namespace {
 
-using sizing::Edit;
+using sizing::InputName;
 using sizing::RefusedInput;
 using sizing::Separators;
 using sizing::SizingInputs;
@@ -29,7 +29,7 @@ using first_example::Inputs;
 
 struct RefusedRow {
   std::string_view name;
-  std::vector<std::pair<Edit, std::string_view>> texts;
+  std::vector<std::pair<InputName, std::string_view>> texts;
   std::vector<std::pair<UnitList, sizing::Unit>> units;
   Stop stop;
   RefusedInput refused;
@@ -53,62 +53,70 @@ TEST_P(RefusalNamesItsInput, NamingTheInputAtFault) {
 // Each row also breaks what is checked after its own fault, so the input named is the first one.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalNamesItsInput,
-    testing::Values(
-        RefusedRow{"Complete", {}, {}, Stop::None, std::monostate{}},
-        RefusedRow{"ResistanceUnit",
-                   {{Edit::InPressure, "x"}},
-                   {{UnitList::PressureDrop, kNoUnit}, {UnitList::InPressure, kNoUnit}},
-                   Stop::Refusal,
-                   UnitList::PressureDrop},
-        RefusedRow{"InletUnitBeforeOutletUnit",
-                   {},
-                   {{UnitList::InPressure, kNoUnit}, {UnitList::OutPressure, kNoUnit}},
-                   Stop::Refusal,
-                   UnitList::InPressure},
-        RefusedRow{"OutletUnit",
-                   {},
-                   {{UnitList::OutPressure, sizing::Unit::Megawatt}, {UnitList::HeatLoad, kNoUnit}},
-                   Stop::Refusal,
-                   UnitList::OutPressure},
-        RefusedRow{"HeatLoadUnit",
-                   {},
-                   {{UnitList::HeatLoad, sizing::Unit::MetreOfWater}},
-                   Stop::Refusal,
-                   UnitList::HeatLoad},
-        RefusedRow{"FirstTextInParsingOrder",
-                   {{Edit::InPressure, "x"}, {Edit::TemprLow, "3.8"}, {Edit::TemprHigh, "90"}},
-                   {},
-                   Stop::Refusal,
-                   Edit::TemprLow},
-        RefusedRow{"ResistanceTextParsedFirst",
-                   {{Edit::PressureDrop, ""}, {Edit::HeatLoad, "x"}},
-                   {},
-                   Stop::Refusal,
-                   Edit::PressureDrop},
-        RefusedRow{"InletTextParsedLast",
-                   {{Edit::InPressure, "Inf"}},
-                   {},
-                   Stop::Refusal,
-                   Edit::InPressure},
-        RefusedRow{"ScheduleAtTheSupplyEvenForTheReturn",
-                   {{Edit::TemprLow, "95"}, {Edit::HeatLoad, "-1"}},
-                   {},
-                   Stop::Refusal,
-                   Edit::TemprHigh},
-        RefusedRow{"HeatLoad",
-                   {{Edit::HeatLoad, "-0,01"}, {Edit::PressureDrop, "0"}},
-                   {},
-                   Stop::Refusal,
-                   Edit::HeatLoad},
-        RefusedRow{
-            "Resistance", {{Edit::PressureDrop, "0"}}, {}, Stop::Refusal, Edit::PressureDrop},
-        RefusedRow{"PressureAtTheOutlet",
-                   {{Edit::InPressure, "3,8"}},
-                   {},
-                   Stop::Refusal,
-                   Edit::OutPressure},
-        RefusedRow{
-            "FaultIsNoRefusal", {{Edit::HeatLoad, "1e4930"}}, {}, Stop::Fault, std::monostate{}}),
+    testing::Values(RefusedRow{"Complete", {}, {}, Stop::None, std::monostate{}},
+                    RefusedRow{"ResistanceUnit",
+                               {{InputName::InPressure, "x"}},
+                               {{UnitList::PressureDrop, kNoUnit}, {UnitList::InPressure, kNoUnit}},
+                               Stop::Refusal,
+                               UnitList::PressureDrop},
+                    RefusedRow{"InletUnitBeforeOutletUnit",
+                               {},
+                               {{UnitList::InPressure, kNoUnit}, {UnitList::OutPressure, kNoUnit}},
+                               Stop::Refusal,
+                               UnitList::InPressure},
+                    RefusedRow{"OutletUnit",
+                               {},
+                               {{UnitList::OutPressure, sizing::Unit::Megawatt},
+                                {UnitList::HeatLoad, kNoUnit}},
+                               Stop::Refusal,
+                               UnitList::OutPressure},
+                    RefusedRow{"HeatLoadUnit",
+                               {},
+                               {{UnitList::HeatLoad, sizing::Unit::MetreOfWater}},
+                               Stop::Refusal,
+                               UnitList::HeatLoad},
+                    RefusedRow{"FirstTextInParsingOrder",
+                               {{InputName::InPressure, "x"},
+                                {InputName::TemprLow, "3.8"},
+                                {InputName::TemprHigh, "90"}},
+                               {},
+                               Stop::Refusal,
+                               InputName::TemprLow},
+                    RefusedRow{"ResistanceTextParsedFirst",
+                               {{InputName::PressureDrop, ""}, {InputName::HeatLoad, "x"}},
+                               {},
+                               Stop::Refusal,
+                               InputName::PressureDrop},
+                    RefusedRow{"InletTextParsedLast",
+                               {{InputName::InPressure, "Inf"}},
+                               {},
+                               Stop::Refusal,
+                               InputName::InPressure},
+                    RefusedRow{"ScheduleAtTheSupplyEvenForTheReturn",
+                               {{InputName::TemprLow, "95"}, {InputName::HeatLoad, "-1"}},
+                               {},
+                               Stop::Refusal,
+                               InputName::TemprHigh},
+                    RefusedRow{"HeatLoad",
+                               {{InputName::HeatLoad, "-0,01"}, {InputName::PressureDrop, "0"}},
+                               {},
+                               Stop::Refusal,
+                               InputName::HeatLoad},
+                    RefusedRow{"Resistance",
+                               {{InputName::PressureDrop, "0"}},
+                               {},
+                               Stop::Refusal,
+                               InputName::PressureDrop},
+                    RefusedRow{"PressureAtTheOutlet",
+                               {{InputName::InPressure, "3,8"}},
+                               {},
+                               Stop::Refusal,
+                               InputName::OutPressure},
+                    RefusedRow{"FaultIsNoRefusal",
+                               {{InputName::HeatLoad, "1e4930"}},
+                               {},
+                               Stop::Fault,
+                               std::monostate{}}),
     RowName{});
 
 struct SeparatorRow {
@@ -127,7 +135,7 @@ TEST_P(NotANumberRefusal, NamesTheUsersDecimalSeparator) {
   SizingInputs inputs = Inputs();
   inputs.separators = row.separators;
   inputs.texts.fill("1");  // a number under any separators, so only the row's text is at fault
-  inputs.texts[static_cast<std::size_t>(Edit::HeatLoad)] = row.typed;
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = row.typed;
 
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   EXPECT_EQ(outcome.stop, Stop::Refusal);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using sizing::Edit;
+using sizing::InputName;
 using sizing::Separators;
 using sizing::SizingState;
 using sizing::UnitList;
@@ -37,7 +37,7 @@ class FakeHost final : public sizing::SizingHost {
 
 // What a row changes in the default inputs.
 struct Inputs {
-  std::vector<std::pair<Edit, std::string_view>> texts = {};
+  std::vector<std::pair<InputName, std::string_view>> texts = {};
   std::vector<std::pair<UnitList, sizing::Unit>> units = {};
   Separators separators = kCommaSpace;
 };
@@ -105,7 +105,7 @@ class RunSizingOrder : public RunSizingAfterCompleteRun, public testing::Test {
 };
 
 TEST_F(RunSizingOrder, ClearsThenShowsTheLinesBeforeTheRefusalBox) {
-  EXPECT_EQ(EventsOfRun({{{Edit::OutPressure, "4"}}}),
+  EXPECT_EQ(EventsOfRun({{{InputName::OutPressure, "4"}}}),
             (std::vector<std::string>{
                 "clear",
                 "line Расход сетевой воды на отопление = 1,78 т/час",
@@ -116,7 +116,7 @@ TEST_F(RunSizingOrder, ClearsThenShowsTheLinesBeforeTheRefusalBox) {
 }
 
 TEST_F(RunSizingOrder, RaisesAFaultAfterTheLinesComputedBeforeIt) {
-  EXPECT_EQ(EventsOfRun({{{Edit::TemprHigh, "1e4932"}, {Edit::TemprLow, "94,9999"}}}),
+  EXPECT_EQ(EventsOfRun({{{InputName::TemprHigh, "1e4932"}, {InputName::TemprLow, "94,9999"}}}),
             (std::vector<std::string>{
                 "clear",
                 "line Расход сетевой воды на отопление = 0,00 т/час",
@@ -133,19 +133,19 @@ TEST_F(RunSizingOrder, ARefusalOfTheUnitsClearsTheEarlierLines) {
 TEST_F(RunSizingOrder, ReturnsTheOutcomeOfACompleteRun) {
   const sizing::SizingOutcome outcome = sizing::RunSizing(host, state);
   EXPECT_EQ(host.lines, outcome.lines);
-  EXPECT_EQ(state.SizeIndex, outcome.sizeIndex);
+  EXPECT_EQ(state.SizeIndex, outcome.fittingSizes);
   EXPECT_EQ(state.ThroatDiameter, outcome.figures.ThroatDiameter);
 }
 
 class RunSizingState : public RunSizingAfterCompleteRun, public testing::Test {};
 
 TEST_F(RunSizingState, ConversionRefusalStoresOnlyTheTextsBeforeTheFaultyOne) {
-  RunWith({{{Edit::PressureDrop, "2"},
-            {Edit::HeatLoad, "0,5"},
-            {Edit::TemprHigh, "130"},
-            {Edit::TemprLow, "x"},
-            {Edit::OutPressure, "9"},
-            {Edit::InPressure, "10"}},
+  RunWith({{{InputName::PressureDrop, "2"},
+            {InputName::HeatLoad, "0,5"},
+            {InputName::TemprHigh, "130"},
+            {InputName::TemprLow, "x"},
+            {InputName::OutPressure, "9"},
+            {InputName::InPressure, "10"}},
            {{UnitList::HeatLoad, kMegawatt}}});
   ASSERT_EQ(host.errors, std::vector<std::string>{std::string(message::kNotANumber)});
   EXPECT_EQ(state.PressureDrop, 2);
@@ -158,7 +158,8 @@ TEST_F(RunSizingState, ConversionRefusalStoresOnlyTheTextsBeforeTheFaultyOne) {
 }
 
 TEST_F(RunSizingState, TemperatureRefusalKeepsTheComputedFigures) {
-  RunWith({{{Edit::TemprLow, "95"}, {Edit::InPressure, "5"}, {Edit::OutPressure, "2"}}});
+  RunWith(
+      {{{InputName::TemprLow, "95"}, {InputName::InPressure, "5"}, {InputName::OutPressure, "2"}}});
   ASSERT_EQ(host.errors, std::vector<std::string>{std::string(message::kTemperature)});
   EXPECT_EQ(state.InPressure, 5) << "parsed, not yet converted";
   EXPECT_EQ(state.OutPressure, 2) << "parsed, not yet converted";
@@ -170,7 +171,7 @@ TEST_F(RunSizingState, TemperatureRefusalKeepsTheComputedFigures) {
 }
 
 TEST_F(RunSizingState, PressureRefusalKeepsTheDiameters) {
-  RunWith({{{Edit::HeatLoad, "0,5"}, {Edit::OutPressure, "4"}}});
+  RunWith({{{InputName::HeatLoad, "0,5"}, {InputName::OutPressure, "4"}}});
   ASSERT_EQ(host.errors, std::vector<std::string>{std::string(message::kPressure)});
   EXPECT_NE(state.WaterFlow, previous.WaterFlow);
   EXPECT_EQ(state.ThroatDiameter, previous.ThroatDiameter);

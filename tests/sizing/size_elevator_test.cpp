@@ -15,7 +15,7 @@
 
 namespace {
 
-using sizing::Edit;
+using sizing::InputName;
 using sizing::Number;
 using sizing::Separators;
 using sizing::SizingOutcome;
@@ -30,7 +30,7 @@ using namespace sizing_test;  // units and expected texts
 // What a row changes in the window's default inputs (4; 3,8; 115/70; 0,08; 1 with the units of
 // the first worked example).
 struct Inputs {
-  std::vector<std::pair<Edit, std::string_view>> texts = {};
+  std::vector<std::pair<InputName, std::string_view>> texts = {};
   std::vector<std::pair<UnitList, sizing::Unit>> units = {};
   Separators separators = kCommaSpace;
 };
@@ -53,7 +53,7 @@ struct WorkedExample {
   std::string_view name;
   Inputs inputs;
   std::vector<std::string_view> lines;
-  int sizeIndex;
+  int fittingSizes;
 };
 
 class SizeElevatorSizes : public testing::TestWithParam<WorkedExample> {};
@@ -64,7 +64,7 @@ TEST_P(SizeElevatorSizes, WritesTheNineResultLines) {
   EXPECT_EQ(outcome.stop, Stop::None);
   EXPECT_EQ(outcome.stopMessage, "");
   EXPECT_EQ(outcome.lines, Lines(row.lines));
-  EXPECT_EQ(outcome.sizeIndex, row.sizeIndex);
+  EXPECT_EQ(outcome.fittingSizes, row.fittingSizes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
             0},
         WorkedExample{
             "MegapascalPressures",
-            {{{Edit::InPressure, "0,4"},
-              {Edit::OutPressure, "0,38"},
-              {Edit::TemprHigh, "150"},
-              {Edit::HeatLoad, "0,5"}},
+            {{{InputName::InPressure, "0,4"},
+              {InputName::OutPressure, "0,38"},
+              {InputName::TemprHigh, "150"},
+              {InputName::HeatLoad, "0,5"}},
              {{UnitList::InPressure, kMegapascal}, {UnitList::OutPressure, kMegapascal}}},
             {"Расход сетевой воды на отопление = 6,25 т/час",
              "Расчетный коэффициент смешения = 2,20", "Располагаемый перепад на вводе = 2,04 м",
@@ -98,11 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
             5},
         WorkedExample{
             "KgfPerCm2Pressures",
-            {{{Edit::InPressure, "6"},
-              {Edit::OutPressure, "4"},
-              {Edit::TemprHigh, "130"},
-              {Edit::HeatLoad, "1"},
-              {Edit::PressureDrop, "1,5"}},
+            {{{InputName::InPressure, "6"},
+              {InputName::OutPressure, "4"},
+              {InputName::TemprHigh, "130"},
+              {InputName::HeatLoad, "1"},
+              {InputName::PressureDrop, "1,5"}},
              {{UnitList::InPressure, kKgfPerCm2}, {UnitList::OutPressure, kKgfPerCm2}}},
             {"Расход сетевой воды на отопление = 16,67 т/час",
              "Расчетный коэффициент смешения = 1,40", "Располагаемый перепад на вводе = 20,00 м",
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
             6},
         WorkedExample{
             "DefaultInputsUnderPointLocale",
-            {{{Edit::OutPressure, "3.8"}, {Edit::HeatLoad, "0.08"}}, {}, kPointComma},
+            {{{InputName::OutPressure, "3.8"}, {InputName::HeatLoad, "0.08"}}, {}, kPointComma},
             {"Расход сетевой воды на отопление = 1.78 т/час",
              "Расчетный коэффициент смешения = 0.80", "Располагаемый перепад на вводе = 2.04 м",
              "Диаметр горловины (камеры смешения) = 15.21 мм", "Диаметр сопла (воронки) = 10.71 мм",
@@ -127,7 +127,7 @@ struct Boundary {
   Inputs inputs;
   std::optional<Number> exactThroat;  // a precondition the inputs were chosen for
   std::vector<std::pair<std::size_t, std::string_view>> shownLines;
-  int sizeIndex;
+  int fittingSizes;
 };
 
 class SizeElevatorChooses : public testing::TestWithParam<Boundary> {};
@@ -144,7 +144,7 @@ TEST_P(SizeElevatorChooses, TheLargestSizeNotAboveTheThroat) {
   for (const auto& [index, line] : row.shownLines) {
     EXPECT_EQ(outcome.lines[index], line) << "line " << index;
   }
-  EXPECT_EQ(outcome.sizeIndex, row.sizeIndex);
+  EXPECT_EQ(outcome.fittingSizes, row.fittingSizes);
 }
 
 constexpr std::size_t kFlowLine = 0;
@@ -159,9 +159,10 @@ constexpr std::string_view kNoSizeFits =
 // With a supply of 95 and a resistance of 1 the throat is 8.5 times the root of the flow alone; the
 // loads were searched for throats that come out exactly on a catalogue value.
 Inputs ThroatFromFlow(std::string_view returnTemperature, std::string_view heatLoad) {
-  return {
-      {{Edit::TemprHigh, "95"}, {Edit::TemprLow, returnTemperature}, {Edit::HeatLoad, heatLoad}},
-      {}};
+  return {{{InputName::TemprHigh, "95"},
+           {InputName::TemprLow, returnTemperature},
+           {InputName::HeatLoad, heatLoad}},
+          {}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,23 +196,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kVerdictLine, "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06"}},
                  7},
         Boundary{"ThroatFarAbove59",
-                 {{{Edit::HeatLoad, "1000"}}, {}},
+                 {{{InputName::HeatLoad, "1000"}}, {}},
                  std::nullopt,
                  {{kVerdictLine, "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06"}},
                  7},
         Boundary{"SupplyExactly95",
-                 {{{Edit::TemprHigh, "95"}}, {}},
+                 {{{InputName::TemprHigh, "95"}}, {}},
                  std::nullopt,
                  {{kMixingLine, "Расчетный коэффициент смешения = 0,00"}},
                  1},
         Boundary{"ReturnExactly0",
-                 {{{Edit::TemprLow, "0"}}, {}},
+                 {{{InputName::TemprLow, "0"}}, {}},
                  std::nullopt,
                  {{kFlowLine, "Расход сетевой воды на отопление = 0,70 т/час"},
                   {kMixingLine, "Расчетный коэффициент смешения = 0,21"}},
                  0},
         Boundary{"HeatLoadZero",
-                 {{{Edit::HeatLoad, "0"}}, {}},
+                 {{{InputName::HeatLoad, "0"}}, {}},
                  std::nullopt,
                  {{kFlowLine, "Расход сетевой воды на отопление = 0,00 т/час"},
                   {kThroatLine, "Диаметр горловины (камеры смешения) = 0,00 мм"},
@@ -219,13 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {kVerdictLine, kNoSizeFits}},
                  0},
         Boundary{"HeatLoadNegativeZeroShownWithoutSign",
-                 {{{Edit::HeatLoad, "-0"}}, {}},
+                 {{{InputName::HeatLoad, "-0"}}, {}},
                  std::nullopt,
                  {{kFlowLine, "Расход сетевой воды на отопление = 0,00 т/час"},
                   {kThroatLine, "Диаметр горловины (камеры смешения) = 0,00 мм"}},
                  0},
         Boundary{"NegativePressuresInOrder",
-                 {{{Edit::InPressure, "-1"}, {Edit::OutPressure, "-2"}}, {}},
+                 {{{InputName::InPressure, "-1"}, {InputName::OutPressure, "-2"}}, {}},
                  std::nullopt,
                  {{kHeadLine, "Располагаемый перепад на вводе = 10,20 м"}},
                  1}),
@@ -246,7 +247,7 @@ TEST_P(SizeElevatorRefuses, WithTheFirstFailingCheckOnly) {
   EXPECT_EQ(outcome.stop, Stop::Refusal);
   EXPECT_EQ(outcome.stopMessage, row.message);
   EXPECT_EQ(outcome.lines, Lines(row.lines));
-  EXPECT_EQ(outcome.sizeIndex, -1);
+  EXPECT_EQ(outcome.fittingSizes, -1);
 }
 
 // Each row also breaks what is checked after its own fault, to show the order of the checks. A
@@ -254,7 +255,7 @@ TEST_P(SizeElevatorRefuses, WithTheFirstFailingCheckOnly) {
 INSTANTIATE_TEST_SUITE_P(
     UnitChecks, SizeElevatorRefuses,
     testing::Values(Refusal{"ResistanceUnitFirst",
-                            {{{Edit::InPressure, "x"}},
+                            {{{InputName::InPressure, "x"}},
                              {{UnitList::PressureDrop, kNoUnit},
                               {UnitList::InPressure, kNoUnit},
                               {UnitList::HeatLoad, kNoUnit}}},
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                             message::kResistanceUnit,
                             {}},
                     Refusal{"InletPressureUnitBeforeLoadUnit",
-                            {{{Edit::InPressure, "x"}},
+                            {{{InputName::InPressure, "x"}},
                              {{UnitList::InPressure, kNoUnit}, {UnitList::HeatLoad, kNoUnit}}},
                             message::kPressureUnit,
                             {}},
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                             message::kPressureUnit,
                             {}},
                     Refusal{"LoadUnitBeforeParsing",
-                            {{{Edit::PressureDrop, "x"}}, {{UnitList::HeatLoad, kNoUnit}}},
+                            {{{InputName::PressureDrop, "x"}}, {{UnitList::HeatLoad, kNoUnit}}},
                             message::kHeatLoadUnit,
                             {}},
                     Refusal{"LoadInKilopascals",
@@ -298,23 +299,28 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Conversion, SizeElevatorRefuses,
     testing::Values(
-        Refusal{"ResistanceWithPoint", {{{Edit::PressureDrop, "1.5"}}}, message::kNotANumber, {}},
         Refusal{
-            "HeatLoadWithTrailingBlank", {{{Edit::HeatLoad, "0,08 "}}}, message::kNotANumber, {}},
-        Refusal{"SupplyEmpty", {{{Edit::TemprHigh, ""}}}, message::kNotANumber, {}},
-        Refusal{"ReturnSeparatorAlone", {{{Edit::TemprLow, ","}}}, message::kNotANumber, {}},
-        Refusal{"OutletGrouped", {{{Edit::OutPressure, "1 000"}}}, message::kNotANumber, {}},
-        Refusal{
-            "InletExponentWithoutDigits", {{{Edit::InPressure, "1e"}}}, message::kNotANumber, {}},
-        Refusal{"HeatLoadInfinite", {{{Edit::HeatLoad, "Inf"}}}, message::kNotANumber, {}},
-        Refusal{"ResistanceNegativeInfinite",
-                {{{Edit::PressureDrop, "-inf"}}},
+            "ResistanceWithPoint", {{{InputName::PressureDrop, "1.5"}}}, message::kNotANumber, {}},
+        Refusal{"HeatLoadWithTrailingBlank",
+                {{{InputName::HeatLoad, "0,08 "}}},
                 message::kNotANumber,
                 {}},
-        Refusal{"SupplyNotANumber", {{{Edit::TemprHigh, "nan"}}}, message::kNotANumber, {}},
-        Refusal{"InletTooLarge", {{{Edit::InPressure, "1e5000"}}}, message::kNotANumber, {}},
+        Refusal{"SupplyEmpty", {{{InputName::TemprHigh, ""}}}, message::kNotANumber, {}},
+        Refusal{"ReturnSeparatorAlone", {{{InputName::TemprLow, ","}}}, message::kNotANumber, {}},
+        Refusal{"OutletGrouped", {{{InputName::OutPressure, "1 000"}}}, message::kNotANumber, {}},
+        Refusal{"InletExponentWithoutDigits",
+                {{{InputName::InPressure, "1e"}}},
+                message::kNotANumber,
+                {}},
+        Refusal{"HeatLoadInfinite", {{{InputName::HeatLoad, "Inf"}}}, message::kNotANumber, {}},
+        Refusal{"ResistanceNegativeInfinite",
+                {{{InputName::PressureDrop, "-inf"}}},
+                message::kNotANumber,
+                {}},
+        Refusal{"SupplyNotANumber", {{{InputName::TemprHigh, "nan"}}}, message::kNotANumber, {}},
+        Refusal{"InletTooLarge", {{{InputName::InPressure, "1e5000"}}}, message::kNotANumber, {}},
         Refusal{"LastTextBeforeTemperatureCheck",
-                {{{Edit::TemprHigh, "50"}, {Edit::InPressure, "x"}}},
+                {{{InputName::TemprHigh, "50"}, {InputName::InPressure, "x"}}},
                 message::kNotANumber,
                 {}},
         Refusal{"DefaultTextsUnderPointLocale",
@@ -326,29 +332,33 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     InputChecks, SizeElevatorRefuses,
     testing::Values(
-        Refusal{"SupplyBelow95", {{{Edit::TemprHigh, "94,99"}}}, message::kTemperature, {}},
+        Refusal{"SupplyBelow95", {{{InputName::TemprHigh, "94,99"}}}, message::kTemperature, {}},
         Refusal{"ReturnAboveSupply",
-                {{{Edit::TemprHigh, "100"}, {Edit::TemprLow, "101"}}},
+                {{{InputName::TemprHigh, "100"}, {InputName::TemprLow, "101"}}},
                 message::kTemperature,
                 {}},
-        Refusal{"ReturnExactly95", {{{Edit::TemprLow, "95"}}}, message::kTemperature, {}},
-        Refusal{"ReturnBelow0", {{{Edit::TemprLow, "-0,01"}}}, message::kTemperature, {}},
+        Refusal{"ReturnExactly95", {{{InputName::TemprLow, "95"}}}, message::kTemperature, {}},
+        Refusal{"ReturnBelow0", {{{InputName::TemprLow, "-0,01"}}}, message::kTemperature, {}},
         Refusal{"TemperatureBeforeLoad",
-                {{{Edit::TemprHigh, "90"}, {Edit::HeatLoad, "-1"}}},
+                {{{InputName::TemprHigh, "90"}, {InputName::HeatLoad, "-1"}}},
                 message::kTemperature,
                 {}},
         Refusal{"NegativeLoadBeforeResistance",
-                {{{Edit::HeatLoad, "-0,01"}, {Edit::PressureDrop, "0"}}},
+                {{{InputName::HeatLoad, "-0,01"}, {InputName::PressureDrop, "0"}}},
                 message::kHeatLoad,
                 {}},
         Refusal{"ZeroResistanceBeforePressures",
-                {{{Edit::PressureDrop, "0"}, {Edit::OutPressure, "5"}}},
+                {{{InputName::PressureDrop, "0"}, {InputName::OutPressure, "5"}}},
                 message::kResistance,
                 {}},
-        Refusal{"NegativeResistance", {{{Edit::PressureDrop, "-1"}}}, message::kResistance, {}},
-        Refusal{"NegativeZeroResistance", {{{Edit::PressureDrop, "-0"}}}, message::kResistance, {}},
+        Refusal{
+            "NegativeResistance", {{{InputName::PressureDrop, "-1"}}}, message::kResistance, {}},
+        Refusal{"NegativeZeroResistance",
+                {{{InputName::PressureDrop, "-0"}}},
+                message::kResistance,
+                {}},
         Refusal{"ResistanceTooSmallIsZero",
-                {{{Edit::PressureDrop, "1e-5000"}}},
+                {{{InputName::PressureDrop, "1e-5000"}}},
                 message::kResistance,
                 {}}),
     RowName{});
@@ -358,17 +368,17 @@ constexpr std::string_view kDefaultMixingLine = "Расчетный коэффи
 
 INSTANTIATE_TEST_SUITE_P(PressureCheck, SizeElevatorRefuses,
                          testing::Values(Refusal{"EqualPressures",
-                                                 {{{Edit::OutPressure, "4"}}},
+                                                 {{{InputName::OutPressure, "4"}}},
                                                  message::kPressure,
                                                  {kDefaultFlowLine, kDefaultMixingLine,
                                                   "Располагаемый перепад на вводе = 0,00 м"}},
                                          Refusal{"OutletAboveInlet",
-                                                 {{{Edit::OutPressure, "5"}}},
+                                                 {{{InputName::OutPressure, "5"}}},
                                                  message::kPressure,
                                                  {kDefaultFlowLine, kDefaultMixingLine,
                                                   "Располагаемый перепад на вводе = -10,20 м"}},
                                          Refusal{"OutletAHairAboveInletShownWithoutSign",
-                                                 {{{Edit::OutPressure, "4,0000000000000001"}}},
+                                                 {{{InputName::OutPressure, "4,0000000000000001"}}},
                                                  message::kPressure,
                                                  {kDefaultFlowLine, kDefaultMixingLine,
                                                   "Располагаемый перепад на вводе = 0,00 м"}}),
@@ -388,27 +398,30 @@ TEST_P(SizeElevatorOverflows, StopsWithTheFaultAndKeepsTheLinesBeforeIt) {
   EXPECT_EQ(outcome.stop, Stop::Fault);
   EXPECT_EQ(outcome.stopMessage, "Floating point overflow");
   EXPECT_EQ(outcome.lines.size(), row.linesKept);
-  EXPECT_EQ(outcome.sizeIndex, -1);
+  EXPECT_EQ(outcome.fittingSizes, -1);
 }
 
 // Each input is finite; the figure named overflows first.
 INSTANTIATE_TEST_SUITE_P(
     Figures, SizeElevatorOverflows,
     testing::Values(
-        Overflow{"WaterFlow", {{{Edit::HeatLoad, "1e4930"}}}, 0},
-        Overflow{
-            "MixingCoefficient", {{{Edit::TemprHigh, "1e4932"}, {Edit::TemprLow, "94,9999"}}}, 1},
+        Overflow{"WaterFlow", {{{InputName::HeatLoad, "1e4930"}}}, 0},
+        Overflow{"MixingCoefficient",
+                 {{{InputName::TemprHigh, "1e4932"}, {InputName::TemprLow, "94,9999"}}},
+                 1},
         Overflow{"InletPressure",
-                 {{{Edit::InPressure, "1e4931"}}, {{UnitList::InPressure, kMegapascal}}},
+                 {{{InputName::InPressure, "1e4931"}}, {{UnitList::InPressure, kMegapascal}}},
                  2},
-        Overflow{
-            "AvailableHead", {{{Edit::InPressure, "1e4931"}, {Edit::OutPressure, "-1e4931"}}}, 2},
-        Overflow{
-            "ThroatDiameter", {{{Edit::HeatLoad, "1e3000"}, {Edit::PressureDrop, "1e-4000"}}}, 3},
+        Overflow{"AvailableHead",
+                 {{{InputName::InPressure, "1e4931"}, {InputName::OutPressure, "-1e4931"}}},
+                 2},
+        Overflow{"ThroatDiameter",
+                 {{{InputName::HeatLoad, "1e3000"}, {InputName::PressureDrop, "1e-4000"}}},
+                 3},
         Overflow{"NozzleDiameter",
-                 {{{Edit::HeatLoad, "4,5e2497"},
-                   {Edit::InPressure, "1e-4940"},
-                   {Edit::OutPressure, "0"}}},
+                 {{{InputName::HeatLoad, "4,5e2497"},
+                   {InputName::InPressure, "1e-4940"},
+                   {InputName::OutPressure, "0"}}},
                  4}),
     RowName{});
 
@@ -426,11 +439,11 @@ class SizeElevatorConverts : public testing::TestWithParam<Conversion> {};
 
 TEST_P(SizeElevatorConverts, WithTheFactorOfEachChosenUnit) {
   const Conversion& row = GetParam();
-  const SizingOutcome outcome =
-      SizeWith({{{Edit::InPressure, "3"}, {Edit::OutPressure, "2"}, {Edit::HeatLoad, "5"}},
-                {{UnitList::InPressure, row.inletUnit},
-                 {UnitList::OutPressure, row.outletUnit},
-                 {UnitList::HeatLoad, row.heatLoadUnit}}});
+  const SizingOutcome outcome = SizeWith(
+      {{{InputName::InPressure, "3"}, {InputName::OutPressure, "2"}, {InputName::HeatLoad, "5"}},
+       {{UnitList::InPressure, row.inletUnit},
+        {UnitList::OutPressure, row.outletUnit},
+        {UnitList::HeatLoad, row.heatLoadUnit}}});
   EXPECT_EQ(outcome.figures.InPressure, 3 * sizing_test::NearestExtended(row.inletFactor));
   EXPECT_EQ(outcome.figures.OutPressure, 2 * sizing_test::NearestExtended(row.outletFactor));
   EXPECT_EQ(outcome.figures.HeatLoad, 5 * sizing_test::NearestExtended(row.heatLoadFactor));

@@ -89,23 +89,23 @@ Unit Pick(Random& random, const std::vector<Unit>& units) {
 }
 
 sizing::SizingInputs RandomInputs(Random& random) {
-  using sizing::Edit;
+  using sizing::InputName;
   sizing::SizingInputs inputs;
-  const auto set = [&inputs](Edit edit, std::string text) {
+  const auto set = [&inputs](InputName edit, std::string text) {
     inputs.texts[static_cast<std::size_t>(edit)] = std::move(text);
   };
-  set(Edit::InPressure, Figure(random, 0, 20));
-  set(Edit::OutPressure, Figure(random, 0, 20));
-  set(Edit::HeatLoad, Figure(random, 0, 5));
-  set(Edit::PressureDrop, Figure(random, 0, 3));
+  set(InputName::InPressure, Figure(random, 0, 20));
+  set(InputName::OutPressure, Figure(random, 0, 20));
+  set(InputName::HeatLoad, Figure(random, 0, 5));
+  set(InputName::PressureDrop, Figure(random, 0, 3));
   if (random.OneIn(4)) {
     // Decimal ties of the mixing coefficient, such as (107,53 − 95)/(95 − 93) = 6,265.
     const std::string degrees = std::to_string(random.Between(95, 150));
-    set(Edit::TemprHigh, degrees + "," + random.Digits(2));
-    set(Edit::TemprLow, std::to_string(random.Between(85, 94)));
+    set(InputName::TemprHigh, degrees + "," + random.Digits(2));
+    set(InputName::TemprLow, std::to_string(random.Between(85, 94)));
   } else {
-    set(Edit::TemprHigh, Figure(random, 90, 160));
-    set(Edit::TemprLow, Figure(random, 0, 96));
+    set(InputName::TemprHigh, Figure(random, 90, 160));
+    set(InputName::TemprLow, Figure(random, 0, 96));
   }
   // Mostly units of the input's own quantity; now and then none, or one of another quantity.
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
@@ -115,7 +115,7 @@ sizing::SizingInputs RandomInputs(Random& random) {
 }
 
 void Print(std::size_t index, const sizing::SizingOutcome& outcome) {
-  std::string line = std::to_string(index) + " size " + std::to_string(outcome.sizeIndex) +
+  std::string line = std::to_string(index) + " size " + std::to_string(outcome.fittingSizes) +
                      " stop " + std::to_string(static_cast<int>(outcome.stop)) + " " +
                      outcome.stopMessage;
   for (const std::string& text : outcome.lines) line += " | " + text;

@@ -74,7 +74,7 @@ const stops = {none: 0, refusal: 1, fault: 2};
 const core = window.differentialCore || (window.differentialCore = await instantiateCore(await compileCore()));
 const out = cases.map(([texts, units, decimal, thousands]) => {
   const o = core.size({texts, units, decimal, thousands});
-  return [stops[o.stop], o.message, String(o.sizeIndex), o.lines.join('\\x1e'),
+  return [stops[o.stop], o.message, String(o.fittingSizes), o.lines.join('\\x1e'),
           o.requiredHead === null ? '-' : o.requiredHead, o.warnings.join('\\x1e')].join('\\x1f');
 });
 done(out);

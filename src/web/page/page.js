@@ -116,7 +116,7 @@ function showVerdict(view, outcome) {
   if (!view.heading) return;
   const heading = byId(view.heading);
   heading.dataset.title = heading.dataset.title || heading.textContent;
-  const failed = outcome.stop === 'none' && outcome.sizeIndex > 0 && outcome.warnings.length > 0;
+  const failed = outcome.stop === 'none' && outcome.fittingSizes > 0 && outcome.warnings.length > 0;
   heading.textContent = failed ? FAILED_DESIGN : heading.dataset.title;
   const verdict = byId(view.result).lastElementChild;
   if (failed && verdict) {

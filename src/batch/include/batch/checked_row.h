@@ -5,13 +5,13 @@
 
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
-#include "batch/sized_row.h"
+#include "batch/row_calculation.h"
 
 // The rows of --check: an installed elevator of a known size and nozzle, checked with the core.
 namespace batch {
 
 // The columns added after the input's own, in this order; a check row's cells take the first
-// places of a SizedRow's, the status first like a sizing's.
+// places of a RowResult's, the status first like a sizing's.
 enum class CheckColumn {
   Status,
   Head,
@@ -42,6 +42,6 @@ inline constexpr std::array<ResultColumnFormat, kCheckColumnCount> kCheckColumns
 // Checks one row of the table, its figures read as SizeRow reads them. The status of a complete
 // check is one of kCheckedStatuses, of a refusal the core's message with the column and text it is
 // about; a row that does not fit the header is not checked, and its status names its line.
-SizedRow CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal);
+RowResult CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal);
 
 }  // namespace batch

@@ -38,8 +38,8 @@ struct Columns {
   bool windows1251 = false;
 };
 
-// The sizing's, with its texts in the order of sizing::Edit.
-using InputColumns = Columns<sizing::kEditCount>;
+// The sizing's, with its texts in the order of sizing::InputName.
+using InputColumns = Columns<sizing::kInputCount>;
 
 // The check calculation's, with its texts in the order of sizing::CheckField.
 using CheckColumns = Columns<sizing::kCheckFieldCount>;

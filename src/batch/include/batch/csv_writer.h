@@ -24,7 +24,7 @@ class CsvWriter final : public RowWriter {
             Encoding encoding = Encoding::Utf8,
             std::span<const ResultColumnFormat> results = kResultColumns);
 
-  void Write(const Record& input, const SizedRow& result) override;
+  void Write(const Record& input, const RowResult& result) override;
   void Finish() override;
 
  private:

@@ -9,7 +9,7 @@ namespace batch {
 // Calculates rows on `workers` threads besides the caller's reading and one writing thread; one
 // worker or fewer gives the serial pipeline, with no thread at all, and so does a system that
 // refuses to start the writing thread and a first worker.
-std::unique_ptr<RowPipeline> Pipeline(const SizedRows& rows, RowWriter& writer, unsigned workers);
+std::unique_ptr<RowPipeline> Pipeline(const Table& rows, RowWriter& writer, unsigned workers);
 
 // As many workers as the machine has cores.
 unsigned WorkersForThisMachine();

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "batch/row_writer.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 
 namespace batch {
 
@@ -18,7 +18,7 @@ struct Tally {
 };
 
 // Writes a calculated row and counts it: the one place where rows leave a run.
-void WriteCounted(RowWriter& writer, const SizedRecord& row, Tally& tally);
+void WriteCounted(RowWriter& writer, const TableRow& row, Tally& tally);
 
 // Where the rows read go to be calculated and written, in input order and in flat memory: the
 // caller reads each row into RowToFill() and hands it over with Submit(). Only the caller reads
@@ -27,7 +27,7 @@ void WriteCounted(RowWriter& writer, const SizedRecord& row, Tally& tally);
 class RowPipeline {
  public:
   virtual ~RowPipeline() = default;
-  virtual SizedRecord& RowToFill() = 0;
+  virtual TableRow& RowToFill() = 0;
   // Throws the writer's OutputError once it has failed.
   virtual void Submit() = 0;
   // Calculates and writes what is left and waits until all is written. Throws the writer's
@@ -36,7 +36,7 @@ class RowPipeline {
 };
 
 // The memory a row's texts hold beyond the row itself, which short texts do not need.
-std::size_t BytesHeld(const SizedRecord& row);
+std::size_t BytesHeld(const TableRow& row);
 
 // Rows keep the memory of their texts for the next ones, up to this much: a row or batch of rows
 // that held more gives it back once written, since most rows are far smaller.
@@ -44,6 +44,6 @@ inline constexpr std::size_t kBytesKept = 128 * 1024;
 
 // Calculates and writes each row as it is submitted, on the caller's thread: for one core, where
 // the system starts no thread, and for the page's Web Workers.
-std::unique_ptr<RowPipeline> SerialPipeline(const SizedRows& rows, RowWriter& writer);
+std::unique_ptr<RowPipeline> SerialPipeline(const Table& rows, RowWriter& writer);
 
 }  // namespace batch

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/csv_reader.h"
-#include "batch/sized_row.h"
+#include "batch/row_calculation.h"
 
 namespace batch {
 
@@ -11,7 +11,7 @@ class RowWriter {
  public:
   virtual ~RowWriter() = default;
   // The input's fields, one per column of the header, then the result's cells. Throws OutputError.
-  virtual void Write(const Record& input, const SizedRow& result) = 0;
+  virtual void Write(const Record& input, const RowResult& result) = 0;
   // Completes the output. Throws OutputError when it cannot be written whole.
   virtual void Finish() = 0;
 };

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "batch/row_pipeline.h"
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 
 namespace batch {
 
@@ -27,7 +27,7 @@ inline constexpr std::size_t kMostBytesReadPerRow = 2 * 1024 * 1024;
 // caller then discards the output.
 class TableRun {
  public:
-  TableRun(SizedRows& rows, RowPipeline& pipeline, RunProgress& progress)
+  TableRun(Table& rows, RowPipeline& pipeline, RunProgress& progress)
       : rows_(rows), pipeline_(pipeline), progress_(progress) {}
 
   // Reads and hands over rows while `canRead()` says the source holds a whole next one. Returns
@@ -46,13 +46,13 @@ class TableRun {
   Tally Finish(RowWriter& writer);
 
  private:
-  SizedRows& rows_;
+  Table& rows_;
   RowPipeline& pipeline_;
   RunProgress& progress_;
   std::uint64_t read_ = 0;
 };
 
 // A whole run on a source that is read as fast as it is asked.
-Tally RunTable(SizedRows& rows, RowPipeline& pipeline, RowWriter& writer, RunProgress& progress);
+Tally RunTable(Table& rows, RowPipeline& pipeline, RowWriter& writer, RunProgress& progress);
 
 }  // namespace batch

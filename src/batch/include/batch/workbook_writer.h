@@ -42,7 +42,7 @@ class WorkbookWriter final : public RowWriter {
                        rowsPerSheet, results) {}
   ~WorkbookWriter() override;
 
-  void Write(const Record& input, const SizedRow& result) override;
+  void Write(const Record& input, const RowResult& result) override;
   void Finish() override;
 
  private:
@@ -64,7 +64,7 @@ class WorkbookWriter final : public RowWriter {
   void EndSheet();
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   void Figure(lxw_col_t column, sizing::Number figure, CellKind kind);
-  void InputField(lxw_col_t column, const std::string& field, const SizedRow& result);
+  void InputField(lxw_col_t column, const std::string& field, const RowResult& result);
   void Check(lxw_error error) const;
 
   saving::WorkbookFile file_;

@@ -22,19 +22,28 @@ namespace sizing {
 // infinite load or nozzle.
 std::optional<Number> ReadFigure(std::string_view text, Separators separators);
 
-// Reads the texts in the given order, keeping each figure as soon as it is read, so a refusal
-// leaves the fields before the faulty text updated and the rest untouched. Returns the first text
-// that gave no figure, if one did.
-template <typename Field, typename Figures, std::size_t Count, typename TextOf>
-std::optional<Field> ReadFigures(
+// Keeps the inputs' figures in the order the texts are read, so a refusal leaves the fields before
+// the faulty text updated and the rest untouched. Returns the first input whose text gave no
+// figure, if one did.
+template <typename Field, typename Figures, std::size_t Count, typename Inputs>
+std::optional<Field> KeepFigures(
     const std::array<std::pair<Field, std::optional<Number> Figures::*>, Count>& order,
-    const TextOf& textOf, Separators separators, Figures& reached) {
+    const Inputs& inputs, Figures& reached) {
   for (const auto& [field, figure] : order) {
-    const std::optional<Number> value = ReadFigure(textOf(field), separators);
+    const std::optional<Number>& value = inputs.Figure(field);
     if (!value) return field;
     reached.*figure = *value;
   }
   return std::nullopt;
+}
+
+// Each text's figure as ReadFigure reads it, in the order of the texts.
+template <std::size_t Count>
+std::array<std::optional<Number>, Count> ReadFigures(const std::array<std::string, Count>& texts,
+                                                     Separators separators) {
+  std::array<std::optional<Number>, Count> figures;
+  for (std::size_t at = 0; at < Count; ++at) figures[at] = ReadFigure(texts[at], separators);
+  return figures;
 }
 
 // The refusal of an input whose unit is not chosen.

@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
-#include "sizing/constants.h"
+#include "sizing/catalogue.h"
 #include "sizing/number.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
@@ -34,16 +35,25 @@ enum class CheckField {
 inline constexpr std::size_t kCheckFieldCount = 8;
 
 // Everything a check reads: the texts as typed (the size as a catalogue name, ЭН-00 … ЭН-06; the
-// heat load empty when none is given), the units as in a sizing (the heat load's read only with a
-// load), the user's separators and the temperature the heating system is designed to receive.
-struct CheckInputs {
+// heat load empty when none is given) and the common inputs, the units as in a sizing (the heat
+// load's read only with a load).
+struct CheckInputs : CommonInputs {
   std::array<std::string, kCheckFieldCount> texts;  // in the order of CheckField
-  std::array<Unit, kUnitListCount> units{};         // in the order of UnitList
-  Separators separators;
-  Number mixedTemperature = constant::kMixedWaterTemperature;  // °C
 
   const std::string& Text(CheckField field) const { return texts[static_cast<std::size_t>(field)]; }
-  Unit UnitOf(UnitList list) const { return units[static_cast<std::size_t>(list)]; }
+};
+
+// The same with each text already read: the figures as ReadFigure reads them, or nothing for a text
+// that is no figure, the size's place unread; the size as FindSize finds it, or nothing for a name
+// of no catalogue size; whether a design load was given, as LoadGiven finds it in its text.
+struct CheckFigureInputs : CommonInputs {
+  std::array<std::optional<Number>, kCheckFieldCount> figures;  // in the order of CheckField
+  const TElevator* size = nullptr;
+  bool loadGiven = false;
+
+  const std::optional<Number>& Figure(CheckField field) const {
+    return figures[static_cast<std::size_t>(field)];
+  }
 };
 
 // The figures a check reached, each empty when it stopped before it. The pressures are kept as
@@ -79,10 +89,12 @@ inline constexpr int kCheckLineCount = 5;
 // The check itself: reads and checks the inputs as the sizing does, computes the flow, the mixing,
 // the mixed water's temperature and the heat output, and checks the installation. No state, no
 // input or output; a refusal or an arithmetic fault is part of the outcome, never an exception.
+// The same inputs already read give the same outcome.
 CheckOutcome CheckInstalled(const CheckInputs& inputs);
+CheckOutcome CheckInstalled(const CheckFigureInputs& inputs);
 
-// The optional design load was typed: blanks alone are no load.
-bool LoadGiven(const CheckInputs& inputs);
+// The optional design load's text was typed: blanks alone are no load.
+bool LoadGiven(std::string_view loadText);
 
 // The network water through a nozzle of the given diameter (mm) at the given head (m), t/h:
 // (dс / 9,6)² · √H, the sizing's nozzle formula solved for the flow.

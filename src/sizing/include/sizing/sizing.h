@@ -15,22 +15,39 @@
 
 namespace sizing {
 
-enum class Edit { InPressure, OutPressure, TemprHigh, TemprLow, HeatLoad, PressureDrop };
+// The six figures a sizing reads.
+enum class InputName { InPressure, OutPressure, TemprHigh, TemprLow, HeatLoad, PressureDrop };
 
-inline constexpr std::size_t kEditCount = 6;
+inline constexpr std::size_t kInputCount = 6;
 inline constexpr std::size_t kUnitListCount = 4;
 
-// Everything a sizing reads: the six texts as typed, the four units (Unit::None, or a unit of
-// another quantity, is refused as a unit not chosen), the user's separators and the temperature
-// the heating system is designed to receive.
-struct SizingInputs {
-  std::array<std::string, kEditCount> texts;  // in the order of Edit
-  std::array<Unit, kUnitListCount> units{};   // in the order of UnitList
+// What the sizing and the check calculation read besides their inputs: the four units (Unit::None,
+// or a unit of another quantity, is refused as a unit not chosen), the user's separators and the
+// temperature the heating system is designed to receive.
+struct CommonInputs {
+  std::array<Unit, kUnitListCount> units{};  // in the order of UnitList
   Separators separators;
   Number mixedTemperature = constant::kMixedWaterTemperature;  // °C
 
-  const std::string& Text(Edit edit) const { return texts[static_cast<std::size_t>(edit)]; }
   Unit UnitOf(UnitList list) const { return units[static_cast<std::size_t>(list)]; }
+};
+
+// Everything a sizing reads: the six texts as typed and the common inputs.
+struct SizingInputs : CommonInputs {
+  std::array<std::string, kInputCount> texts;  // in the order of InputName
+
+  const std::string& Text(InputName input) const { return texts[static_cast<std::size_t>(input)]; }
+};
+
+// The same with each text already read by ReadFigure: its figure, or nothing for a text that is no
+// figure. A table's reader gives these, since it reads each cell once and keeps the figures for
+// its own writers.
+struct SizingFigureInputs : CommonInputs {
+  std::array<std::optional<Number>, kInputCount> figures;  // in the order of InputName
+
+  const std::optional<Number>& Figure(InputName input) const {
+    return figures[static_cast<std::size_t>(input)];
+  }
 };
 
 // The figures a run reached, each empty when the run stopped before it. The raw inputs are kept
@@ -76,8 +93,8 @@ enum class Stop {
 };
 
 // The input a refusal is about, so that a window can take the user to it: the list without a unit,
-// or the edit whose text was refused or fails a check; nothing when the run was not refused.
-using RefusedInput = std::variant<std::monostate, Edit, UnitList>;
+// or the input whose text was refused or fails a check; nothing when the run was not refused.
+using RefusedInput = std::variant<std::monostate, InputName, UnitList>;
 
 // What the sizing and the check calculation give alike, each with the inputs a refusal can be
 // about and the figures it reaches.
@@ -99,17 +116,19 @@ struct CalculationOutcome {
 };
 
 struct SizingOutcome : CalculationOutcome<RefusedInput, SizingFigures> {
-  // -1 when the run stopped early, otherwise the number of catalogue rows whose throat does not
-  // exceed the computed one (0 to 7).
-  std::int32_t sizeIndex = -1;
+  // The number of catalogue sizes whose throat does not exceed the computed one, 0 to 7: the last
+  // of them is the size chosen, and 0 means none fits. -1 when the run stopped early.
+  std::int32_t fittingSizes = -1;
   // Only for a complete run that chose a size.
   std::optional<InstalledElevator> installed;
 };
 
 // The sizing itself: checks the inputs, computes the figures, chooses the size and checks the
 // design. No state, no input or output; a refusal or an arithmetic fault is part of the outcome,
-// never an exception.
+// never an exception. The texts are read as ReadFigure reads them; the same figures already read
+// give the same outcome.
 SizingOutcome SizeElevator(const SizingInputs& inputs);
+SizingOutcome SizeElevator(const SizingFigureInputs& inputs);
 
 // What the sizing needs from the window around it. The window implements it; tests use a plain
 // fake.

@@ -13,7 +13,7 @@
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "batch/encoding.h"
-#include "batch/sized_row.h"
+#include "batch/row_calculation.h"
 
 namespace batch {
 
@@ -23,25 +23,25 @@ inline constexpr std::string_view kNoHeaderReason = "no header line: the table i
 // What each row is given to: the sizing, or the check of an installed elevator.
 enum class Calculation { Sizing, Check };
 
-struct SizedRecord {
+struct TableRow {
   Record input;
-  SizedRow result;
+  RowResult result;
 };
 
 // A table of substations read and sized one row at a time, in constant memory: everything of a
 // batch run but its output.
-class SizedRows {
+class Table {
  public:
   // Reads the header. `decimal` is the numbers' decimal separator, by default ',' for a table
   // separated by ';' and '.' for one separated by ','; `delimiter` the fields', by default as the
   // header shows it; `encoding` the one the source was decoded from. Throws InputError when the
   // input has no header or the header lacks a column.
-  SizedRows(ByteSource& source, std::optional<char32_t> decimal,
-            std::optional<char> delimiter = std::nullopt,
-            Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8);
+  Table(ByteSource& source, std::optional<char32_t> decimal,
+        std::optional<char> delimiter = std::nullopt, Calculation calculation = Calculation::Sizing,
+        Encoding encoding = Encoding::Utf8);
   // The same for records from any reader, a workbook's sheet among them.
-  SizedRows(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
-            Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8);
+  Table(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
+        Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8);
 
   const CsvDialect& Dialect() const { return reader_->Dialect(); }
   char32_t Decimal() const { return decimal_; }
@@ -68,12 +68,12 @@ class SizedRows {
   // malformed CSV. The input's fields are then cut or padded to the header's count, so that every
   // column has a cell; a row that had another count is refused, and its status says so. Filling
   // the same record again reuses its memory.
-  bool Next(SizedRecord& row);
+  bool Next(TableRow& row);
 
   // The two halves of Next: reading, which only one thread may do, and the calculation (sizing or
   // check), which any number of threads may do at once, each on a row of its own.
-  bool Read(SizedRecord& row);
-  void Calculate(SizedRecord& row) const;
+  bool Read(TableRow& row);
+  void Calculate(TableRow& row) const;
 
  private:
   std::unique_ptr<RecordReader> reader_;

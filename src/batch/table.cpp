@@ -1,7 +1,8 @@
-#include "batch/sized_rows.h"
+#include "batch/table.h"
 
 #include "batch/checked_row.h"
 #include "batch/errors.h"
+#include "batch/sized_row.h"
 #include "batch/translation.h"
 
 namespace batch {
@@ -22,28 +23,28 @@ std::variant<InputColumns, CheckColumns> FindColumns(const Record& header, Calcu
   return FindInputColumns(header, windows1251);
 }
 
-SizedRow Calculated(const InputColumns& columns, const Record& row, char32_t decimal) {
+RowResult Calculated(const InputColumns& columns, const Record& row, char32_t decimal) {
   return SizeRow(columns, row, decimal);
 }
 
-SizedRow Calculated(const CheckColumns& columns, const Record& row, char32_t decimal) {
+RowResult Calculated(const CheckColumns& columns, const Record& row, char32_t decimal) {
   return CheckRow(columns, row, decimal);
 }
 
 }  // namespace
 
-SizedRows::SizedRows(ByteSource& source, std::optional<char32_t> decimal,
-                     std::optional<char> delimiter, Calculation calculation, Encoding encoding)
-    : SizedRows(std::make_unique<CsvReader>(source, delimiter), decimal, calculation, encoding) {}
+Table::Table(ByteSource& source, std::optional<char32_t> decimal, std::optional<char> delimiter,
+             Calculation calculation, Encoding encoding)
+    : Table(std::make_unique<CsvReader>(source, delimiter), decimal, calculation, encoding) {}
 
-SizedRows::SizedRows(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
-                     Calculation calculation, Encoding encoding)
+Table::Table(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
+             Calculation calculation, Encoding encoding)
     : reader_(std::move(reader)),
       header_(ReadHeader(*reader_)),
       columns_(FindColumns(header_, calculation, encoding)),
       decimal_(decimal.value_or(DefaultDecimal(reader_->Dialect().delimiter))) {}
 
-std::vector<std::string> SizedRows::CopiedColumns() const {
+std::vector<std::string> Table::CopiedColumns() const {
   return std::visit(
       [](const auto& columns) {
         std::vector<std::string> names;
@@ -55,20 +56,20 @@ std::vector<std::string> SizedRows::CopiedColumns() const {
       columns_);
 }
 
-std::span<const ResultColumnFormat> SizedRows::ResultColumns() const {
+std::span<const ResultColumnFormat> Table::ResultColumns() const {
   if (std::holds_alternative<CheckColumns>(columns_)) return kCheckColumns;
   return kResultColumns;
 }
 
-bool SizedRows::Next(SizedRecord& row) {
+bool Table::Next(TableRow& row) {
   if (!Read(row)) return false;
   Calculate(row);
   return true;
 }
 
-bool SizedRows::Read(SizedRecord& row) { return reader_->Next(row.input); }
+bool Table::Read(TableRow& row) { return reader_->Next(row.input); }
 
-void SizedRows::Calculate(SizedRecord& row) const {
+void Table::Calculate(TableRow& row) const {
   std::visit(
       [&](const auto& columns) {
         if (std::optional<std::string> status = OversizeCell(columns.names, row.input)) {
