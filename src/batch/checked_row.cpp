@@ -54,8 +54,8 @@ const std::string& FieldOf(const CheckColumns& columns, sizing::CheckField field
   return column ? row.fields[*column] : kNoField;
 }
 
-sizing::CheckFigureInputs Inputs(const CheckColumns& columns, const Record& row,
-                                 const RowFigures& figures, char32_t decimal) {
+sizing::CheckFigureInputs CheckInputsOf(const CheckColumns& columns, const Record& row,
+                                        const RowFigures& figures, char32_t decimal) {
   sizing::CheckFigureInputs inputs;
   std::copy_n(figures.inputs.begin(), inputs.figures.size(), inputs.figures.begin());
   inputs.size = CatalogueSize(FieldOf(columns, sizing::CheckField::Size, row));
@@ -64,7 +64,7 @@ sizing::CheckFigureInputs Inputs(const CheckColumns& columns, const Record& row,
   return inputs;
 }
 
-ResultCell& Cell(RowResult& row, CheckColumn column) {
+ResultCell& CheckCell(RowResult& row, CheckColumn column) {
   return row.cells[static_cast<std::size_t>(column)];
 }
 
@@ -74,11 +74,12 @@ RowResult CheckedCells(const CheckColumns& columns, const Record& row, const Row
     return EmptyRow(kCheckColumns, std::move(*status));
   }
   const sizing::CheckOutcome outcome =
-      sizing::CheckInstalled(Inputs(columns, row, figures, decimal));
+      sizing::CheckInstalled(CheckInputsOf(columns, row, figures, decimal));
   RowResult checked = CalculatedRow(kCheckColumns, outcome, columns, row, kCheckedStatuses);
-  for (const auto& [column, figure] : kFigureCells) Cell(checked, column) = outcome.figures.*figure;
-  Cell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
-  Cell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);
+  for (const auto& [column, figure] : kFigureCells)
+    CheckCell(checked, column) = outcome.figures.*figure;
+  CheckCell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
+  CheckCell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);
   return checked;
 }
 

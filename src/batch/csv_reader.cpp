@@ -15,11 +15,11 @@ constexpr std::size_t kLongestRecord = 1024 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kQuote = '"';
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 void TrimTrailingBlanks(std::string& field) {
-  while (!field.empty() && IsBlank(field.back())) field.pop_back();
+  while (!field.empty() && IsSpaceOrTab(field.back())) field.pop_back();
 }
 
 // A line that holds nothing but blanks, delimiters and quotes gives a record without text.
@@ -175,7 +175,7 @@ void CsvReader::Consume(char c, Record& record) {
   const char delimiter = dialect_.delimiter;
   switch (state_) {
     case State::FieldStart:
-      if (IsBlank(c)) {
+      if (IsSpaceOrTab(c)) {
         ++at_;
       } else if (c == kQuote) {
         ++at_;
@@ -216,7 +216,7 @@ void CsvReader::Consume(char c, Record& record) {
         ++at_;
         record.fields[fieldCount_] += kQuote;
         state_ = State::Quoted;
-      } else if (IsBlank(c)) {
+      } else if (IsSpaceOrTab(c)) {
         ++at_;
         state_ = State::AfterQuotedField;
       } else if (c == delimiter || IsLineEnd(c)) {

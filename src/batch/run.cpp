@@ -231,7 +231,7 @@ int RunBatch(const Options& options) {
       std::fprintf(
           stderr, "%s\n",
           Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
-      NoteCopiedColumns(rows.CopiedColumns(), rows.Russian());
+      NoteCopiedColumns(rows.CopiedColumnNames(), rows.Russian());
     }
     return tally.completed == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {

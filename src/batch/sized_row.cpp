@@ -24,8 +24,8 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
         {ResultColumn::Nozzle, &SizingFigures::NozzleDiameter},
     }};
 
-sizing::SizingFigureInputs Inputs(const InputColumns& columns, const Record& row,
-                                  const RowFigures& figures, char32_t decimal) {
+sizing::SizingFigureInputs SizingInputsOf(const InputColumns& columns, const Record& row,
+                                          const RowFigures& figures, char32_t decimal) {
   sizing::SizingFigureInputs inputs;
   std::copy_n(figures.inputs.begin(), inputs.figures.size(), inputs.figures.begin());
   ReadCommonInputs(columns, row, figures, decimal, inputs);
@@ -57,7 +57,7 @@ RowResult SizedCells(const InputColumns& columns, const Record& row, const RowFi
     return EmptyRow(kResultColumns, std::move(*status));
   }
   const sizing::SizingOutcome outcome =
-      sizing::SizeElevator(Inputs(columns, row, figures, decimal));
+      sizing::SizeElevator(SizingInputsOf(columns, row, figures, decimal));
   RowResult sized = CalculatedRow(kResultColumns, outcome, columns, row, kSizedStatuses);
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;

@@ -16,8 +16,8 @@ Record ReadHeader(RecordReader& reader) {
 
 char32_t DefaultDecimal(char delimiter) { return delimiter == ';' ? U',' : U'.'; }
 
-std::variant<InputColumns, CheckColumns> FindColumns(const Record& header, Calculation calculation,
-                                                     Encoding encoding) {
+std::variant<InputColumns, CheckColumns> ColumnsOf(const Record& header, Calculation calculation,
+                                                   Encoding encoding) {
   const bool windows1251 = encoding == Encoding::Windows1251;
   if (calculation == Calculation::Check) return FindCheckColumns(header, windows1251);
   return FindInputColumns(header, windows1251);
@@ -41,10 +41,10 @@ Table::Table(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decim
              Calculation calculation, Encoding encoding)
     : reader_(std::move(reader)),
       header_(ReadHeader(*reader_)),
-      columns_(FindColumns(header_, calculation, encoding)),
+      columns_(ColumnsOf(header_, calculation, encoding)),
       decimal_(decimal.value_or(DefaultDecimal(reader_->Dialect().delimiter))) {}
 
-std::vector<std::string> Table::CopiedColumns() const {
+std::vector<std::string> Table::CopiedColumnNames() const {
   return std::visit(
       [](const auto& columns) {
         std::vector<std::string> names;

@@ -19,9 +19,8 @@ namespace {
 using namespace checked;
 
 // The sizing's order of unit refusals; the heat load's only with a design load.
-constexpr std::array<UnitList, 4> kUnitOrder{UnitList::PressureDrop, UnitList::InPressure,
-                                             UnitList::OutPressure, UnitList::HeatLoad};
-constexpr std::span<const UnitList> kUnitOrderWithoutLoad(kUnitOrder.data(), 3);
+constexpr std::span<const UnitList> kUnitOrderWithoutLoad(kUnitRefusalOrder.data(), 3);
+static_assert(kUnitRefusalOrder.back() == UnitList::HeatLoad);
 
 // The sizing's order of reading the shared texts.
 constexpr std::array<std::pair<CheckField, std::optional<Number> CheckFigures::*>, 5> kSharedTexts{{
@@ -75,7 +74,7 @@ class Check : public Calculation<Check, CheckOutcome> {
   std::optional<Typed> Read() {
     const bool loadGiven = inputs_.loadGiven;
     if (const auto list =
-            FirstMissingUnit(loadGiven ? kUnitOrder : kUnitOrderWithoutLoad, inputs_)) {
+            FirstMissingUnit(loadGiven ? kUnitRefusalOrder : kUnitOrderWithoutLoad, inputs_)) {
       return Refused({MissingUnitMessage(*list), *list});
     }
     // A size is chosen from a list, like the units, so it is asked for before any text is read.

@@ -104,7 +104,8 @@ void DesignWarnings::CheckMixesAsDesigned(std::string_view size, Number throatDi
   }
 }
 
-void DesignWarnings::CheckInstalled(const InstalledElevator& installed, Number designTemperature) {
+void DesignWarnings::CheckElevatorToInstall(const InstalledElevator& installed,
+                                            Number designTemperature) {
   if (!installed.mixedTemperature) {
     return CheckMixing(installed.mixingCoefficient, installed.nozzleDiameter,
                        installed.throatDiameter);
@@ -124,7 +125,8 @@ DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
   warnings.CheckSupplyTemperature(figures.supplyTemperature);
   warnings.CheckThroatNotBelowCatalogue(figures.throatDiameter);
   warnings.CheckMixingNeeded(figures.mixingCoefficient, figures.supplyTemperature);
-  if (figures.installed) warnings.CheckInstalled(*figures.installed, figures.mixedTemperature);
+  if (figures.installed)
+    warnings.CheckElevatorToInstall(*figures.installed, figures.mixedTemperature);
   return {requiredHead, std::move(warnings).Texts()};
 }
 

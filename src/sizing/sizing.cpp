@@ -18,10 +18,6 @@ namespace {
 
 using namespace checked;
 
-// Checked in this order; the first list without a chosen unit names the refusal.
-constexpr std::array<UnitList, 4> kUnitOrder{UnitList::PressureDrop, UnitList::InPressure,
-                                             UnitList::OutPressure, UnitList::HeatLoad};
-
 // The typed figures, in the order they are parsed.
 constexpr std::array<std::pair<InputName, std::optional<Number> SizingFigures::*>, 6> kInputFields{{
     {InputName::PressureDrop, &SizingFigures::PressureDrop},
@@ -105,7 +101,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
   friend Calculation;
 
   void Steps() {
-    if (const auto list = FirstMissingUnit(kUnitOrder, inputs_)) {
+    if (const auto list = FirstMissingUnit(kUnitRefusalOrder, inputs_)) {
       return Refuse({MissingUnitMessage(*list), *list});
     }
     if (const auto unread = KeepFigures(kInputFields, inputs_, outcome_.figures)) {

@@ -1,13 +1,17 @@
 // The page's list of the columns a table may have, from the very tables the batch reads headers
-// and units with, so that the list and the reading cannot drift apart.
+// and units with, so that the list and the reading cannot drift apart; and the titles of the
+// result columns its table of rows shows.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/columns.h"
+#include "batch/row_calculation.h"
 #include "sizing/units.h"
 
 namespace web {
@@ -41,9 +45,26 @@ val AcceptedColumns() {
   return accepted;
 }
 
+// The Russian titles of the result columns the page's table of rows shows, by its keys.
+val ResultTitles() {
+  constexpr std::array<std::pair<const char*, batch::ResultColumn>, 4> kShown{{
+      {"status", batch::ResultColumn::Status},
+      {"size", batch::ResultColumn::Size},
+      {"nozzle", batch::ResultColumn::Nozzle},
+      {"warnings", batch::ResultColumn::Warnings},
+  }};
+  val titles = val::object();
+  for (const auto& [key, column] : kShown) {
+    titles.set(key,
+               std::string(batch::kResultColumns[static_cast<std::size_t>(column)].russianName));
+  }
+  return titles;
+}
+
 }  // namespace
 }  // namespace web
 
 EMSCRIPTEN_BINDINGS(elevator_sizer_accepted_columns) {
   emscripten::function("acceptedColumns", &web::AcceptedColumns);
+  emscripten::function("resultTitles", &web::ResultTitles);
 }

@@ -32,6 +32,18 @@ def description(form):
     sys.exit(f"No description of the device in {form}")
 
 
+def form_texts(form):
+    """The texts of the window's widgets, each for its placeholder @FORM:NAME@ in the page, so that
+    the page's labels are the window's."""
+    texts = {}
+    for widget in ElementTree.parse(form).iter("widget"):
+        for prop in widget.findall("property"):
+            if prop.get("name") in ("text", "windowTitle") and prop.find("string") is not None:
+                texts[f"@FORM:{widget.get('name')}@"] = html.escape(prop.find("string").text,
+                                                                    quote=False)
+    return texts
+
+
 # The types with which a script element is run rather than kept as data (the HTML standard's list).
 JAVASCRIPT_TYPES = {"", "module", "application/ecmascript", "application/javascript",
                     "application/x-ecmascript", "application/x-javascript", "text/ecmascript",
@@ -116,8 +128,12 @@ def main():
         wasm = base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
 
     parts = {"@DESCRIPTION@": html.escape(description(form), quote=False),
-             "@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm, **scripts}
+             "@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm, **form_texts(form),
+             **scripts}
     template = read(f"{page_dir}/page.html")
+    unknown = set(re.findall(r"@FORM:[^@]*@", template)) - parts.keys()
+    if unknown:
+        sys.exit(f"The window's form has no widget for {sorted(unknown)}")
     if not all(placeholder in template for placeholder in HASH_PLACEHOLDERS):
         sys.exit("The page's policy has no place for the hashes of its inline code")
     # The hashes stand in the policy alone, outside the code they are taken of.

@@ -28,6 +28,7 @@
 #include "batch/table_run.h"
 #include "batch/workbook_writer.h"
 #include "batch_results.h"
+#include "failures.h"
 #include "js_bytes.h"
 #include "packed_rows.h"
 #include "saving/safe_file.h"
@@ -44,10 +45,6 @@ constexpr std::size_t kRowsPerBatch = 512;
 constexpr std::size_t kSheetRowsPerStep = 4 * kRowsPerBatch;
 // The workbook is handed to the page in pieces of this size, never copied whole.
 constexpr std::size_t kWorkbookPiece = 1 << 20;
-
-// The Russian reasons for failures that are no error of the table or the output.
-constexpr char kOutOfMemory[] = "не хватило памяти";
-constexpr char kInternalFailure[] = "внутренняя ошибка";
 
 // A result that ends the run: `kind` is "error" for the table's or the output's, "failure" for
 // anything else.

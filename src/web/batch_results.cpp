@@ -23,6 +23,13 @@ ResultsTable::Kind KindOf(const batch::RowResult& row) {
   return row.checksFailed ? ResultsTable::Kind::ChecksFailed : ResultsTable::Kind::Passed;
 }
 
+// The page speaks Russian whatever the table's header: a sized row's status in Russian, a refused
+// row's in the words of its refusal.
+std::string ShownStatus(const batch::RowResult& row) {
+  if (!row.sized) return TextOf(row, batch::ResultColumn::Status);
+  return std::string(batch::kSizedStatuses.Of(row.checksFailed, true));
+}
+
 val ArrayOfTexts(const std::vector<std::string>& texts) {
   val array = val::array();
   for (const std::string& text : texts) array.call<void>("push", text);
@@ -44,7 +51,7 @@ void ResultsTable::Add(const batch::TableRow& row) {
       .line = row.input.line,
       .name = name_ && *name_ < row.input.fields.size() ? row.input.fields[*name_] : "",
       .kind = kind,
-      .status = TextOf(row.result, batch::ResultColumn::Status),
+      .status = ShownStatus(row.result),
       .size = TextOf(row.result, batch::ResultColumn::Size),
       .nozzle = nozzle ? sizing::FormatFixed2(*nozzle, batch::SeparatorsOf(decimal_)) : "",
       .warnings = TextOf(row.result, batch::ResultColumn::Warnings),

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "failures.h"
 #include "js_bytes.h"
 #include "report/workbook.h"
 #include "saving/safe_file.h"
@@ -198,13 +199,14 @@ std::string TakeFile(const std::string& path) {
   return bytes;
 }
 
-constexpr char kReportFailure[] = "Отчёт не записан: внутренняя ошибка";
+constexpr char kReportNotWritten[] = "Отчёт не записан: ";
 
-// Writes the workbook and gives it to the page with the outcome it shows, or the reason it could
-// not be written.
+// Writes the workbook and gives it to the page with the outcome it shows and the sheet's name,
+// which begins the file's, or the reason it could not be written.
 val Written(const report::SheetContent& content, val outcome, double created) {
   val result = val::object();
   result.set("outcome", outcome);
+  result.set("stem", std::string(content.title.name));
   const std::string path = "/tmp/report.xlsx";
   try {
     report::WriteWorkbook(content, path, static_cast<std::time_t>(created));
@@ -213,7 +215,7 @@ val Written(const report::SheetContent& content, val outcome, double created) {
     result.set("error", std::string(error.what()));
   } catch (...) {
     // Whatever else fails, the page shows it and stays usable.
-    result.set("error", std::string(kReportFailure));
+    result.set("error", std::string(kReportNotWritten) + kInternalFailure);
   }
   return result;
 }

@@ -527,14 +527,15 @@ class Progress(Folder):
     def test_progress_on_a_terminal(self):
         status, shown = self.run_on_a_terminal((SIZED + "\n") * 1500)
         self.assertEqual(status, 0)
-        # The terminal turns each \n into \r\n.
+        # The terminal turns each \n into \r\n. A slow machine may show more than one count before
+        # the rest of the table arrives.
         self.assertRegex(
-            shown, r"^\r\d+ rows\r\x1b\[K3000 rows: 3000 sized, 0 failing checks, 0 refused\r\n$")
+            shown, r"^(\r\d+ rows)+\r\x1b\[K3000 rows: 3000 sized, 0 failing checks, 0 refused\r\n$")
 
     def test_progress_erased_before_an_error(self):
         status, shown = self.run_on_a_terminal((SIZED + "\n") * 1500 + 'Дом 4;"4;Бар\n')
         self.assertEqual(status, 1)
-        self.assertRegex(shown, r"^\r\d+ rows\r\x1b\[Kelevator-sizer-batch: "
+        self.assertRegex(shown, r"^(\r\d+ rows)+\r\x1b\[Kelevator-sizer-batch: "
                                 r".*in\.csv:3002: столбец 2: кавычка не закрыта\r\n$")
 
     def test_progress_erased_when_an_interrupt_ends_the_run(self):

@@ -231,11 +231,11 @@ class PoolRun {
 }
 
 // The batch's controls: a file chosen or dropped starts a run, «Остановить» ends it.
-function setUpBatch(module) {
+function setUpBatch(module, core) {
   const progress = byId('batch-progress');
   const summary = byId('batch-summary');
   const stop = byId('batch-stop');
-  const results = new BatchResults();
+  const results = new BatchResults(core);
   let current = null;
 
   const show = (file) => ({

@@ -10,15 +10,16 @@ const ROW_FILTERS = [
   { kind: 'refused', label: 'не подобраны' },
   { kind: 'failed', label: 'не проходят проверку' },
 ];
-const ROW_STATUS = { passed: 'подобран', failed: 'не проходит проверку' };
-// The table's columns: a row's field, the heading, and whether it sorts as a number.
+// The table's columns: a row's field, whether it sorts as a number, and the heading of a column
+// that is none of the batch's result columns, whose headings are the batch's own (resultTitles of
+// the core).
 const RESULT_COLUMNS = [
   { key: 'line', title: 'Строка', number: true },
   { key: 'name', title: 'Наименование' },
-  { key: 'status', title: 'Статус' },
-  { key: 'size', title: 'Типоразмер' },
-  { key: 'nozzle', title: 'Диаметр сопла, мм', number: true },
-  { key: 'warnings', title: 'Замечания' },
+  { key: 'status' },
+  { key: 'size' },
+  { key: 'nozzle', number: true },
+  { key: 'warnings' },
 ];
 
 const formatCount = (count) => new Intl.NumberFormat('ru-RU').format(count);
@@ -42,13 +43,9 @@ function notUtf8Text(result) {
     'UTF-8, хотя начало таблицы в UTF-8. Сохраните всю таблицу в UTF-8 или в Windows-1251.';
 }
 
-function rowStatus(row) {
-  return ROW_STATUS[row.kind] ?? row.status;
-}
-
 // A figure written with a decimal comma or point, as the outputs write it; empty sorts last.
 function sortValue(row, column) {
-  const text = column.key === 'status' ? rowStatus(row) : row[column.key];
+  const text = row[column.key];
   if (!column.number) return text;
   return text === '' ? NaN : Number(String(text).replace(',', '.'));
 }
@@ -68,7 +65,9 @@ function compareBy(column, direction) {
 
 // The table of a run's rows under the batch's summary.
 class BatchResults {
-  constructor() {
+  constructor(core) {
+    const titles = core.resultTitles();
+    this.columns = RESULT_COLUMNS.map((column) => ({ ...column, title: column.title ?? titles[column.key] }));
     this.box = byId('batch-results');
     this.body = byId('batch-table').tBodies[0];
     this.rest = byId('batch-rest');
@@ -102,7 +101,7 @@ class BatchResults {
 
   makeHeadings() {
     const row = byId('batch-table').tHead.rows[0];
-    this.headings = RESULT_COLUMNS.map((column, index) => {
+    this.headings = this.columns.map((column, index) => {
       const heading = document.createElement('th');
       heading.scope = 'col';
       const button = document.createElement('button');
@@ -140,7 +139,7 @@ class BatchResults {
   render() {
     const { kind } = ROW_FILTERS[this.filter];
     const rows = this.table.rows.filter((row) => (kind === null ? row.first : row.kind === kind));
-    const column = RESULT_COLUMNS[this.sort.column];
+    const column = this.columns[this.sort.column];
     rows.sort(compareBy(column, this.sort.direction));
     this.headings.forEach((heading, index) => {
       const sorted = index === this.sort.column;
@@ -157,11 +156,11 @@ class BatchResults {
   rowElement(row) {
     const element = document.createElement('tr');
     element.className = row.kind;
-    for (const column of RESULT_COLUMNS) {
+    for (const column of this.columns) {
       const cell = document.createElement('td');
       cell.dataset.title = column.title;
       cell.className = column.key;
-      cell.textContent = column.key === 'status' ? rowStatus(row) : String(row[column.key]);
+      cell.textContent = String(row[column.key]);
       element.append(cell);
     }
     return element;

@@ -29,7 +29,7 @@ const byId = (id) => document.getElementById(id);
 const SIZING = {
   form: 'form', texts: EDITS, result: 'result', warnings: 'warnings', panel: 'warnings-panel',
   error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS, mixed: [MIXED] }, report: 'report',
-  reportStem: 'Подбор ЭН', reset: 'reset', tab: 'tab-sizing', heading: 'warnings-heading', install: 'install',
+  reset: 'reset', tab: 'tab-sizing', heading: 'warnings-heading', install: 'install',
 };
 // The design load is optional: the check gives the nozzle it needs when one is typed.
 const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm', 'load'];
@@ -37,7 +37,7 @@ const CHECK = {
   form: 'check-form', texts: CHECK_FIELDS, result: 'check-result', warnings: 'check-warnings',
   panel: 'check-warnings-panel', error: 'check-error',
   refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS, mixed: [MIXED] },
-  report: 'check-report', reportStem: 'Проверка ЭН', reset: 'check-reset', tab: 'tab-check',
+  report: 'check-report', reset: 'check-reset', tab: 'tab-check',
 };
 // The check starts from the first worked example's sizing: its size and nozzle, and no load.
 const DEFAULT_CHECK = { ...DEFAULT_FIGURES, nozzle_mm: 10.71 };
@@ -209,7 +209,7 @@ function offerReport(view, writeReport, separators) {
     const written = writeReport(formInputs(view, separators), dateLine(now), Math.floor(now.getTime() / 1000));
     showOutcome(view, written.outcome);
     if (written.workbook) {
-      download(written.workbook, objectReportName(view.reportStem, objectOf(view), now), MIME_XLSX);
+      download(written.workbook, objectReportName(written.stem, objectOf(view), now), MIME_XLSX);
     } else {
       showError(view, { refused: null, message: written.error });
     }
@@ -300,7 +300,7 @@ compileCore().then((module) => instantiateCore(module).then((core) => {
   offerSeparatorChoice(separators, browser, [
     new RememberedForm(SIZING, 'sizing'), new RememberedForm(CHECK, 'check')]);
   setUpPrintout([SIZING, CHECK]);
-  setUpBatch(module);
+  setUpBatch(module, core);
   showAcceptedColumns(core);
   document.body.dataset.ready = 'true';
   performance.mark('elevator-sizer-ready');

@@ -60,7 +60,7 @@ class Table {
     return std::visit([](const auto& columns) { return columns.russian; }, columns_);
   }
   // The header's columns that no rule places, copied through as they are.
-  std::vector<std::string> CopiedColumns() const;
+  std::vector<std::string> CopiedColumnNames() const;
   // The columns each row's result fills, after the input's own.
   std::span<const ResultColumnFormat> ResultColumns() const;
 

@@ -49,6 +49,10 @@ std::array<std::optional<Number>, Count> ReadFigures(const std::array<std::strin
 // The refusal of an input whose unit is not chosen.
 std::string_view MissingUnitMessage(UnitList list);
 
+// The lists are checked in this order; the first without a chosen unit names the refusal.
+inline constexpr std::array<UnitList, kUnitListCount> kUnitRefusalOrder{
+    UnitList::PressureDrop, UnitList::InPressure, UnitList::OutPressure, UnitList::HeatLoad};
+
 // The first of the lists, in the given order, whose unit does not measure its input.
 template <typename Inputs>
 std::optional<UnitList> FirstMissingUnit(std::span<const UnitList> order, const Inputs& inputs) {

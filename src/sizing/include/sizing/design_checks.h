@@ -65,7 +65,7 @@ class DesignWarnings {
   void CheckMixesAsDesigned(std::string_view size, Number throatDiameter, Number mixedTemperature,
                             Number designTemperature);
   // The elevator to install against the design: it mixes too little, or not at all.
-  void CheckInstalled(const InstalledElevator& installed, Number designTemperature);
+  void CheckElevatorToInstall(const InstalledElevator& installed, Number designTemperature);
 
   std::vector<std::string> Texts() && { return std::move(texts_); }
 
