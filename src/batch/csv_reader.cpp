@@ -8,18 +8,14 @@
 namespace batch {
 namespace {
 
-constexpr std::size_t kChunkSize = 64 * 1024;
 // No substation needs a megabyte of text: a longer record is a quote left open, and reading on
 // would hold the rest of the file in memory to find that out.
 constexpr std::size_t kLongestRecord = 1024 * 1024;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr char kQuote = '"';
 
-bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 void TrimTrailingBlanks(std::string& field) {
-  while (!field.empty() && IsSpaceOrTab(field.back())) field.pop_back();
+  while (!field.empty() && IsCsvBlank(field.back())) field.pop_back();
 }
 
 // A line that holds nothing but blanks, delimiters and quotes gives a record without text.
@@ -70,7 +66,7 @@ std::uint64_t LineBreaks(std::string_view run, bool afterCarriageReturn) {
 bool HasSemicolonOutsideQuotes(std::string_view line) {
   bool quoted = false;
   for (const char c : line) {
-    if (c == kQuote) quoted = !quoted;
+    if (c == kCsvQuote) quoted = !quoted;
     if (c == ';' && !quoted) return true;
   }
   return false;
@@ -91,17 +87,17 @@ void CsvReader::ReadFirstLine(std::optional<char> delimiter) {
   std::optional<FirstLine> first;
   while (!ended_ && buffer_.size() <= kLongestRecord) {
     const std::size_t had = buffer_.size();
-    buffer_.resize(had + kChunkSize);
-    const std::size_t count = source_.Read(buffer_.data() + had, kChunkSize);
+    buffer_.resize(had + kReadChunkSize);
+    const std::size_t count = source_.Read(buffer_.data() + had, kReadChunkSize);
     buffer_.resize(had + count);
     ended_ = count == 0;
     std::string_view text = buffer_;
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
     first = FindFirstLine(text, ended_);
     if (first) break;
   }
-  dialect_.byteOrderMark = std::string_view(buffer_).starts_with(kByteOrderMark);
-  if (dialect_.byteOrderMark) at_ = kByteOrderMark.size();
+  dialect_.byteOrderMark = std::string_view(buffer_).starts_with(kUtf8ByteOrderMark);
+  if (dialect_.byteOrderMark) at_ = kUtf8ByteOrderMark.size();
   if (first) {
     if (HasSemicolonOutsideQuotes(first->text)) dialect_.delimiter = ';';
     dialect_.lineEnding = first->ending;
@@ -110,14 +106,13 @@ void CsvReader::ReadFirstLine(std::optional<char> delimiter) {
 }
 
 void CsvReader::Fail(std::string_view reason) const {
-  throw InputError("столбец " + std::to_string(fieldCount_ + 1) + ": " + std::string(reason),
-                   recordLine_);
+  throw InputError(ColumnPrefix(fieldCount_ + 1) + std::string(reason), recordLine_);
 }
 
 bool CsvReader::Fill() {
   if (ended_) return false;
-  buffer_.resize(kChunkSize);
-  const std::size_t count = source_.Read(buffer_.data(), kChunkSize);
+  buffer_.resize(kReadChunkSize);
+  const std::size_t count = source_.Read(buffer_.data(), kReadChunkSize);
   buffer_.resize(count);
   at_ = 0;
   ended_ = count == 0;
@@ -175,9 +170,9 @@ void CsvReader::Consume(char c, Record& record) {
   const char delimiter = dialect_.delimiter;
   switch (state_) {
     case State::FieldStart:
-      if (IsSpaceOrTab(c)) {
+      if (IsCsvBlank(c)) {
         ++at_;
-      } else if (c == kQuote) {
+      } else if (c == kCsvQuote) {
         ++at_;
         StartField(record);
         quotedField_ = true;
@@ -192,7 +187,7 @@ void CsvReader::Consume(char c, Record& record) {
       }
       return;
     case State::Unquoted:
-      if (c == kQuote) Fail("кавычка внутри поля, которое не начинается с кавычки");
+      if (c == kCsvQuote) Fail("кавычка внутри поля, которое не начинается с кавычки");
       if (c == delimiter || IsLineEnd(c)) {
         ++at_;
         EndField(record);
@@ -202,7 +197,7 @@ void CsvReader::Consume(char c, Record& record) {
       AppendRun(record.fields[fieldCount_], false);
       return;
     case State::Quoted:
-      if (c == kQuote) {
+      if (c == kCsvQuote) {
         ++at_;
         state_ = State::ClosingQuote;
         quotedCarriageReturn_ = false;
@@ -212,11 +207,11 @@ void CsvReader::Consume(char c, Record& record) {
       return;
     case State::ClosingQuote:
     case State::AfterQuotedField:
-      if (c == kQuote && state_ == State::ClosingQuote) {
+      if (c == kCsvQuote && state_ == State::ClosingQuote) {
         ++at_;
-        record.fields[fieldCount_] += kQuote;
+        record.fields[fieldCount_] += kCsvQuote;
         state_ = State::Quoted;
-      } else if (IsSpaceOrTab(c)) {
+      } else if (IsCsvBlank(c)) {
         ++at_;
         state_ = State::AfterQuotedField;
       } else if (c == delimiter || IsLineEnd(c)) {
@@ -234,7 +229,7 @@ void CsvReader::Consume(char c, Record& record) {
 void CsvReader::AppendRun(std::string& field, bool quoted) {
   const char delimiter = dialect_.delimiter;
   const auto ends = [quoted, delimiter](char c) {
-    return c == kQuote || (!quoted && (c == delimiter || IsLineEnd(c)));
+    return c == kCsvQuote || (!quoted && (c == delimiter || IsLineEnd(c)));
   };
   const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(at_);
   const auto end = std::find_if(begin, buffer_.end(), ends);

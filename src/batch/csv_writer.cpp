@@ -10,14 +10,12 @@ namespace {
 
 // Written out whenever the buffer passes this, so the output's memory stays flat.
 constexpr std::size_t kFlushSize = 256 * 1024;
-constexpr char kQuote = '"';
 
 bool NeedsQuotes(std::string_view field, char delimiter) {
   if (field.empty()) return false;
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  if (isBlank(field.front()) || isBlank(field.back())) return true;
+  if (IsCsvBlank(field.front()) || IsCsvBlank(field.back())) return true;
   for (const char c : field) {
-    if (c == delimiter || c == kQuote || c == '\n' || c == '\r') return true;
+    if (c == delimiter || c == kCsvQuote || c == '\n' || c == '\r') return true;
   }
   return false;
 }
@@ -32,7 +30,7 @@ CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal
       separators_{decimal, U' '},
       results_(results),
       encoding_(encoding) {
-  if (dialect_.byteOrderMark && encoding_ == Encoding::Utf8) buffer_ += "\xEF\xBB\xBF";
+  if (dialect_.byteOrderMark && encoding_ == Encoding::Utf8) buffer_ += kUtf8ByteOrderMark;
   for (const std::string& name : header) Field(name);
   for (const ResultColumnFormat& column : results_) Field(column.Title(russian));
   EndLine();
@@ -67,12 +65,12 @@ void CsvWriter::Field(std::string_view text) {
     buffer_ += text;
     return;
   }
-  buffer_ += kQuote;
+  buffer_ += kCsvQuote;
   for (const char c : text) {
-    if (c == kQuote) buffer_ += kQuote;
+    if (c == kCsvQuote) buffer_ += kCsvQuote;
     buffer_ += c;
   }
-  buffer_ += kQuote;
+  buffer_ += kCsvQuote;
 }
 
 void CsvWriter::EndLine() {

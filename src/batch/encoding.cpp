@@ -10,7 +10,6 @@
 namespace batch {
 namespace {
 
-constexpr std::size_t kChunkSize = 64 * 1024;
 // The longest UTF-8 sequence less one: a chunk may end inside a character.
 constexpr std::size_t kLongestCut = 3;
 
@@ -37,17 +36,17 @@ constexpr std::array<std::pair<std::string_view, Encoding>, 6> kEncodingNames{{
 
 DecodingSource::DecodingSource(ByteSource& source, std::optional<Encoding> given)
     : source_(source) {
-  decoded_.resize(kChunkSize);
+  decoded_.resize(kReadChunkSize);
   std::size_t filled = 0;
-  while (filled < kChunkSize) {
-    const std::size_t count = source_.Read(decoded_.data() + filled, kChunkSize - filled);
+  while (filled < kReadChunkSize) {
+    const std::size_t count = source_.Read(decoded_.data() + filled, kReadChunkSize - filled);
     if (count == 0) break;
     filled += count;
   }
   decoded_.resize(filled);
   if (given) {
     encoding_ = *given;
-  } else if (!IsUtf8Start(decoded_, filled < kChunkSize)) {
+  } else if (!IsUtf8Start(decoded_, filled < kReadChunkSize)) {
     encoding_ = Encoding::Windows1251;
     guessed_ = true;
   }
@@ -55,8 +54,8 @@ DecodingSource::DecodingSource(ByteSource& source, std::optional<Encoding> given
 }
 
 bool DecodingSource::Refill() {
-  decoded_.resize(kChunkSize);
-  const std::size_t count = source_.Read(decoded_.data(), kChunkSize);
+  decoded_.resize(kReadChunkSize);
+  const std::size_t count = source_.Read(decoded_.data(), kReadChunkSize);
   decoded_.resize(count);
   at_ = 0;
   if (encoding_ == Encoding::Windows1251) decoded_ = Utf8FromWindows1251(decoded_);

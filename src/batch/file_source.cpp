@@ -11,11 +11,6 @@
 #include "batch/translation.h"
 
 namespace batch {
-namespace {
-
-constexpr std::string_view kStandardInput = "-";
-
-}  // namespace
 
 FileSource::FileSource(const std::string& path)
     : descriptor_(STDIN_FILENO), owned_(path != kStandardInput) {

@@ -30,8 +30,6 @@
 namespace batch {
 namespace {
 
-constexpr char kStandardInput[] = "-";
-
 void Complain(const std::string& file, std::optional<std::uint64_t> line, const char* reason) {
   if (line) {
     std::fprintf(stderr, "%s: %s:%llu: %s\n", kProgramName, file.c_str(),
@@ -161,7 +159,6 @@ struct Outcomes {
 constexpr Outcomes kSizingOutcomes{"sized", "подобрано", "не подобрано"};
 constexpr Outcomes kCheckOutcomes{"checked", "проверено", "не проверено"};
 constexpr std::string_view kChecksFailed = "failing checks";
-constexpr std::string_view kRussianChecksFailed = "не проходит проверку";
 
 // In the header's language, as the result columns are: the rows done with every check passed,
 // those done with a check failed, and the refused ones.
@@ -171,7 +168,7 @@ std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) 
   const std::string refused = std::to_string(tally.rows - tally.completed);
   if (russian) {
     return Counted(tally.rows, kRussianRows) + ": " + std::string(outcomes.russianDone) + " " +
-           passed + ", " + std::string(kRussianChecksFailed) + " " + failed + ", " +
+           passed + ", " + std::string(kSizedStatuses.russianFailed) + " " + failed + ", " +
            std::string(outcomes.russianNotDone) + " " + refused;
   }
   return std::to_string(tally.rows) + (tally.rows == 1 ? " row: " : " rows: ") + passed + " " +
@@ -180,11 +177,11 @@ std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) 
 }
 
 // Columns the program does not read are the user's, so they are kept; named so that a misspelt
-// figure's name does not pass unseen.
+// figure's name does not pass unseen. Named in the header's language, as the summary above it.
 void NoteCopiedColumns(const std::vector<std::string>& names, bool russian) {
   if (names.empty()) return;
   std::fprintf(stderr, "%s%s\n",
-               russian ? "Не читаются, переписаны как есть: " : _("Not read, copied as they are: "),
+               russian ? "Не читаются, переписаны как есть: " : "Not read, copied as they are: ",
                Joined(names, ", ").c_str());
 }
 

@@ -75,12 +75,9 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::s
       figureColumns_(std::move(figureColumns)),
       separators_{decimal, U' '},
       rowsPerSheet_(rowsPerSheet) {
-  bold_ = workbook_add_format(file_.Book());
-  twoDecimals_ = workbook_add_format(file_.Book());
-  tenths_ = workbook_add_format(file_.Book());
-  if (bold_ == nullptr || twoDecimals_ == nullptr || tenths_ == nullptr) {
-    file_.Fail("cannot add a cell format");
-  }
+  bold_ = file_.Added(workbook_add_format(file_.Book()));
+  twoDecimals_ = file_.Added(workbook_add_format(file_.Book()));
+  tenths_ = file_.Added(workbook_add_format(file_.Book()));
   format_set_bold(bold_);
   format_set_num_format(twoDecimals_, kTwoDecimals);
   format_set_num_format(tenths_, kTenths);
@@ -115,8 +112,7 @@ void WorkbookWriter::Finish() {
 
 void WorkbookWriter::StartSheet() {
   ++sheetNumber_;
-  sheet_ = workbook_add_worksheet(file_.Book(), SheetName(sheetNumber_).c_str());
-  if (sheet_ == nullptr) file_.Fail("cannot add a worksheet");
+  sheet_ = file_.Added(workbook_add_worksheet(file_.Book(), SheetName(sheetNumber_).c_str()));
   row_ = 0;
   inputLine_ = 0;
   widths_.assign(header_.size() + results_.size(), 0);

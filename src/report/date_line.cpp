@@ -1,5 +1,7 @@
 #include "report/date_line.h"
 
+#include "report/workbook.h"
+
 namespace report {
 
 QString WithoutTimeZone(const QString& timeFormat) {
@@ -24,8 +26,9 @@ QString WithoutTimeZone(const QString& timeFormat) {
 
 QString DateLine(const QDateTime& now, const QLocale& locale) {
   const QString time = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
-  return QStringLiteral("Дата подбора ") + locale.toString(now.date(), QLocale::ShortFormat) +
-         QStringLiteral(" время подбора") + locale.toString(now.time(), time);
+  return QString::fromStdString(
+      DateLine(locale.toString(now.date(), QLocale::ShortFormat).toStdString(),
+               locale.toString(now.time(), time).toStdString()));
 }
 
 }  // namespace report

@@ -22,6 +22,11 @@ constexpr char kCacheFolderName[] = "elevator-sizer";
   throw ReportError(what + " " + path.toStdString() + ": " + saving::SystemReason(error));
 }
 
+// How the message of a folder for the report that could not be made begins; the reason follows.
+std::string CannotCreateFolder(const std::string& path) {
+  return "Cannot create the folder " + path + " for the report: ";
+}
+
 // 0 when the path names a folder, else the reason it does not.
 int FolderError(const std::string& path) {
   struct stat info {};
@@ -33,10 +38,10 @@ int FolderError(const std::string& path) {
 QString UsersHome() {
   const QString home = QFile::decodeName(qgetenv("HOME"));
   if (home.isEmpty()) {
-    throw ReportError("Cannot save the report: no home folder is set (HOME is empty)");
+    throw ReportError(std::string(kCannotSave) + "no home folder is set (HOME is empty)");
   }
   if (QDir::isRelativePath(home)) {
-    throw ReportError("Cannot save the report: the home folder " + home.toStdString() +
+    throw ReportError(std::string(kCannotSave) + "the home folder " + home.toStdString() +
                       " is not an absolute path");
   }
   if (const int error = FolderError(home.toStdString()); error != 0) {
@@ -64,7 +69,7 @@ void MakeFolder(const QString& folder) {
   const std::string path = folder.toStdString();
   const int error = FolderError(path);
   if (error == 0) return;
-  const std::string what = "Cannot create the folder " + path + " for the report: ";
+  const std::string what = CannotCreateFolder(path);
   if (error != ENOENT) throw ReportError(what + saving::SystemReason(error));
   if (::mkdir(path.c_str(), 0777) == 0) return;
   if (errno == ENOENT) {
@@ -79,8 +84,8 @@ QString RefusedSheetsFolder() {
   std::error_code error;
   std::filesystem::create_directories(folder.toStdString(), error);
   if (error) {
-    throw ReportError("Cannot create the folder " + folder.toStdString() +
-                      " for the report: " + saving::SystemReason(error.value()));
+    throw ReportError(CannotCreateFolder(folder.toStdString()) +
+                      saving::SystemReason(error.value()));
   }
   return folder;
 }

@@ -54,7 +54,7 @@ QString SaveWorkbook(const SheetContent& content, const QString& folder, const Q
           WriteWorkbook(content, file, static_cast<std::time_t>(now.toSecsSinceEpoch()));
         }));
   } catch (const saving::SaveError& error) {
-    throw ReportError("Cannot save the report: " + std::string(error.what()));
+    throw ReportError(std::string(kCannotSave) + error.what());
   }
 }
 

@@ -52,8 +52,8 @@ constexpr std::string_view kRequiredHead = "Необходимый перепа�
 constexpr std::string_view kRequiredHeadUnit = " м";
 constexpr std::string_view kNoRemarks = "Замечаний нет";
 
-// A named object takes the row under the heading and moves the date line into the free row below.
-constexpr std::string_view kObjectLabel = "Объект: ";
+// The date line's words around the date and the time.
+constexpr std::string_view kDateLinePattern = "Дата подбора {} время подбора{}";
 
 // Rows are counted from 1 on the sheet and from 0 by the library.
 constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); }
@@ -67,14 +67,11 @@ class Workbook {
         file_(xlsx_.book, path, std::filesystem::path(path).parent_path().string()) {}
 
   lxw_worksheet* AddSheet(std::string_view name) {
-    lxw_worksheet* sheet = xlsx_.workbook_add_worksheet(file_.Book(), std::string(name).c_str());
-    if (!sheet) file_.Fail("cannot add the worksheet");
-    return sheet;
+    return file_.Added(xlsx_.workbook_add_worksheet(file_.Book(), std::string(name).c_str()));
   }
 
   lxw_format* AlignedFormat(lxw_format_alignments alignment) {
-    lxw_format* format = xlsx_.workbook_add_format(file_.Book());
-    if (!format) file_.Fail("cannot add a cell format");
+    lxw_format* format = file_.Added(xlsx_.workbook_add_format(file_.Book()));
     xlsx_.format_set_align(format, alignment);
     return format;
   }
@@ -241,6 +238,10 @@ std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const Un
         {kHeatLoadLabel, inputs.Text(CheckField::HeatLoad), UnitText(units, UnitList::HeatLoad)});
   }
   return rows;
+}
+
+std::string DateLine(std::string_view date, std::string_view time) {
+  return sizing::Fill(kDateLinePattern, {date, time});
 }
 
 std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,

@@ -150,6 +150,16 @@ void WorkbookFile::Check(lxw_error error, const std::string& where) const {
 
 void WorkbookFile::Fail(const std::string& reason) const { throw SaveError(finalName_, reason); }
 
+lxw_format* WorkbookFile::Added(lxw_format* format) const {
+  if (format == nullptr) Fail("cannot add a cell format");
+  return format;
+}
+
+lxw_worksheet* WorkbookFile::Added(lxw_worksheet* sheet) const {
+  if (sheet == nullptr) Fail("cannot add a worksheet");
+  return sheet;
+}
+
 void WorkbookFile::Close() {
   errno = 0;
   const lxw_error error = calls_.workbook_close(book_.release());

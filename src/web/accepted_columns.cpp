@@ -12,18 +12,13 @@
 
 #include "batch/columns.h"
 #include "batch/row_calculation.h"
+#include "js_texts.h"
 #include "sizing/units.h"
 
 namespace web {
 namespace {
 
 using emscripten::val;
-
-val ArrayOfTexts(const std::vector<std::string_view>& texts) {
-  val array = val::array();
-  for (const std::string_view text : texts) array.call<void>("push", std::string(text));
-  return array;
-}
 
 // {columns: [{russianName, names, onlyChecked}], units: [[spelling]]}
 val AcceptedColumns() {

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "batch/row_calculation.h"
+#include "js_texts.h"
 #include "sizing/number.h"
 
 namespace web {
@@ -28,12 +29,6 @@ ResultsTable::Kind KindOf(const batch::RowResult& row) {
 std::string ShownStatus(const batch::RowResult& row) {
   if (!row.sized) return TextOf(row, batch::ResultColumn::Status);
   return std::string(batch::kSizedStatuses.Of(row.checksFailed, true));
-}
-
-val ArrayOfTexts(const std::vector<std::string>& texts) {
-  val array = val::array();
-  for (const std::string& text : texts) array.call<void>("push", text);
-  return array;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "failures.h"
 #include "js_bytes.h"
+#include "js_texts.h"
 #include "report/workbook.h"
 #include "saving/safe_file.h"
 #include "sizing/calculation.h"
@@ -29,12 +30,6 @@ namespace {
 using emscripten::val;
 using sizing::InputName;
 using sizing::UnitList;
-
-val Strings(const std::vector<std::string>& texts) {
-  val array = val::array();
-  for (const std::string& text : texts) array.call<void>("push", text);
-  return array;
-}
 
 // The page passes the positions chosen in its unit lists, and the separators as code points, read
 // from the browser's number format or chosen on the page.
@@ -125,11 +120,11 @@ constexpr const char* StopName(sizing::Stop stop) {
 template <class Outcome>
 val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
   val result = val::object();
-  result.set("lines", Strings(outcome.lines));
+  result.set("lines", ArrayOfTexts(outcome.lines));
   result.set("stop", StopName(outcome.stop));
   result.set("message", outcome.stopMessage);
   result.set("refused", RefusedOf(outcome));
-  result.set("warnings", Strings(outcome.warnings));
+  result.set("warnings", ArrayOfTexts(outcome.warnings));
   result.set("requiredHead", outcome.requiredHead
                                  ? val(sizing::FormatFixed2(*outcome.requiredHead, separators))
                                  : val::null());
@@ -139,18 +134,13 @@ val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
 val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
   val result = OutcomeOf(outcome, separators);
   result.set("fittingSizes", outcome.fittingSizes);
-  result.set("install",
-             Strings(outcome.installed ? outcome.installed->lines : std::vector<std::string>()));
+  result.set("install", ArrayOfTexts(outcome.installed ? outcome.installed->lines
+                                                       : std::vector<std::string>()));
   return result;
 }
 
 val UnitEntries(int list) {
-  val entries = val::array();
-  for (const std::string_view entry :
-       sizing::UnitEntries(static_cast<UnitList>(list), sizing::Offer::PageLists)) {
-    entries.call<void>("push", std::string(entry));
-  }
-  return entries;
+  return ArrayOfTexts(sizing::UnitEntries(static_cast<UnitList>(list), sizing::Offer::PageLists));
 }
 
 val Size(const val& page) {
@@ -238,34 +228,54 @@ void AddResults(report::SheetContent& content, const Outcome& outcome,
 
 // The report of the desktop's Print: the sizing runs again and its outcome is shown as after
 // Select; the workbook holds the inputs, and the lines and checks of a complete sizing.
-val Report(const val& page, const std::string& dateLine, double created) {
+val Report(const val& page, const std::string& date, const std::string& time, double created) {
   auto inputs = InputsOf<sizing::SizingInputs>(page);
   const sizing::SizingOutcome outcome =
       Calculated<sizing::SizingOutcome>(sizing::SizeElevator, inputs, page);
-  report::SheetContent content{
-      report::kSizingSheet, dateLine, report::SizingInputRows(inputs, UnitTextsOf(inputs)), {}, {},
-      ObjectOf(page)};
+  report::SheetContent content{report::kSizingSheet,
+                               report::DateLine(date, time),
+                               report::SizingInputRows(inputs, UnitTextsOf(inputs)),
+                               {},
+                               {},
+                               ObjectOf(page)};
   AddResults(content, outcome, inputs.separators);
   content.installLines = report::InstallLines(outcome, inputs);
   return Written(content, SizingOutcomeOf(outcome, inputs.separators), created);
 }
 
 // The check's report, in the same manner: its inputs as typed, its five lines and its checks.
-val CheckReport(const val& page, const std::string& dateLine, double created) {
+val CheckReport(const val& page, const std::string& date, const std::string& time, double created) {
   auto inputs = InputsOf<sizing::CheckInputs>(page);
   const sizing::CheckOutcome outcome =
       Calculated<sizing::CheckOutcome>(sizing::CheckInstalled, inputs, page);
-  report::SheetContent content{
-      report::kCheckSheet, dateLine, report::CheckInputRows(inputs, UnitTextsOf(inputs)), {}, {},
-      ObjectOf(page)};
+  report::SheetContent content{report::kCheckSheet,
+                               report::DateLine(date, time),
+                               report::CheckInputRows(inputs, UnitTextsOf(inputs)),
+                               {},
+                               {},
+                               ObjectOf(page)};
   AddResults(content, outcome, inputs.separators);
   return Written(content, OutcomeOf(outcome, inputs.separators), created);
+}
+
+// The texts of the window's result and of the report that the page shows besides: the heading of
+// the elevator to install, without the colon that introduces its lines in the window; the check's
+// heading, on its tab; the label of the object, on a printout.
+val ReportTexts() {
+  std::string_view installHeading = sizing::line::kInstallHeading;
+  if (installHeading.ends_with(':')) installHeading.remove_suffix(1);
+  val texts = val::object();
+  texts.set("installHeading", std::string(installHeading));
+  texts.set("checkHeading", std::string(report::kCheckSheet.heading));
+  texts.set("objectLabel", std::string(report::kObjectLabel));
+  return texts;
 }
 
 }  // namespace
 }  // namespace web
 
 EMSCRIPTEN_BINDINGS(elevator_sizer) {
+  emscripten::function("reportTexts", &web::ReportTexts);
   emscripten::function("unitEntries", &web::UnitEntries);
   emscripten::function("size", &web::Size);
   emscripten::function("sizeNames", &web::SizeNames);

@@ -12,6 +12,8 @@ const MOST_CALCULATING_WORKERS = 8;
 const BATCHES_AHEAD_PER_WORKER = 4;
 // CSV parts gathered into one Blob, which the browser may keep out of the page's memory.
 const PARTS_PER_BLOB = 64;
+// A worker that failed outside the batch's own errors: it died, or a call of it threw.
+const HANDLER_FAILURE = 'сбой обработчика таблицы';
 
 // The workers' script: the core's own and the worker's, both inlined in the page, since a page
 // opened from a disk may not load a worker's script from a file.
@@ -49,13 +51,15 @@ class PoolRun {
     const worker = new Worker(url);
     worker.onmessage = ({ data }) => {
       if (this.over) return;
-      if (data.error !== undefined || data.failure !== undefined) {
+      if (data.handlerFailure !== undefined) {
+        this.end({ failure: `${HANDLER_FAILURE} (${data.handlerFailure})` });
+      } else if (data.error !== undefined || data.failure !== undefined) {
         this.end(data);
       } else {
         receive(data);
       }
     };
-    const fail = () => this.end({ failure: 'сбой обработчика таблицы' });
+    const fail = () => this.end({ failure: HANDLER_FAILURE });
     worker.onerror = (event) => {
       event.preventDefault();
       fail();

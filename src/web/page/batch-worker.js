@@ -61,6 +61,7 @@ self.onmessage = ({ data }) => {
       self.postMessage(answer, buffersOf(answer));
     }
   }).catch((error) => {
-    self.postMessage({ failure: `сбой обработчика таблицы (${error})` });
+    // The page words the failure, as it does a worker that dies.
+    self.postMessage({ handlerFailure: String(error) });
   });
 };

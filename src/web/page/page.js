@@ -175,11 +175,13 @@ function reportName(stem, now) {
     `${pad(now.getHours())}-${pad(now.getMinutes())}-${pad(now.getSeconds())}.xlsx`;
 }
 
-// The desktop's date line, with the browser's short date and its time with seconds.
-function dateLine(now) {
-  const date = new Intl.DateTimeFormat(LANGUAGES, { dateStyle: 'short' }).format(now);
-  const time = new Intl.DateTimeFormat(LANGUAGES, { timeStyle: 'medium' }).format(now);
-  return `Дата подбора ${date} время подбора${time}`;
+// The date and the time of the report's date line: the browser's short date and its time with
+// seconds.
+function reportDateAndTime(now) {
+  return {
+    date: new Intl.DateTimeFormat(LANGUAGES, { dateStyle: 'short' }).format(now),
+    time: new Intl.DateTimeFormat(LANGUAGES, { timeStyle: 'medium' }).format(now),
+  };
 }
 
 function fillLists(core, view) {
@@ -206,7 +208,8 @@ function markStaleOnChange(view) {
 function offerReport(view, writeReport, separators) {
   byId(view.report).addEventListener('click', () => {
     const now = new Date();
-    const written = writeReport(formInputs(view, separators), dateLine(now), Math.floor(now.getTime() / 1000));
+    const { date, time } = reportDateAndTime(now);
+    const written = writeReport(formInputs(view, separators), date, time, Math.floor(now.getTime() / 1000));
     showOutcome(view, written.outcome);
     if (written.workbook) {
       download(written.workbook, objectReportName(written.stem, objectOf(view), now), MIME_XLSX);
@@ -299,7 +302,10 @@ compileCore().then((module) => instantiateCore(module).then((core) => {
   setUpCheck(core, separators);
   offerSeparatorChoice(separators, browser, [
     new RememberedForm(SIZING, 'sizing'), new RememberedForm(CHECK, 'check')]);
-  setUpPrintout([SIZING, CHECK]);
+  const texts = core.reportTexts();
+  byId('install-heading').textContent = texts.installHeading;
+  byId(CHECK.tab).textContent = texts.checkHeading;
+  setUpPrintout([SIZING, CHECK], texts.objectLabel);
   setUpBatch(module, core);
   showAcceptedColumns(core);
   document.body.dataset.ready = 'true';

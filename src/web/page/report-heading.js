@@ -24,16 +24,16 @@ function objectReportName(stem, object, now) {
 
 // The printout's heading follows the tab shown; the time is that of the printing, or of the last
 // run when the browser prints without telling the page.
-function headPrintout(views) {
+function headPrintout(views, objectLabel) {
   const shown = views.find((view) => !byId(view.form).closest('[role="tabpanel"]').hidden);
   const object = objectOf(shown);
-  byId('printed-object').textContent = object ? `Объект: ${object}` : '';
+  byId('printed-object').textContent = object ? `${objectLabel}${object}` : '';
   const now = new Intl.DateTimeFormat(LANGUAGES, { dateStyle: 'long', timeStyle: 'short' });
   byId('printed-at').textContent = `${byId(shown.tab).textContent} — ${now.format(new Date())}`;
 }
 
-function setUpPrintout(views) {
-  const head = () => headPrintout(views);
+function setUpPrintout(views, objectLabel) {
+  const head = () => headPrintout(views, objectLabel);
   window.addEventListener('beforeprint', head);
   for (const view of views) {
     byId(view.form).addEventListener('input', head);

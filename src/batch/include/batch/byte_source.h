@@ -5,6 +5,9 @@
 
 namespace batch {
 
+// The bytes a reader asks its source for at a time.
+inline constexpr std::size_t kReadChunkSize = 64 * 1024;
+
 // Where the bytes of a CSV table come from. The reader pulls them in chunks, so a file of any size
 // is read in constant memory.
 class ByteSource {

@@ -11,6 +11,13 @@
 
 namespace batch {
 
+// A field that holds the delimiter, a line end or this quote is quoted, its quotes doubled.
+inline constexpr char kCsvQuote = '"';
+// Blanks that end an unquoted field are no part of it; a field that begins or ends with one is
+// written quoted, so it reads back whole.
+constexpr bool IsCsvBlank(char c) { return c == ' ' || c == '\t'; }
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // How the input table is written, as its first lines show it; the CSV output is written alike.
 struct CsvDialect {
   char delimiter = ',';

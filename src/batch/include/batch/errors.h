@@ -10,6 +10,9 @@
 
 namespace batch {
 
+// How a message about a column of the table begins: «столбец 2: », counted from 1.
+std::string ColumnPrefix(std::size_t column);
+
 // The input cannot be read as a table of substations: the run stops and writes nothing. The text
 // is English and names the reason; the line, when there is one, is the physical line of the file
 // where the offending record starts. The caller adds the file's name.

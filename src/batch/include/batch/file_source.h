@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/byte_source.h"
 
 namespace batch {
 
-// A file by its path, or standard input for "-".
+// The path that names standard input, as the shell's tools take it.
+inline constexpr std::string_view kStandardInput = "-";
+
+// A file by its path, or standard input for kStandardInput.
 class FileSource final : public ByteSource {
  public:
   // Throws InputError with the system's reason when the file cannot be opened.

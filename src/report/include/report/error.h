@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string_view>
 
 namespace report {
 
@@ -10,5 +11,8 @@ class ReportError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// How the message of a report that could not be saved begins; the reason follows.
+inline constexpr std::string_view kCannotSave = "Cannot save the report: ";
 
 }  // namespace report

@@ -58,6 +58,13 @@ struct SheetContent {
   std::vector<std::string> installLines = {};
 };
 
+// A named object takes the row under the heading: this label, then the name as the user typed it.
+inline constexpr std::string_view kObjectLabel = "Объект: ";
+
+// The line under the heading: "Дата подбора " + the date + " время подбора" + the time, each as the
+// front end's regional settings write it.
+std::string DateLine(std::string_view date, std::string_view time);
+
 // The lines of the elevator to install that a sizing's sheet shows.
 std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
                                       const sizing::SizingInputs& inputs);

@@ -38,6 +38,9 @@ class WorkbookFile {
   // ("line 12: ") goes before the reason.
   void Check(lxw_error error, const std::string& where = {}) const;
   [[noreturn]] void Fail(const std::string& reason) const;
+  // What the library added, or SaveError saying it could add none.
+  lxw_format* Added(lxw_format* format) const;
+  lxw_worksheet* Added(lxw_worksheet* sheet) const;
 
   // Writes the file and reads it back: the workbook is complete only when it is a zip whose
   // every entry has its recorded size and CRC, whose parts that every workbook has are there, and
