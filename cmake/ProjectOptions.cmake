@@ -25,3 +25,19 @@ function(elevator_target_options target)
     -Wall -Wextra -Wpedantic
     $<$<BOOL:${ELEVATOR_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()
+
+# The window's texts as constants (form1::Label2 …) in window_texts.h, for a target that labels
+# things as the window does.
+function(elevator_window_texts target)
+  set(form ${PROJECT_SOURCE_DIR}/src/main/form1.ui)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/window_texts.cmake)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/window_texts)
+  set(header ${dir}/window_texts.h)
+  add_custom_command(OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${CMAKE_COMMAND} -DFORM=${form} -DOUTPUT=${header} -P ${script}
+    DEPENDS ${form} ${script}
+    VERBATIM)
+  target_sources(${target} PRIVATE ${header})
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStyle>
 
+#include "sizing/messages.h"
+
 namespace mainwindow {
 namespace {
 
@@ -20,7 +22,8 @@ constexpr int kInset = 1;  // the result box's own background around the panel
 constexpr int kPadding = 3;
 constexpr int kIconSize = 16;
 
-const QString kAccessibleName = QStringLiteral("Замечания к подбору");
+const QString kAccessibleName = QString::fromUtf8(
+    sizing::warning::kHeading.data(), static_cast<qsizetype>(sizing::warning::kHeading.size()));
 
 QColor Blend(const QColor& under, const QColor& over, qreal share) {
   const auto mix = [share](qreal a, qreal b) { return a + (b - a) * share; };

@@ -9,6 +9,7 @@
 #include "saving/workbook_file.h"
 #include "sizing/calculation.h"
 #include "sizing/messages.h"
+#include "window_texts.h"
 
 namespace report {
 namespace {
@@ -36,13 +37,14 @@ constexpr std::string_view kResultsHeading = "Промежуточные рас�
 constexpr int kInputFirstRow = 6;
 constexpr int ResultFirstRow(int inputCount) { return kInputFirstRow + inputCount + 2; }
 
-constexpr std::string_view kInPressureLabel = "Давление на входе системы:";
-constexpr std::string_view kOutPressureLabel = "Давление на выходе системы:";
-constexpr std::string_view kTemperaturesLabel = "Температурный график:";
-constexpr std::string_view kHeatLoadLabel = "Тепловая нагрузка:";
-constexpr std::string_view kPressureDropLabel = "Сопротивление системы:";
-constexpr std::string_view kSizeLabel = "Типоразмер элеватора:";
-constexpr std::string_view kNozzleLabel = "Диаметр сопла:";
+// The inputs the window has are labelled as the window labels them.
+constexpr std::string_view kInPressureLabel = form1::Label2;
+constexpr std::string_view kOutPressureLabel = form1::Label3;
+constexpr std::string_view kTemperaturesLabel = form1::Label4;
+constexpr std::string_view kHeatLoadLabel = form1::Label5;
+constexpr std::string_view kPressureDropLabel = form1::Label6;
+constexpr std::string_view kSizeLabel = "Типоразмер элеватора";
+constexpr std::string_view kNozzleLabel = "Диаметр сопла";
 constexpr std::string_view kNozzleUnit = "мм";
 
 // A row below the result lines: a heading in column A, aligned like the block above, then one
@@ -194,6 +196,9 @@ const std::string& UnitText(const UnitTexts& units, sizing::UnitList list) {
   return units[static_cast<std::size_t>(list)];
 }
 
+// A label of the sheet: the input's name and a colon.
+std::string Labelled(std::string_view name) { return std::string(name) + ":"; }
+
 std::string Schedule(const std::string& supply, const std::string& back) {
   return supply + "/" + back;
 }
@@ -204,14 +209,16 @@ std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const 
   using sizing::InputName;
   using sizing::UnitList;
   return {
-      {kInPressureLabel, inputs.Text(InputName::InPressure), UnitText(units, UnitList::InPressure)},
-      {kOutPressureLabel, inputs.Text(InputName::OutPressure),
+      {Labelled(kInPressureLabel), inputs.Text(InputName::InPressure),
+       UnitText(units, UnitList::InPressure)},
+      {Labelled(kOutPressureLabel), inputs.Text(InputName::OutPressure),
        UnitText(units, UnitList::OutPressure)},
-      {kTemperaturesLabel,
+      {Labelled(kTemperaturesLabel),
        Schedule(inputs.Text(InputName::TemprHigh), inputs.Text(InputName::TemprLow)),
        {}},
-      {kHeatLoadLabel, inputs.Text(InputName::HeatLoad), UnitText(units, UnitList::HeatLoad)},
-      {kPressureDropLabel, inputs.Text(InputName::PressureDrop),
+      {Labelled(kHeatLoadLabel), inputs.Text(InputName::HeatLoad),
+       UnitText(units, UnitList::HeatLoad)},
+      {Labelled(kPressureDropLabel), inputs.Text(InputName::PressureDrop),
        UnitText(units, UnitList::PressureDrop)},
   };
 }
@@ -220,22 +227,22 @@ std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const Un
   using sizing::CheckField;
   using sizing::UnitList;
   std::vector<InputRow> rows{
-      {kInPressureLabel, inputs.Text(CheckField::InPressure),
+      {Labelled(kInPressureLabel), inputs.Text(CheckField::InPressure),
        UnitText(units, UnitList::InPressure)},
-      {kOutPressureLabel, inputs.Text(CheckField::OutPressure),
+      {Labelled(kOutPressureLabel), inputs.Text(CheckField::OutPressure),
        UnitText(units, UnitList::OutPressure)},
-      {kTemperaturesLabel,
+      {Labelled(kTemperaturesLabel),
        Schedule(inputs.Text(CheckField::TemprHigh), inputs.Text(CheckField::TemprLow)),
        {}},
-      {kPressureDropLabel, inputs.Text(CheckField::PressureDrop),
+      {Labelled(kPressureDropLabel), inputs.Text(CheckField::PressureDrop),
        UnitText(units, UnitList::PressureDrop)},
-      {kSizeLabel, inputs.Text(CheckField::Size), {}},
-      {kNozzleLabel, inputs.Text(CheckField::Nozzle), std::string(kNozzleUnit)},
+      {Labelled(kSizeLabel), inputs.Text(CheckField::Size), {}},
+      {Labelled(kNozzleLabel), inputs.Text(CheckField::Nozzle), std::string(kNozzleUnit)},
   };
   // The design load, when one was given, under the installation it is checked against.
   if (sizing::LoadGiven(inputs.Text(CheckField::HeatLoad))) {
-    rows.push_back(
-        {kHeatLoadLabel, inputs.Text(CheckField::HeatLoad), UnitText(units, UnitList::HeatLoad)});
+    rows.push_back({Labelled(kHeatLoadLabel), inputs.Text(CheckField::HeatLoad),
+                    UnitText(units, UnitList::HeatLoad)});
   }
   return rows;
 }

@@ -302,7 +302,8 @@ compileCore().then((module) => instantiateCore(module).then((core) => {
   setUpCheck(core, separators);
   offerSeparatorChoice(separators, browser, [
     new RememberedForm(SIZING, 'sizing'), new RememberedForm(CHECK, 'check')]);
-  const texts = core.reportTexts();
+  const texts = core.pageTexts();
+  byId(SIZING.heading).textContent = texts.warningsHeading;
   byId('install-heading').textContent = texts.installHeading;
   byId(CHECK.tab).textContent = texts.checkHeading;
   setUpPrintout([SIZING, CHECK], texts.objectLabel);

@@ -10,6 +10,7 @@
 
 #include "sizing/check_installed.h"
 #include "sizing/sizing.h"
+#include "window_texts.h"
 
 namespace report {
 
@@ -19,12 +20,12 @@ struct SheetTitle {
   std::string_view name;
   std::string_view heading;
 };
-inline constexpr SheetTitle kSizingSheet{"Подбор ЭН", "Регулирующий гидроэлеватор"};
+inline constexpr SheetTitle kSizingSheet{"Подбор ЭН", form1::TForm1};
 inline constexpr SheetTitle kCheckSheet{"Проверка ЭН", "Проверка установленного элеватора"};
 
 // One input row of the sheet: its label, the figure as the user typed it and the text of its unit.
 struct InputRow {
-  std::string_view label;
+  std::string label;
   std::string value;
   std::string unit;  // empty where there is no unit, as for the temperature schedule
 };

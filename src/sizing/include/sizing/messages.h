@@ -97,6 +97,9 @@ inline constexpr std::string_view kNozzleForLoad =
 // order.
 namespace sizing::warning {
 
+// What the failed checks of a sizing are shown under.
+inline constexpr std::string_view kHeading = "Замечания к подбору";
+
 inline constexpr std::string_view kHeadShort =
     "Располагаемого перепада недостаточно: {} м при необходимых {} м";
 inline constexpr std::string_view kThroatAboveCatalogue =

@@ -1,0 +1,47 @@
+# Writes the texts of the window's widgets (their text or window title) as C++ constants named
+# after the widgets, form1::Label2 and the like, so that what labels the window's inputs labels
+# them elsewhere too, from the one form.
+# Usage: cmake -DFORM=form1.ui -DOUTPUT=window_texts.h -P window_texts.cmake
+cmake_minimum_required(VERSION 3.25)
+file(READ ${FORM} rest)
+set(constants "")
+while(TRUE)
+  string(FIND "${rest}" "<widget " start)
+  if(start EQUAL -1)
+    break()
+  endif()
+  string(SUBSTRING "${rest}" ${start} -1 rest)
+  if(NOT rest MATCHES "^<widget class=\"[^\"]*\" name=\"([A-Za-z0-9_]+)\">")
+    message(FATAL_ERROR "${FORM}: a widget without a class and a name")
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  string(LENGTH "${CMAKE_MATCH_0}" head)
+  string(SUBSTRING "${rest}" ${head} -1 rest)
+  # The widget's own properties stand before its first child.
+  string(FIND "${rest}" "<widget " child)
+  string(SUBSTRING "${rest}" 0 ${child} own)
+  if(own MATCHES "<property name=\"(text|windowTitle)\">[ \t\r\n]*<string[^>]*>([^<]*)</string>")
+    set(text "${CMAKE_MATCH_2}")
+    foreach(entity "&lt;;<" "&gt;;>" "&quot;;\"" "&apos;;'" "&amp;;&")
+      list(GET entity 0 escaped)
+      list(GET entity 1 character)
+      string(REPLACE "${escaped}" "${character}" text "${text}")
+    endforeach()
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(APPEND constants "inline constexpr std::string_view ${name} = \"${text}\";\n")
+  endif()
+endwhile()
+file(WRITE ${OUTPUT}.new "// Written from ${FORM} by cmake/window_texts.cmake.
+#pragma once
+
+#include <string_view>
+
+namespace form1 {
+
+${constants}
+}  // namespace form1
+")
+# Rewritten only when it changes, so its includers are not rebuilt for nothing.
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
