@@ -321,7 +321,7 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
   }
   const batch::Record row{record.fields, record.line, {}};
   if (const auto refusal = batch::ColumnsRefusal(
-          columns, row, batch::ReadRowFigures(columns, row, decimal), decimal)) {
+          columns, row, batch::ReadRowInputs(columns, row, decimal), decimal)) {
     fuzz::Require(status == *refusal, "a row whose units disagree without its refusal", status);
     fuzz::Require(std::all_of(cells.begin() + 1, cells.end(), std::mem_fn(&std::string::empty)),
                   "a row whose units disagree has results", status);

@@ -55,12 +55,12 @@ const std::string& FieldOf(const CheckColumns& columns, sizing::CheckField field
 }
 
 sizing::CheckFigureInputs CheckInputsOf(const CheckColumns& columns, const Record& row,
-                                        const RowFigures& figures, char32_t decimal) {
+                                        const RowInputs& read, char32_t decimal) {
   sizing::CheckFigureInputs inputs;
-  std::copy_n(figures.inputs.begin(), inputs.figures.size(), inputs.figures.begin());
+  std::copy_n(read.figures.begin(), inputs.figures.size(), inputs.figures.begin());
   inputs.size = CatalogueSize(FieldOf(columns, sizing::CheckField::Size, row));
   inputs.loadGiven = sizing::LoadGiven(FieldOf(columns, sizing::CheckField::HeatLoad, row));
-  ReadCommonInputs(columns, row, figures, decimal, inputs);
+  ReadCommonInputs(read, decimal, inputs);
   return inputs;
 }
 
@@ -68,13 +68,13 @@ ResultCell& CheckCell(RowResult& row, CheckColumn column) {
   return row.cells[static_cast<std::size_t>(column)];
 }
 
-RowResult CheckedCells(const CheckColumns& columns, const Record& row, const RowFigures& figures,
+RowResult CheckedCells(const CheckColumns& columns, const Record& row, const RowInputs& inputs,
                        char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, row, figures, decimal)) {
+  if (auto status = ColumnsRefusal(columns, row, inputs, decimal)) {
     return EmptyRow(kCheckColumns, std::move(*status));
   }
   const sizing::CheckOutcome outcome =
-      sizing::CheckInstalled(CheckInputsOf(columns, row, figures, decimal));
+      sizing::CheckInstalled(CheckInputsOf(columns, row, inputs, decimal));
   RowResult checked = CalculatedRow(kCheckColumns, outcome, columns, row, kCheckedStatuses);
   for (const auto& [column, figure] : kFigureCells)
     CheckCell(checked, column) = outcome.figures.*figure;
@@ -86,10 +86,7 @@ RowResult CheckedCells(const CheckColumns& columns, const Record& row, const Row
 }  // namespace
 
 RowResult CheckRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
-  const RowFigures figures = ReadRowFigures(columns, row, decimal);
-  RowResult checked = CheckedCells(columns, row, figures, decimal);
-  checked.inputFigures = figures.inputs;
-  return checked;
+  return ResultOfRow(columns, row, decimal, CheckedCells);
 }
 
 }  // namespace batch

@@ -100,18 +100,18 @@ std::string FigureText(std::string_view text, char32_t decimal) {
 sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
 
 sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Record& row) {
-  if (source.column && !row.fields[*source.column].empty()) {
+  if (source.column && *source.column < row.fields.size() && !row.fields[*source.column].empty()) {
     return sizing::UnitNamed(list, UnitTextAsMeant(row.fields[*source.column], source.windows1251));
   }
   if (source.headerCell) return source.headerUnit;
   return source.column ? sizing::Unit::None : kOnlyResistanceUnit;
 }
 
-std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitList list,
+std::optional<std::string> UnitConflict(const UnitSource& source, sizing::Unit unit,
                                         const std::vector<std::string>& names, const Record& row) {
   if (!source.column || !source.headerCell) return std::nullopt;
   const std::string& text = row.fields[*source.column];
-  if (text.empty() || UnitInRow(source, list, row) == source.headerUnit) return std::nullopt;
+  if (text.empty() || unit == source.headerUnit) return std::nullopt;
   return "Единица в заголовке «" + names[*source.headerCell] + "» не та, что в столбце " +
          names[*source.column] + ": «" + text + "»";
 }
@@ -139,12 +139,19 @@ std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> c
   return CellFigure(row.fields[*column], decimal);
 }
 
-std::optional<std::string> MixedTemperatureRefusal(const RowFigures& figures,
+std::optional<std::string> MixedTemperatureRefusal(const RowInputs& inputs,
                                                    std::optional<std::size_t> column,
                                                    const std::vector<std::string>& names,
                                                    const Record& row, char32_t decimal) {
-  if (figures.mixedTemperature) return std::nullopt;
+  if (inputs.mixedTemperature) return std::nullopt;
   return RefusalStatus(sizing::message::NotANumber(SeparatorsOf(decimal)), column, names, row);
+}
+
+void ReadCommonInputs(const RowInputs& row, char32_t decimal, sizing::CommonInputs& inputs) {
+  inputs.units = row.units;
+  inputs.separators = SeparatorsOf(decimal);
+  // A row whose temperature is no figure is refused before.
+  inputs.mixedTemperature = *row.mixedTemperature;
 }
 
 std::string JoinedWarnings(const std::vector<std::string>& warnings) {

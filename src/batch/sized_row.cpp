@@ -24,11 +24,10 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
         {ResultColumn::Nozzle, &SizingFigures::NozzleDiameter},
     }};
 
-sizing::SizingFigureInputs SizingInputsOf(const InputColumns& columns, const Record& row,
-                                          const RowFigures& figures, char32_t decimal) {
+sizing::SizingFigureInputs SizingInputsOf(const RowInputs& row, char32_t decimal) {
   sizing::SizingFigureInputs inputs;
-  std::copy_n(figures.inputs.begin(), inputs.figures.size(), inputs.figures.begin());
-  ReadCommonInputs(columns, row, figures, decimal, inputs);
+  std::copy_n(row.figures.begin(), inputs.figures.size(), inputs.figures.begin());
+  ReadCommonInputs(row, decimal, inputs);
   return inputs;
 }
 
@@ -51,13 +50,12 @@ void InstalledCells(const sizing::InstalledElevator& installed, RowResult& sized
     sized.cells[static_cast<std::size_t>(column)] = figure;
 }
 
-RowResult SizedCells(const InputColumns& columns, const Record& row, const RowFigures& figures,
+RowResult SizedCells(const InputColumns& columns, const Record& row, const RowInputs& inputs,
                      char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, row, figures, decimal)) {
+  if (auto status = ColumnsRefusal(columns, row, inputs, decimal)) {
     return EmptyRow(kResultColumns, std::move(*status));
   }
-  const sizing::SizingOutcome outcome =
-      sizing::SizeElevator(SizingInputsOf(columns, row, figures, decimal));
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(SizingInputsOf(inputs, decimal));
   RowResult sized = CalculatedRow(kResultColumns, outcome, columns, row, kSizedStatuses);
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
@@ -72,10 +70,7 @@ RowResult SizedCells(const InputColumns& columns, const Record& row, const RowFi
 }  // namespace
 
 RowResult SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
-  const RowFigures figures = ReadRowFigures(columns, row, decimal);
-  RowResult sized = SizedCells(columns, row, figures, decimal);
-  sized.inputFigures = figures.inputs;
-  return sized;
+  return ResultOfRow(columns, row, decimal, SizedCells);
 }
 
 }  // namespace batch

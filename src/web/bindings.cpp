@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -216,6 +217,13 @@ std::string ObjectOf(const val& page) {
   return object.isString() ? object.as<std::string>() : std::string();
 }
 
+// A sheet of the page's inputs, dated as the page gives its date and time, for the page's object.
+report::SheetContent ContentOf(const report::SheetTitle& title,
+                               std::vector<report::InputRow> inputs, const val& page,
+                               const std::string& date, const std::string& time) {
+  return {title, report::DateLine(date, time), std::move(inputs), {}, {}, ObjectOf(page)};
+}
+
 // The lines and checks of a complete calculation, as the desktop report gives them.
 template <class Outcome>
 void AddResults(report::SheetContent& content, const Outcome& outcome,
@@ -232,12 +240,8 @@ val Report(const val& page, const std::string& date, const std::string& time, do
   auto inputs = InputsOf<sizing::SizingInputs>(page);
   const sizing::SizingOutcome outcome =
       Calculated<sizing::SizingOutcome>(sizing::SizeElevator, inputs, page);
-  report::SheetContent content{report::kSizingSheet,
-                               report::DateLine(date, time),
-                               report::SizingInputRows(inputs, UnitTextsOf(inputs)),
-                               {},
-                               {},
-                               ObjectOf(page)};
+  report::SheetContent content = ContentOf(
+      report::kSizingSheet, report::SizingInputRows(inputs, UnitTextsOf(inputs)), page, date, time);
   AddResults(content, outcome, inputs.separators);
   content.installLines = report::InstallLines(outcome, inputs);
   return Written(content, SizingOutcomeOf(outcome, inputs.separators), created);
@@ -248,12 +252,8 @@ val CheckReport(const val& page, const std::string& date, const std::string& tim
   auto inputs = InputsOf<sizing::CheckInputs>(page);
   const sizing::CheckOutcome outcome =
       Calculated<sizing::CheckOutcome>(sizing::CheckInstalled, inputs, page);
-  report::SheetContent content{report::kCheckSheet,
-                               report::DateLine(date, time),
-                               report::CheckInputRows(inputs, UnitTextsOf(inputs)),
-                               {},
-                               {},
-                               ObjectOf(page)};
+  report::SheetContent content = ContentOf(
+      report::kCheckSheet, report::CheckInputRows(inputs, UnitTextsOf(inputs)), page, date, time);
   AddResults(content, outcome, inputs.separators);
   return Written(content, OutcomeOf(outcome, inputs.separators), created);
 }

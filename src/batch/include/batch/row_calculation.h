@@ -154,8 +154,9 @@ inline constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kRowUnitLi
 // its figure's header, or where neither is given the only resistance unit.
 sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Record& row);
 
-// A row whose unit column names another unit than its figure's header, naming both.
-std::optional<std::string> UnitConflict(const UnitSource& source, sizing::UnitList list,
+// A row whose unit column names another unit than its figure's header, naming both; `unit` is the
+// row's, as UnitInRow reads it.
+std::optional<std::string> UnitConflict(const UnitSource& source, sizing::Unit unit,
                                         const std::vector<std::string>& names, const Record& row);
 // A row where a column no rule places holds a unit, naming the column.
 std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
@@ -170,30 +171,46 @@ std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal
 std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
                                                     const Record& row, char32_t decimal);
 
-// A row's figures, each of its cells read once: the calculation's input figures, which the
-// writers keep too, and the design mixed-water temperature.
-struct RowFigures {
-  std::array<std::optional<sizing::Number>, kMostInputFigures> inputs;
+// A row's inputs, each of its cells read once: the calculation's input figures, which the writers
+// keep too, the units of the four lists and the design mixed-water temperature.
+struct RowInputs {
+  std::array<std::optional<sizing::Number>, kMostInputFigures> figures;
+  std::array<sizing::Unit, sizing::kUnitListCount> units{};  // in the order of UnitList
   std::optional<sizing::Number> mixedTemperature;
 };
 
 template <std::size_t FieldCount>
-RowFigures ReadRowFigures(const Columns<FieldCount>& columns, const Record& row, char32_t decimal) {
+RowInputs ReadRowInputs(const Columns<FieldCount>& columns, const Record& row, char32_t decimal) {
   static_assert(FieldCount <= kMostInputFigures);
-  RowFigures figures;
+  RowInputs inputs;
   for (std::size_t field = 0; field < FieldCount; ++field) {
     const std::optional<std::size_t> column = columns.figures[field];
     if (column && *column < row.fields.size()) {
-      figures.inputs[field] = CellFigure(row.fields[*column], decimal);
+      inputs.figures[field] = CellFigure(row.fields[*column], decimal);
     }
   }
-  figures.mixedTemperature = MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
-  return figures;
+  for (const sizing::UnitList list : kRowUnitLists) {
+    inputs.units[static_cast<std::size_t>(list)] =
+        UnitInRow(UnitSourceOf(columns, list), list, row);
+  }
+  inputs.mixedTemperature = MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
+  return inputs;
+}
+
+// A row's result as `cells` calculates it from the row's inputs, each cell read once, with the
+// figures kept for the writers.
+template <std::size_t FieldCount, typename Cells>
+RowResult ResultOfRow(const Columns<FieldCount>& columns, const Record& row, char32_t decimal,
+                      const Cells& cells) {
+  const RowInputs inputs = ReadRowInputs(columns, row, decimal);
+  RowResult result = cells(columns, row, inputs, decimal);
+  result.inputFigures = inputs.figures;
+  return result;
 }
 
 // A row whose design mixed-water temperature is no figure: the window's refusal of such a text,
 // naming the column. The core takes the temperature as a number, so the table's text is read here.
-std::optional<std::string> MixedTemperatureRefusal(const RowFigures& figures,
+std::optional<std::string> MixedTemperatureRefusal(const RowInputs& inputs,
                                                    std::optional<std::size_t> column,
                                                    const std::vector<std::string>& names,
                                                    const Record& row, char32_t decimal);
@@ -204,30 +221,21 @@ std::optional<std::string> MixedTemperatureRefusal(const RowFigures& figures,
 // silence, or its design mixed-water temperature is no figure.
 template <std::size_t FieldCount>
 std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns, const Record& row,
-                                          const RowFigures& figures, char32_t decimal) {
+                                          const RowInputs& inputs, char32_t decimal) {
   if (!row.badCell.empty()) return "В ячейке не число и не текст: " + row.badCell;
   if (auto status = WrongFieldCount(columns.count, row)) return status;
   for (const sizing::UnitList list : kRowUnitLists) {
-    if (auto status = UnitConflict(UnitSourceOf(columns, list), list, columns.names, row)) {
+    const sizing::Unit unit = inputs.units[static_cast<std::size_t>(list)];
+    if (auto status = UnitConflict(UnitSourceOf(columns, list), unit, columns.names, row)) {
       return status;
     }
   }
   if (auto status = UnplacedUnit(columns.copied, columns.names, row)) return status;
-  return MixedTemperatureRefusal(figures, columns.mixedTemperature, columns.names, row, decimal);
+  return MixedTemperatureRefusal(inputs, columns.mixedTemperature, columns.names, row, decimal);
 }
 
-// What the core reads of a row besides its figures: the four units, the table's separators and
-// the design mixed-water temperature, for a row that ColumnsRefusal lets through.
-template <std::size_t FieldCount>
-void ReadCommonInputs(const Columns<FieldCount>& columns, const Record& row,
-                      const RowFigures& figures, char32_t decimal, sizing::CommonInputs& inputs) {
-  for (const sizing::UnitList list : kRowUnitLists) {
-    inputs.units[static_cast<std::size_t>(list)] =
-        UnitInRow(UnitSourceOf(columns, list), list, row);
-  }
-  inputs.separators = SeparatorsOf(decimal);
-  inputs.mixedTemperature = *figures.mixedTemperature;
-}
+// What the core reads of a row besides its figures, for a row that ColumnsRefusal lets through.
+void ReadCommonInputs(const RowInputs& row, char32_t decimal, sizing::CommonInputs& inputs);
 
 // A refusal's status: the window's message, then the column and text it is about, if any.
 std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
