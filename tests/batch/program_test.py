@@ -818,6 +818,18 @@ class Check(Folder):
         self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора (size: «»)"] + [None] * 8)
         self.assertEqual(sheet.auto_filter.ref, "A1:S3")
 
+    def test_a_row_refused_before_the_check_keeps_its_figures_as_numbers(self):
+        """As a sized row does: a unit column against its figure's header refuses the row before
+        the core, and the workbook still writes the row's figures as numbers."""
+        header = CHECK_HEADER.replace("p_out;", "Давление на выходе, Бар;")
+        result = run(self.write("in.csv", header + "\n" + CHECKED + "\n"), "--check", "-o",
+                     self.path("out.xlsx"))
+        self.assertEqual(result.returncode, 3)
+        row = cells(openpyxl.load_workbook(self.path("out.xlsx")).active)[1]
+        self.assertEqual(row[:11], ["Дом 2", 6, "кг/см2", 4, "кгс/см2", 130, 70, 1.5, "ЭН-05", 18.5,
+                                    "Единица в заголовке «Давление на выходе, Бар» не та, что в "
+                                    "столбце p_out_unit: «кгс/см2»"])
+
     def test_a_russian_header_gets_russian_titles_and_summary(self):
         header = ("Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;"
                   "Сопротивление системы;Типоразмер;Диаметр сопла, мм")
