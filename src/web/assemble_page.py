@@ -4,13 +4,18 @@ device, taken from the window's own form so both show the same text. The content
 then lists the SHA-256 hash of every inline script and style element of the page as assembled, so
 the browser runs those and nothing that is put into the page later.
 
-Usage: assemble_page.py PAGE_DIR FORM CORE_JS CORE_WASM OUTPUT
+The texts of the core's and the report's that the page's HTML shows come from the program
+TEXTS_JS (page_texts.cpp compiled), run with node, for the placeholders @TEXT:NAME@.
+
+Usage: assemble_page.py PAGE_DIR FORM CORE_JS CORE_WASM TEXTS_JS OUTPUT
 """
 import base64
 import gzip
 import hashlib
 import html
+import json
 import re
+import subprocess
 import sys
 from html.parser import HTMLParser
 import xml.etree.ElementTree as ElementTree
@@ -42,6 +47,12 @@ def form_texts(form):
                 texts[f"@FORM:{widget.get('name')}@"] = html.escape(prop.find("string").text,
                                                                     quote=False)
     return texts
+
+
+def core_texts(texts_js):
+    """The texts page_texts.cpp gives, each for its placeholder @TEXT:NAME@ in the page."""
+    printed = subprocess.run(["node", texts_js], capture_output=True, check=True, text=True)
+    return {f"@TEXT:{name}@": html.escape(text) for name, text in json.loads(printed.stdout).items()}
 
 
 # The types with which a script element is run rather than kept as data (the HTML standard's list).
@@ -108,7 +119,7 @@ def fill(template, parts):
 
 
 def main():
-    page_dir, form, core_js, core_wasm, output = sys.argv[1:6]
+    page_dir, form, core_js, core_wasm, texts_js, output = sys.argv[1:7]
 
     def read(path):
         with open(path, encoding="utf-8") as f:
@@ -129,11 +140,11 @@ def main():
 
     parts = {"@DESCRIPTION@": html.escape(description(form), quote=False),
              "@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm, **form_texts(form),
-             **scripts}
+             **core_texts(texts_js), **scripts}
     template = read(f"{page_dir}/page.html")
-    unknown = set(re.findall(r"@FORM:[^@]*@", template)) - parts.keys()
+    unknown = set(re.findall(r"@(?:FORM|TEXT):[^@]*@", template)) - parts.keys()
     if unknown:
-        sys.exit(f"The window's form has no widget for {sorted(unknown)}")
+        sys.exit(f"No text for {sorted(unknown)} in the window's form or the core's texts")
     if not all(placeholder in template for placeholder in HASH_PLACEHOLDERS):
         sys.exit("The page's policy has no place for the hashes of its inline code")
     # The hashes stand in the policy alone, outside the code they are taken of.

@@ -258,25 +258,10 @@ val CheckReport(const val& page, const std::string& date, const std::string& tim
   return Written(content, OutcomeOf(outcome, inputs.separators), created);
 }
 
-// The texts of the window's result and of the report that the page shows besides: the headings of
-// the failed checks and of the elevator to install, the latter without the colon that introduces
-// its lines in the window; the check's heading, on its tab; the label of the object, on a printout.
-val PageTexts() {
-  std::string_view installHeading = sizing::line::kInstallHeading;
-  if (installHeading.ends_with(':')) installHeading.remove_suffix(1);
-  val texts = val::object();
-  texts.set("warningsHeading", std::string(sizing::warning::kHeading));
-  texts.set("installHeading", std::string(installHeading));
-  texts.set("checkHeading", std::string(report::kCheckSheet.heading));
-  texts.set("objectLabel", std::string(report::kObjectLabel));
-  return texts;
-}
-
 }  // namespace
 }  // namespace web
 
 EMSCRIPTEN_BINDINGS(elevator_sizer) {
-  emscripten::function("pageTexts", &web::PageTexts);
   emscripten::function("unitEntries", &web::UnitEntries);
   emscripten::function("size", &web::Size);
   emscripten::function("sizeNames", &web::SizeNames);

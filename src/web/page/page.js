@@ -302,11 +302,7 @@ compileCore().then((module) => instantiateCore(module).then((core) => {
   setUpCheck(core, separators);
   offerSeparatorChoice(separators, browser, [
     new RememberedForm(SIZING, 'sizing'), new RememberedForm(CHECK, 'check')]);
-  const texts = core.pageTexts();
-  byId(SIZING.heading).textContent = texts.warningsHeading;
-  byId('install-heading').textContent = texts.installHeading;
-  byId(CHECK.tab).textContent = texts.checkHeading;
-  setUpPrintout([SIZING, CHECK], texts.objectLabel);
+  setUpPrintout([SIZING, CHECK]);
   setUpBatch(module, core);
   showAcceptedColumns(core);
   document.body.dataset.ready = 'true';

@@ -24,16 +24,17 @@ function objectReportName(stem, object, now) {
 
 // The printout's heading follows the tab shown; the time is that of the printing, or of the last
 // run when the browser prints without telling the page.
-function headPrintout(views, objectLabel) {
+function headPrintout(views) {
   const shown = views.find((view) => !byId(view.form).closest('[role="tabpanel"]').hidden);
   const object = objectOf(shown);
-  byId('printed-object').textContent = object ? `${objectLabel}${object}` : '';
+  const printed = byId('printed-object');
+  printed.textContent = object ? `${printed.dataset.label}${object}` : '';
   const now = new Intl.DateTimeFormat(LANGUAGES, { dateStyle: 'long', timeStyle: 'short' });
   byId('printed-at').textContent = `${byId(shown.tab).textContent} — ${now.format(new Date())}`;
 }
 
-function setUpPrintout(views, objectLabel) {
-  const head = () => headPrintout(views, objectLabel);
+function setUpPrintout(views) {
+  const head = () => headPrintout(views);
   window.addEventListener('beforeprint', head);
   for (const view of views) {
     byId(view.form).addEventListener('input', head);

@@ -1,0 +1,46 @@
+// Prints the texts of the core's and the report's that the page shows in its own HTML, as one JSON
+// object, for the page's assembly to put in place: the page then shows them from its first paint,
+// and each still has its one home in the C++ that the window and the report use.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "report/workbook.h"
+#include "sizing/messages.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// The heading of the elevator to install, without the colon that introduces its lines in the
+// window's result.
+std::string_view InstallHeading() {
+  std::string_view heading = sizing::line::kInstallHeading;
+  if (heading.ends_with(':')) heading.remove_suffix(1);
+  return heading;
+}
+
+}  // namespace
+
+int main() {
+  const std::pair<const char*, std::string_view> texts[] = {
+      {"warningsHeading", sizing::warning::kHeading},
+      {"installHeading", InstallHeading()},
+      {"checkHeading", report::kCheckSheet.heading},
+      {"objectLabel", report::kObjectLabel},
+  };
+  std::string json = "{";
+  for (const auto& [name, text] : texts) {
+    if (json.size() > 1) json += ", ";
+    json += Quoted(name) + ": " + Quoted(text);
+  }
+  std::puts((json + "}").c_str());
+}
