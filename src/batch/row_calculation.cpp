@@ -135,7 +135,10 @@ std::string RefusalStatus(const std::string& message, std::optional<std::size_t>
 
 std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
                                                     const Record& row, char32_t decimal) {
-  if (!column || row.fields[*column].empty()) return sizing::constant::kMixedWaterTemperature;
+  // A row too short to reach the column is refused for its length; its cells are read before.
+  if (!column || *column >= row.fields.size() || row.fields[*column].empty()) {
+    return sizing::constant::kMixedWaterTemperature;
+  }
   return CellFigure(row.fields[*column], decimal);
 }
 
@@ -147,11 +150,11 @@ std::optional<std::string> MixedTemperatureRefusal(const RowInputs& inputs,
   return RefusalStatus(sizing::message::NotANumber(SeparatorsOf(decimal)), column, names, row);
 }
 
-void ReadCommonInputs(const RowInputs& row, char32_t decimal, sizing::CommonInputs& inputs) {
-  inputs.units = row.units;
+void ReadCommonInputs(const RowInputs& read, char32_t decimal, sizing::CommonInputs& inputs) {
+  inputs.units = read.units;
   inputs.separators = SeparatorsOf(decimal);
   // A row whose temperature is no figure is refused before.
-  inputs.mixedTemperature = *row.mixedTemperature;
+  inputs.mixedTemperature = *read.mixedTemperature;
 }
 
 std::string JoinedWarnings(const std::vector<std::string>& warnings) {

@@ -24,10 +24,10 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
         {ResultColumn::Nozzle, &SizingFigures::NozzleDiameter},
     }};
 
-sizing::SizingFigureInputs SizingInputsOf(const RowInputs& row, char32_t decimal) {
+sizing::SizingFigureInputs SizingInputsOf(const RowInputs& read, char32_t decimal) {
   sizing::SizingFigureInputs inputs;
-  std::copy_n(row.figures.begin(), inputs.figures.size(), inputs.figures.begin());
-  ReadCommonInputs(row, decimal, inputs);
+  std::copy_n(read.figures.begin(), inputs.figures.size(), inputs.figures.begin());
+  ReadCommonInputs(read, decimal, inputs);
   return inputs;
 }
 

@@ -23,11 +23,11 @@ std::variant<InputColumns, CheckColumns> ColumnsOf(const Record& header, Calcula
   return FindInputColumns(header, windows1251);
 }
 
-RowResult ResultOf(const InputColumns& columns, const Record& row, char32_t decimal) {
+RowResult CalculateRow(const InputColumns& columns, const Record& row, char32_t decimal) {
   return SizeRow(columns, row, decimal);
 }
 
-RowResult ResultOf(const CheckColumns& columns, const Record& row, char32_t decimal) {
+RowResult CalculateRow(const CheckColumns& columns, const Record& row, char32_t decimal) {
   return CheckRow(columns, row, decimal);
 }
 
@@ -75,7 +75,7 @@ void Table::Calculate(TableRow& row) const {
         if (std::optional<std::string> status = OversizeCell(columns.names, row.input)) {
           row.result = EmptyRow(ResultColumns(), std::move(*status));
         } else {
-          row.result = ResultOf(columns, row.input, decimal_);
+          row.result = CalculateRow(columns, row.input, decimal_);
         }
         row.input.fields.resize(columns.count);
       },

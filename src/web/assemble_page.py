@@ -4,8 +4,8 @@ device, taken from the window's own form so both show the same text. The content
 then lists the SHA-256 hash of every inline script and style element of the page as assembled, so
 the browser runs those and nothing that is put into the page later.
 
-The texts of the core's and the report's that the page's HTML shows come from the program
-TEXTS_JS (page_texts.cpp compiled), run with node, for the placeholders @TEXT:NAME@.
+The texts of the window's form, the core's and the report's that the page's HTML shows come from the
+program TEXTS_JS (page_texts.cpp compiled), run with node, for the placeholders @TEXT:NAME@.
 
 Usage: assemble_page.py PAGE_DIR FORM CORE_JS CORE_WASM TEXTS_JS OUTPUT
 """
@@ -35,18 +35,6 @@ def description(form):
             if prop.get("name") == "plainText":
                 return prop.find("string").text
     sys.exit(f"No description of the device in {form}")
-
-
-def form_texts(form):
-    """The texts of the window's widgets, each for its placeholder @FORM:NAME@ in the page, so that
-    the page's labels are the window's."""
-    texts = {}
-    for widget in ElementTree.parse(form).iter("widget"):
-        for prop in widget.findall("property"):
-            if prop.get("name") in ("text", "windowTitle") and prop.find("string") is not None:
-                texts[f"@FORM:{widget.get('name')}@"] = html.escape(prop.find("string").text,
-                                                                    quote=False)
-    return texts
 
 
 def core_texts(texts_js):
@@ -139,12 +127,12 @@ def main():
         wasm = base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
 
     parts = {"@DESCRIPTION@": html.escape(description(form), quote=False),
-             "@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm, **form_texts(form),
+             "@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm,
              **core_texts(texts_js), **scripts}
     template = read(f"{page_dir}/page.html")
-    unknown = set(re.findall(r"@(?:FORM|TEXT):[^@]*@", template)) - parts.keys()
+    unknown = set(re.findall(r"@TEXT:[^@]*@", template)) - parts.keys()
     if unknown:
-        sys.exit(f"No text for {sorted(unknown)} in the window's form or the core's texts")
+        sys.exit(f"page_texts.cpp gives no text for {sorted(unknown)}")
     if not all(placeholder in template for placeholder in HASH_PLACEHOLDERS):
         sys.exit("The page's policy has no place for the hashes of its inline code")
     # The hashes stand in the policy alone, outside the code they are taken of.

@@ -1,6 +1,6 @@
-// Prints the texts of the core's and the report's that the page shows in its own HTML, as one JSON
-// object, for the page's assembly to put in place: the page then shows them from its first paint,
-// and each still has its one home in the C++ that the window and the report use.
+// Prints the texts of the window's form, the core's and the report's that the page shows in its own
+// HTML, as one JSON object, for the page's assembly to put in place: the page then shows them from
+// its first paint, and each still has its one home, which the window and the report use.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,6 +8,7 @@
 
 #include "report/workbook.h"
 #include "sizing/messages.h"
+#include "window_texts.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ std::string_view InstallHeading() {
 
 int main() {
   const std::pair<const char*, std::string_view> texts[] = {
+      {"title", form1::TForm1},
+      {"inputsHeading", form1::Label1},
+      {"inPressure", form1::Label2},
+      {"outPressure", form1::Label3},
+      {"schedule", form1::Label4},
+      {"heatLoad", form1::Label5},
+      {"resistance", form1::Label6},
+      {"select", form1::btnChoice},
       {"warningsHeading", sizing::warning::kHeading},
       {"installHeading", InstallHeading()},
       {"checkHeading", report::kCheckSheet.heading},

@@ -455,6 +455,14 @@ const TableCase kTables[] = {
      "(t_supply: «130»);;;;;;;;;;;;;;\n"
      "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;95 °C;" NOT_A_NUMBER
      " (t_mixed_design: «95 °C»);;;;;;;;;;;;;;\n"},
+    // Every cell is read before the row's length is judged: one too short to reach the
+    // temperature's column is refused for its length all the same.
+    {"short_row_before_the_mixed_water_temperature",
+     HEADER ";t_mixed_design\n"
+            "6;кг/см2;4\n",
+     std::nullopt,
+     HEADER ";t_mixed_design" RESULTS
+            "\n6;кг/см2;4;;;;;;;;строка 2: 3 поля, а в заголовке 10 столбцов;;;;;;;;;;;;;;\n"},
     {"quoted_delimiter_in_the_header",
      "\"note; x\",p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance\n"
      "a; b,4,bar,3.8,bar,115,70,0.08,Gcal/h,1\n",

@@ -235,7 +235,7 @@ std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns, co
 }
 
 // What the core reads of a row besides its figures, for a row that ColumnsRefusal lets through.
-void ReadCommonInputs(const RowInputs& row, char32_t decimal, sizing::CommonInputs& inputs);
+void ReadCommonInputs(const RowInputs& read, char32_t decimal, sizing::CommonInputs& inputs);
 
 // A refusal's status: the window's message, then the column and text it is about, if any.
 std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
