@@ -144,7 +144,8 @@ class Parallel final : public RowPipeline {
         toSize_.pop_front();
       }
       try {
-        for (std::size_t i = 0; i < batch->count; ++i) rows_.Calculate(batch->rows[i]);
+        for (std::size_t i = 0; i < batch->count; ++i)
+          CalculateForWriter(rows_, writer_, batch->rows[i]);
       } catch (...) {
         return RecordFailure();
       }

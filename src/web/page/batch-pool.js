@@ -96,6 +96,7 @@ class PoolRun {
     if (data.progress !== undefined) {
       this.show.progress(data.progress);
     } else if (data.read !== undefined) {
+      if (this.sent === 0) performance.mark('batch-reading');
       this.waiting.push({ number: this.sent++, rows: data.read });
       this.dispatch();
     } else if (this.reply) {

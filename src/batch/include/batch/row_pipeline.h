@@ -20,6 +20,10 @@ struct Tally {
 // Writes a calculated row and counts it: the one place where rows leave a run.
 void WriteCounted(RowWriter& writer, const TableRow& row, Tally& tally);
 
+// Calculates a row and has the writer prepare it: what any number of threads may do at once,
+// each on a row of its own.
+void CalculateForWriter(const Table& rows, const RowWriter& writer, TableRow& row);
+
 // Where the rows read go to be calculated and written, in input order and in flat memory: the
 // caller reads each row into RowToFill() and hands it over with Submit(). Only the caller reads
 // the input, so an output error never leaves the program waiting for a thread blocked on input

@@ -14,6 +14,7 @@
 #include "batch/csv_reader.h"
 #include "batch/encoding.h"
 #include "batch/row_calculation.h"
+#include "batch/row_writer.h"
 
 namespace batch {
 
@@ -22,11 +23,6 @@ inline constexpr std::string_view kNoHeaderReason = "no header line: the table i
 
 // What each row is given to: the sizing, or the check of an installed elevator.
 enum class Calculation { Sizing, Check };
-
-struct TableRow {
-  Record input;
-  RowResult result;
-};
 
 // A table of substations read and sized one row at a time, in constant memory: everything of a
 // batch run but its output.
