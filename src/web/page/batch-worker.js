@@ -1,8 +1,9 @@
 'use strict';
 
 // A worker of the page's batch (batch-pool.js): the run's worker or a calculating one, as the
-// page's messages make it. Loaded after the core's script, in one blob; the page sends the core's
-// compiled module first. Whatever a call throws is answered as a failure, so the page never waits
+// page's messages make it, or the one that compiles the batch's module (batch-module.js). Loaded
+// after the batch module's script, in one blob; the page sends the compiled module first, or the
+// module's WebAssembly to compile. Whatever a call throws is answered as a failure, so the page never waits
 // for an answer that does not come.
 
 let core = null;
@@ -51,8 +52,14 @@ function buffersOf(answer) {
 let queue = Promise.resolve();
 self.onmessage = ({ data }) => {
   queue = queue.then(async () => {
+    if (data.wasm) {
+      const module = await compileInlined(data.wasm);
+      core = await startModule(createBatchCore, module);
+      self.postMessage({ module, accepted: core.acceptedColumns(), titles: core.resultTitles() });
+      return;
+    }
     if (data.module) {
-      core = await instantiateCore(data.module);
+      core = await startModule(createBatchCore, data.module);
       writeFilesInPieces(core.FS);
       return;
     }
