@@ -10,8 +10,7 @@ let batchModule = null;
 
 // A text inlined in the page gzipped in base64.
 async function inlinedText(id) {
-  const packed = await fetch(`data:application/gzip;base64,${byId(id).textContent.trim()}`);
-  return new Response(packed.body.pipeThrough(new DecompressionStream('gzip'))).text();
+  return new Response(await unpacked(byId(id).textContent)).text();
 }
 
 // The script of a batch worker, as a URL a worker can start from: a page opened from a disk may

@@ -1,11 +1,18 @@
 // The page's two modules stand in it gzipped in base64, which the browser decodes, unpacks and
-// compiles off the thread that asks; the form's is compiled by the page, the batch's only in its
-// Web Workers. `create` is the factory of a module's JavaScript (createCore, createBatchCore).
-function compileInlined(base64) {
-  return fetch(`data:application/gzip;base64,${base64.trim()}`).then((packed) => {
-    const wasm = packed.body.pipeThrough(new DecompressionStream('gzip'));
-    return WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }));
-  });
+// compiles itself; the form's is compiled by the page, the batch's only in its Web Workers.
+// `create` is the factory of a module's JavaScript (createCore, createBatchCore).
+async function compileInlined(base64) {
+  return WebAssembly.compileStreaming(new Response(await unpacked(base64),
+    { headers: { 'Content-Type': 'application/wasm' } }));
+}
+
+// Bytes inlined gzipped in base64, as a stream. Uint8Array.fromBase64 decodes in a tenth of a
+// millisecond what a data: URL's fetch takes three for.
+async function unpacked(base64) {
+  const text = base64.trim();
+  const packed = Uint8Array.fromBase64 ? new Response(Uint8Array.fromBase64(text)) :
+    await fetch(`data:application/gzip;base64,${text}`);
+  return packed.body.pipeThrough(new DecompressionStream('gzip'));
 }
 
 function startModule(create, module) {
@@ -16,3 +23,7 @@ function startModule(create, module) {
     },
   });
 }
+
+// The form's module is compiled while the browser reads the rest of the page, its JavaScript too.
+const formModule = typeof document === 'undefined' ? null :
+  compileInlined(document.getElementById('core-wasm').textContent);

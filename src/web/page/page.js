@@ -288,7 +288,7 @@ function offerBatchFile(id, bytes, name, type) {
 
 // The form's module: the sizing, the report's workbook and saving, all a first Select needs.
 function compileCore() {
-  return compileInlined(byId('core-wasm').textContent);
+  return formModule;
 }
 
 function instantiateCore(module) {
