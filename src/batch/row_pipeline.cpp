@@ -42,7 +42,6 @@ std::size_t BytesHeld(const TableRow& row) {
   for (const std::string& field : row.input.fields) {
     if (field.capacity() > inside) bytes += field.capacity();
   }
-  if (row.prepared.capacity() > inside) bytes += row.prepared.capacity();
   return bytes;
 }
 

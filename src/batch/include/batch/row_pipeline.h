@@ -39,7 +39,9 @@ class RowPipeline {
   virtual Tally Finish() = 0;
 };
 
-// The memory a row's texts hold beyond the row itself, which short texts do not need.
+// The memory a row's input texts hold beyond the row itself, which short texts do not need. The
+// line its writer prepares from them is not counted: it grows with them, and counting it would
+// count every row of ordinary length.
 std::size_t BytesHeld(const TableRow& row);
 
 // Rows keep the memory of their texts for the next ones, up to this much: a row or batch of rows
