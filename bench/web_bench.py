@@ -23,8 +23,9 @@ SELECTS = 200
 CORE_CALLS = 2000
 BATCH_ROWS = 20000
 BATCH_RUNS = 3
-# The most the page may weigh: what it weighed before the batch read workbooks, and some.
-RAW_MB = 0.45
+# The most the page may weigh. Its two modules each carry the sizing, libxlsxwriter and zlib, so
+# the batch's module, in the page for its workers, repeats most of the form's (docs/performance.md).
+RAW_MB = 0.75
 EXAMPLE_UNITS = {"p_in_unit": 1, "p_out_unit": 1, "load_unit": 2, "resistance_unit": 1}
 
 
@@ -174,7 +175,8 @@ def main():
     raw = os.path.getsize(page)
     with open(page, "rb") as f:
         packed = len(gzip.compress(f.read(), 9))
-    row("Web page: file size, raw", "0.45 MB", raw / 1e6, RAW_MB, "MB", (RAW_MB, "value", True))
+    row("Web page: file size, raw", f"{RAW_MB} MB", raw / 1e6, RAW_MB, "MB",
+        (RAW_MB, "value", True))
     row("Web page: file size, gzipped", "the raw file", packed / 1e6, raw / 1e6, "MB")
 
 
