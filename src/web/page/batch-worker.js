@@ -3,8 +3,8 @@
 // A worker of the page's batch (batch-pool.js): the run's worker or a calculating one, as the
 // page's messages make it, or the one that compiles the batch's module (batch-module.js). Loaded
 // after the batch module's script, in one blob; the page sends the compiled module first, or the
-// module's WebAssembly to compile. Whatever a call throws is answered as a failure, so the page never waits
-// for an answer that does not come.
+// module's WebAssembly to compile. Whatever a call throws is answered as a failure, so the page
+// never waits for an answer that does not come.
 
 let core = null;
 let run = null;
