@@ -5,6 +5,7 @@
 cmake_minimum_required(VERSION 3.25)
 file(READ ${FORM} rest)
 set(constants "")
+set(widgets "")
 while(TRUE)
   string(FIND "${rest}" "<widget " start)
   if(start EQUAL -1)
@@ -30,16 +31,29 @@ while(TRUE)
     string(REPLACE "\\" "\\\\" text "${text}")
     string(REPLACE "\"" "\\\"" text "${text}")
     string(APPEND constants "inline constexpr std::string_view ${name} = \"${text}\";\n")
+    string(APPEND widgets "    std::pair<std::string_view, std::string_view>{\"${name}\", ${name}},\n")
   endif()
 endwhile()
 file(WRITE ${OUTPUT}.new "// Written from ${FORM} by cmake/window_texts.cmake.
 #pragma once
 
+#include <array>
 #include <string_view>
+#include <utility>
 
 namespace form1 {
 
 ${constants}
+// The text of the widget of that name; empty for a name of none.
+constexpr std::string_view Text(std::string_view widget) {
+  constexpr std::array kWidgets{
+${widgets}  };
+  for (const auto& [name, text] : kWidgets) {
+    if (name == widget) return text;
+  }
+  return {};
+}
+
 }  // namespace form1
 ")
 # Rewritten only when it changes, so its includers are not rebuilt for nothing.

@@ -16,9 +16,6 @@ namespace {
 
 constexpr std::string_view kWarningSeparator = "; ";
 
-// A table that gives the resistance no unit means the one unit of the window's list.
-constexpr sizing::Unit kOnlyResistanceUnit = sizing::Unit::MetreOfWater;
-
 constexpr std::array<std::string_view, 3> kGroupBlanks{" ", "\u00A0", "\u202F"};
 
 // The length of the group blank at `at`, 0 when there is none.
@@ -104,7 +101,8 @@ sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Re
     return sizing::UnitNamed(list, UnitTextAsMeant(row.fields[*source.column], source.windows1251));
   }
   if (source.headerCell) return source.headerUnit;
-  return source.column ? sizing::Unit::None : kOnlyResistanceUnit;
+  if (source.column) return sizing::Unit::None;
+  return source.whenNoneGiven.value_or(sizing::Unit::None);
 }
 
 std::optional<std::string> UnitConflict(const UnitSource& source, sizing::Unit unit,
@@ -131,30 +129,6 @@ std::string RefusalStatus(const std::string& message, std::optional<std::size_t>
                           const std::vector<std::string>& names, const Record& row) {
   if (!column) return message;
   return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
-}
-
-std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
-                                                    const Record& row, char32_t decimal) {
-  // A row too short to reach the column is refused for its length; its cells are read before.
-  if (!column || *column >= row.fields.size() || row.fields[*column].empty()) {
-    return sizing::constant::kMixedWaterTemperature;
-  }
-  return CellFigure(row.fields[*column], decimal);
-}
-
-std::optional<std::string> MixedTemperatureRefusal(const RowInputs& inputs,
-                                                   std::optional<std::size_t> column,
-                                                   const std::vector<std::string>& names,
-                                                   const Record& row, char32_t decimal) {
-  if (inputs.mixedTemperature) return std::nullopt;
-  return RefusalStatus(sizing::message::NotANumber(SeparatorsOf(decimal)), column, names, row);
-}
-
-void ReadCommonInputs(const RowInputs& read, char32_t decimal, sizing::CommonInputs& inputs) {
-  inputs.units = read.units;
-  inputs.separators = SeparatorsOf(decimal);
-  // A row whose temperature is no figure is refused before.
-  inputs.mixedTemperature = *read.mixedTemperature;
 }
 
 std::string JoinedWarnings(const std::vector<std::string>& warnings) {

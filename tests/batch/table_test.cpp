@@ -733,6 +733,20 @@ TEST_P(CheckTables, GiveTheirRowsChecked) {
 INSTANTIATE_TEST_SUITE_P(Batch, CheckTables, testing::ValuesIn(kCheckTables),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A design load takes its unit, as a sized load does: a header that gives the load without one is
+// refused as a header, not each of its rows.
+TEST(CheckTables, RefuseALoadWithoutItsUnitInTheHeader) {
+  try {
+    SizeTable(CHECK_HEADER ";load\n", std::nullopt, Reading::Whole, batch::Calculation::Check);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::InputError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "missing columns: load_unit; the header has: name, p_in, p_in_unit, p_out, "
+              "p_out_unit, t_supply, t_return, resistance, size, nozzle_mm, load" KNOWN_NAMES);
+    EXPECT_EQ(error.Line(), 1U);
+  }
+}
+
 TEST(CheckTables, NameTheirMissingColumns) {
   const std::string_view input = HEADER "\n";
   batch::TextSource source(input);

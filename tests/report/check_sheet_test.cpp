@@ -12,14 +12,20 @@
 namespace report_test {
 namespace {
 
-using sizing::CheckField;
+using sizing::InputName;
 using sizing::Unit;
 using sizing::UnitList;
 
 // The check calculation's hand-worked example: ЭН-05 with an 18,5 mm nozzle.
 sizing::CheckInputs WorkedExample() {
   sizing::CheckInputs inputs;
-  inputs.texts = {"6", "4", "130", "70", "1,5", "ЭН-05", "18,5"};
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::InPressure)] = "6";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::OutPressure)] = "4";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::TemprHigh)] = "130";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::TemprLow)] = "70";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::PressureDrop)] = "1,5";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::Size)] = "ЭН-05";
+  inputs.texts[static_cast<std::size_t>(sizing::InputName::Nozzle)] = "18,5";
   inputs.units = {Unit::KgfPerSquareCentimetre, Unit::KgfPerSquareCentimetre, Unit::None,
                   Unit::MetreOfWater};
   inputs.separators = {U',', U' '};
@@ -96,10 +102,10 @@ TEST(CheckSheet, DesignLoadIsAnInputRowOnlyWhenGiven) {
   sizing::CheckInputs inputs = WorkedExample();
   const std::size_t withoutLoad = report::CheckInputRows(inputs, UnitTexts(inputs)).size();
   for (const std::string blanks : {"", " \t "}) {
-    inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = blanks;
+    inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = blanks;
     EXPECT_EQ(report::CheckInputRows(inputs, UnitTexts(inputs)).size(), withoutLoad);
   }
-  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = "1,163";
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "1,163";
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
   const std::vector<report::InputRow> rows = report::CheckInputRows(inputs, UnitTexts(inputs));
   ASSERT_EQ(rows.size(), withoutLoad + 1);

@@ -12,7 +12,7 @@ namespace batch {
 
 // The columns added after the input's own, in this order; a check row's cells take the first
 // places of a RowResult's, the status first like a sizing's.
-enum class CheckColumn {
+enum class CheckResultColumn {
   Status,
   Head,
   WaterFlow,
@@ -24,10 +24,11 @@ enum class CheckColumn {
   Warnings,
 };
 
-inline constexpr std::size_t kCheckColumnCount = 9;
-static_assert(kCheckColumnCount <= kResultColumnCount, "a check row fits a sized row's cells");
+inline constexpr std::size_t kCheckResultColumnCount = 9;
+static_assert(kCheckResultColumnCount <= kResultColumnCount,
+              "a check row fits a sized row's cells");
 
-inline constexpr std::array<ResultColumnFormat, kCheckColumnCount> kCheckColumns{{
+inline constexpr std::array<ResultColumnFormat, kCheckResultColumnCount> kCheckResultColumns{{
     kResultColumns[static_cast<std::size_t>(ResultColumn::Status)],
     kResultColumns[static_cast<std::size_t>(ResultColumn::Head)],
     kResultColumns[static_cast<std::size_t>(ResultColumn::WaterFlow)],

@@ -12,6 +12,9 @@
 
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
+#include "sizing/calculation.h"
+#include "sizing/catalogue.h"
+#include "sizing/inputs.h"
 #include "sizing/number.h"
 #include "sizing/sizing.h"
 
@@ -89,10 +92,6 @@ inline constexpr DoneStatuses kSizedStatuses{"ok", "подобран", "checks_f
 inline constexpr DoneStatuses kCheckedStatuses{"ok", "проверен", "checks_failed",
                                                "не проходит проверку"};
 
-// The most input texts a row's calculation reads: the check's eight or the sizing's six.
-inline constexpr std::size_t kMostInputFigures =
-    std::max(sizing::kInputCount, sizing::kCheckFieldCount);
-
 // A text, or a figure that is empty when the run did not reach it.
 using ResultCell = std::variant<std::string, std::optional<sizing::Number>>;
 
@@ -100,10 +99,10 @@ struct RowResult {
   bool sized = false;         // the row reached its verdict; otherwise the status says why not
   bool checksFailed = false;  // it did, and a design check failed
   std::array<ResultCell, kResultColumnCount> cells;
-  // The input figures as numbers, where their texts read as numbers, in the order of the
-  // calculation's texts (sizing::InputName or sizing::CheckField): read while calculating, so that
-  // a workbook's writer, the one stage that runs row after row, need not.
-  std::array<std::optional<sizing::Number>, kMostInputFigures> inputFigures;
+  // The input figures as numbers, where their texts read as numbers, in the order of
+  // sizing::InputName: read while calculating, so that a workbook's writer, the one stage that
+  // runs row after row, need not.
+  std::array<std::optional<sizing::Number>, sizing::kInputCount> inputFigures;
 
   const ResultCell& Cell(ResultColumn column) const {
     return cells[static_cast<std::size_t>(column)];
@@ -136,13 +135,15 @@ struct UnitSource {
   sizing::Unit headerUnit = sizing::Unit::None;
   std::optional<std::size_t> headerCell;
   bool windows1251 = false;
+  // The unit of a figure the table gives no unit for at all, if it has one (sizing::kInputs).
+  std::optional<sizing::Unit> whenNoneGiven;
 };
 
-template <std::size_t FieldCount>
-UnitSource UnitSourceOf(const Columns<FieldCount>& columns, sizing::UnitList list) {
+template <sizing::Calculated Calculation>
+UnitSource UnitSourceOf(const Columns<Calculation>& columns, sizing::UnitList list) {
   const auto at = static_cast<std::size_t>(list);
   return {columns.units[at], columns.headerUnits[at], columns.headerUnitCells[at],
-          columns.windows1251};
+          columns.windows1251, sizing::RowOfList(list).unitWhenNoneGiven};
 }
 
 // The unit lists a row's units are read and checked in, the order its unit refusals come in.
@@ -151,7 +152,8 @@ inline constexpr std::array<sizing::UnitList, sizing::kUnitListCount> kRowUnitLi
     sizing::UnitList::PressureDrop};
 
 // The unit of a row's input: its unit column's text, or where that is empty or missing the unit of
-// its figure's header, or where neither is given the only resistance unit.
+// its figure's header, or where the table gives neither the unit its input has then (the
+// resistance's metres); Unit::None otherwise, which the core refuses as a unit not chosen.
 sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Record& row);
 
 // A row whose unit column names another unit than its figure's header, naming both; `unit` is the
@@ -166,62 +168,52 @@ std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
 // figure, infinity and not-a-number among them.
 std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal);
 
-// The row's design mixed-water temperature: its column's figure, or the default where the table
-// has no such column or the row leaves it empty; nothing for a text that is no figure.
-std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
-                                                    const Record& row, char32_t decimal);
-
-// A row's inputs, each of its cells read once: the calculation's input figures, which the writers
-// keep too, the units of the four lists and the design mixed-water temperature.
-struct RowInputs {
-  std::array<std::optional<sizing::Number>, kMostInputFigures> figures;
-  std::array<sizing::Unit, sizing::kUnitListCount> units{};  // in the order of UnitList
-  std::optional<sizing::Number> mixedTemperature;
-};
-
-template <std::size_t FieldCount>
-RowInputs ReadRowInputs(const Columns<FieldCount>& columns, const Record& row, char32_t decimal) {
-  static_assert(FieldCount <= kMostInputFigures);
-  RowInputs inputs;
-  for (std::size_t field = 0; field < FieldCount; ++field) {
-    const std::optional<std::size_t> column = columns.figures[field];
-    if (column && *column < row.fields.size()) {
-      inputs.figures[field] = CellFigure(row.fields[*column], decimal);
+// A row's inputs, each of its cells read once, as the core's reading of texts reads them: the
+// figures, which the writers keep too, whether each was given, the size, the units of the four
+// lists and the separators.
+template <sizing::Calculated Calculation>
+sizing::FigureInputs ReadRowInputs(const Columns<Calculation>& columns, const Record& row,
+                                   char32_t decimal) {
+  sizing::FigureInputs inputs;
+  inputs.separators = SeparatorsOf(decimal);
+  for (const sizing::InputRow& input : sizing::kInputs) {
+    const auto at = static_cast<std::size_t>(input.name);
+    const std::optional<std::size_t> column = columns.figures[at];
+    // A row too short to reach a column is refused for its length; its cells are read before.
+    const std::string_view text =
+        column && *column < row.fields.size() ? std::string_view(row.fields[*column]) : "";
+    inputs.given[at] = sizing::TextGiven(text);
+    if (input.kind == sizing::InputKind::SizeName) {
+      inputs.size = sizing::SizeNamed(text);
+    } else {
+      inputs.figures[at] = sizing::ReadInput(input, FigureText(text, decimal), inputs.separators);
     }
   }
   for (const sizing::UnitList list : kRowUnitLists) {
     inputs.units[static_cast<std::size_t>(list)] =
         UnitInRow(UnitSourceOf(columns, list), list, row);
   }
-  inputs.mixedTemperature = MixedTemperatureInRow(columns.mixedTemperature, row, decimal);
   return inputs;
 }
 
 // A row's result as `cells` calculates it from the row's inputs, each cell read once, with the
 // figures kept for the writers.
-template <std::size_t FieldCount, typename Cells>
-RowResult ResultOfRow(const Columns<FieldCount>& columns, const Record& row, char32_t decimal,
+template <sizing::Calculated Calculation, typename Cells>
+RowResult ResultOfRow(const Columns<Calculation>& columns, const Record& row, char32_t decimal,
                       const Cells& cells) {
-  const RowInputs inputs = ReadRowInputs(columns, row, decimal);
-  RowResult result = cells(columns, row, inputs, decimal);
+  const sizing::FigureInputs inputs = ReadRowInputs(columns, row, decimal);
+  RowResult result = cells(columns, row, inputs);
   result.inputFigures = inputs.figures;
   return result;
 }
 
-// A row whose design mixed-water temperature is no figure: the window's refusal of such a text,
-// naming the column. The core takes the temperature as a number, so the table's text is read here.
-std::optional<std::string> MixedTemperatureRefusal(const RowInputs& inputs,
-                                                   std::optional<std::size_t> column,
-                                                   const std::vector<std::string>& names,
-                                                   const Record& row, char32_t decimal);
-
 // Why a row is not calculated before the core reads its figures: a workbook's cell holds an
 // error or a truth value, it does not fit the header, a unit column names another unit than its
-// figure's header, a column no rule places holds a unit, which would otherwise be dropped in
-// silence, or its design mixed-water temperature is no figure.
-template <std::size_t FieldCount>
-std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns, const Record& row,
-                                          const RowInputs& inputs, char32_t decimal) {
+// figure's header, or a column no rule places holds a unit, which would otherwise be dropped in
+// silence.
+template <sizing::Calculated Calculation>
+std::optional<std::string> ColumnsRefusal(const Columns<Calculation>& columns, const Record& row,
+                                          const sizing::FigureInputs& inputs) {
   if (!row.badCell.empty()) return "В ячейке не число и не текст: " + row.badCell;
   if (auto status = WrongFieldCount(columns.count, row)) return status;
   for (const sizing::UnitList list : kRowUnitLists) {
@@ -230,24 +222,19 @@ std::optional<std::string> ColumnsRefusal(const Columns<FieldCount>& columns, co
       return status;
     }
   }
-  if (auto status = UnplacedUnit(columns.copied, columns.names, row)) return status;
-  return MixedTemperatureRefusal(inputs, columns.mixedTemperature, columns.names, row, decimal);
+  return UnplacedUnit(columns.copied, columns.names, row);
 }
-
-// What the core reads of a row besides its figures, for a row that ColumnsRefusal lets through.
-void ReadCommonInputs(const RowInputs& read, char32_t decimal, sizing::CommonInputs& inputs);
 
 // A refusal's status: the window's message, then the column and text it is about, if any.
 std::string RefusalStatus(const std::string& message, std::optional<std::size_t> column,
                           const std::vector<std::string>& names, const Record& row);
 
-// The column of the input a refusal is about, if any: a text, of Field's order, or a unit list.
-template <typename Field, std::size_t FieldCount>
-std::optional<std::size_t> RefusedColumn(
-    const std::variant<std::monostate, Field, sizing::UnitList>& refused,
-    const Columns<FieldCount>& columns) {
-  if (const auto* field = std::get_if<Field>(&refused)) {
-    return columns.figures[static_cast<std::size_t>(*field)];
+// The column of the input a refusal is about, if any: a text or a unit list.
+template <sizing::Calculated Calculation>
+std::optional<std::size_t> RefusedColumn(const sizing::RefusedInput& refused,
+                                         const Columns<Calculation>& columns) {
+  if (const auto* input = std::get_if<sizing::InputName>(&refused)) {
+    return columns.figures[static_cast<std::size_t>(*input)];
   }
   if (const auto* list = std::get_if<sizing::UnitList>(&refused)) {
     return columns.units[static_cast<std::size_t>(*list)];
@@ -257,9 +244,9 @@ std::optional<std::size_t> RefusedColumn(
 
 // A calculated row's status: one of `done` when the calculation completed, the fault's message,
 // or the refusal's status.
-template <typename Outcome, std::size_t FieldCount>
-std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns, const Record& row,
-                      const DoneStatuses& done) {
+template <typename Outcome, sizing::Calculated Calculation>
+std::string RowStatus(const Outcome& outcome, const Columns<Calculation>& columns,
+                      const Record& row, const DoneStatuses& done) {
   if (outcome.Complete()) return std::string(done.Of(!outcome.warnings.empty(), columns.russian));
   if (outcome.stop == sizing::Stop::Fault) return outcome.stopMessage;
   return RefusalStatus(outcome.stopMessage, RefusedColumn(outcome.refused, columns), columns.names,
@@ -268,9 +255,9 @@ std::string RowStatus(const Outcome& outcome, const Columns<FieldCount>& columns
 
 // A row the core calculated: its status, whether it reached its verdict and whether it failed a
 // check; the cells empty.
-template <typename Outcome, std::size_t FieldCount>
+template <typename Outcome, sizing::Calculated Calculation>
 RowResult CalculatedRow(std::span<const ResultColumnFormat> formats, const Outcome& outcome,
-                        const Columns<FieldCount>& columns, const Record& row,
+                        const Columns<Calculation>& columns, const Record& row,
                         const DoneStatuses& done) {
   RowResult calculated = EmptyRow(formats, RowStatus(outcome, columns, row, done));
   calculated.sized = outcome.Complete();
