@@ -1,6 +1,7 @@
-# Writes the texts of the window's widgets (their text or window title) as C++ constants named
-# after the widgets, form1::Label2 and the like, so that what labels the window's inputs labels
-# them elsewhere too, from the one form.
+# Writes the texts of the window's widgets (their text, window title or a text box's text) as C++
+# constants named after the widgets, form1::Label2 and the like, so that what labels the window's
+# inputs labels them elsewhere too, and the page shows the window's description of the device: the
+# one reading of the form outside Qt's own.
 # Usage: cmake -DFORM=form1.ui -DOUTPUT=window_texts.h -P window_texts.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ ${FORM} rest)
@@ -21,7 +22,7 @@ while(TRUE)
   # The widget's own properties stand before its first child.
   string(FIND "${rest}" "<widget " child)
   string(SUBSTRING "${rest}" 0 ${child} own)
-  if(own MATCHES "<property name=\"(text|windowTitle)\">[ \t\r\n]*<string[^>]*>([^<]*)</string>")
+  if(own MATCHES "<property name=\"(text|windowTitle|plainText)\">[ \t\r\n]*<string[^>]*>([^<]*)</string>")
     set(text "${CMAKE_MATCH_2}")
     foreach(entity "&lt;;<" "&gt;;>" "&quot;;\"" "&apos;;'" "&amp;;&")
       list(GET entity 0 escaped)
@@ -30,6 +31,8 @@ while(TRUE)
     endforeach()
     string(REPLACE "\\" "\\\\" text "${text}")
     string(REPLACE "\"" "\\\"" text "${text}")
+    # A text box's paragraphs, one a line.
+    string(REPLACE "\n" "\\n" text "${text}")
     string(APPEND constants "inline constexpr std::string_view ${name} = \"${text}\";\n")
     string(APPEND widgets "    std::pair<std::string_view, std::string_view>{\"${name}\", ${name}},\n")
   endif()

@@ -182,12 +182,8 @@ void KeepFreedMemoryForTheZipStreams() {
   static_cast<void>(kept);
 }
 
-// A label of the sheet: the input's name and a colon. The inputs the window has are labelled as
-// the window labels them.
-std::string Labelled(const sizing::InputRow& row) {
-  const std::string_view name = row.windowLabel.empty() ? row.label : form1::Text(row.windowLabel);
-  return std::string(name) + ":";
-}
+// A label of the sheet: the input's name and a colon.
+std::string Labelled(const sizing::InputRow& row) { return std::string(LabelOf(row)) + ":"; }
 
 std::string UnitOf(const sizing::InputRow& row, const UnitTexts& units) {
   if (row.unitList) return units[static_cast<std::size_t>(*row.unitList)];
@@ -223,6 +219,10 @@ void AddRows(sizing::Reading reading, sizing::Calculated calculation,
 }
 
 }  // namespace
+
+std::string_view LabelOf(const sizing::InputRow& row) {
+  return row.windowLabel.empty() ? row.label : form1::Text(row.windowLabel);
+}
 
 // The inputs a calculation must have first, then those it may have and was given, under the
 // installation they are checked against.

@@ -33,6 +33,9 @@ struct InputRow {
 // The texts of the chosen units, in the order of UnitList.
 using UnitTexts = std::array<std::string, sizing::kUnitListCount>;
 
+// An input's label: the window's own for the inputs the window has, the table's for the others.
+std::string_view LabelOf(const sizing::InputRow& row);
+
 // The input rows of a calculation's sheet, as typed, from sizing::kInputs; a sizing's and a
 // check's.
 std::vector<InputRow> InputRows(const sizing::CalculationInputs& inputs, const UnitTexts& units,

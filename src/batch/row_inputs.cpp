@@ -1,4 +1,4 @@
-#include "batch/row_calculation.h"
+#include "batch/row_inputs.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,8 +13,6 @@
 
 namespace batch {
 namespace {
-
-constexpr std::string_view kWarningSeparator = "; ";
 
 constexpr std::array<std::string_view, 3> kGroupBlanks{" ", "\u00A0", "\u202F"};
 
@@ -39,16 +37,7 @@ bool FitsHeader(const Record& row, std::size_t count) {
 
 }  // namespace
 
-RowResult EmptyRow(std::span<const ResultColumnFormat> columns, std::string status) {
-  RowResult row;
-  for (std::size_t column = 0; column < columns.size(); ++column) {
-    if (columns[column].kind != CellKind::Text) {
-      row.cells[column] = std::optional<sizing::Number>();
-    }
-  }
-  row.cells[static_cast<std::size_t>(ResultColumn::Status)] = std::move(status);
-  return row;
-}
+std::string BadCell(const Record& row) { return "В ячейке не число и не текст: " + row.badCell; }
 
 std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row) {
   if (FitsHeader(row, count)) return std::nullopt;
@@ -129,10 +118,6 @@ std::string RefusalStatus(const std::string& message, std::optional<std::size_t>
                           const std::vector<std::string>& names, const Record& row) {
   if (!column) return message;
   return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
-}
-
-std::string JoinedWarnings(const std::vector<std::string>& warnings) {
-  return Joined(warnings, kWarningSeparator);
 }
 
 std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal) {

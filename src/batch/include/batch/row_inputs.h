@@ -12,105 +12,20 @@
 
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
+#include "batch/result_columns.h"
 #include "sizing/calculation.h"
 #include "sizing/catalogue.h"
 #include "sizing/inputs.h"
 #include "sizing/number.h"
 #include "sizing/sizing.h"
 
-// What the sizing's and the check's rows share: the result columns, a row's result, and the
-// reading of a row's cells into the core's inputs, each cell once.
+// What the sizing's and the check's rows share before and after the core: the reading of a row's
+// cells into the core's inputs, each cell once, the refusals of what the table itself gets wrong,
+// and a calculated row's status.
 namespace batch {
 
-// The columns added after the input's own, in this order.
-enum class ResultColumn {
-  Status,
-  WaterFlow,
-  Mixing,
-  Head,
-  Throat,
-  Nozzle,
-  Size,
-  RequiredHead,
-  InstallThroat,
-  InstallNozzle,
-  InstallWaterFlow,
-  InstallMixing,
-  InstallMixedTemperature,
-  InstallHeatOutput,
-  Warnings,
-};
-
-inline constexpr std::size_t kResultColumnCount = 15;
-
-// A figure is written with two decimals; a diameter to bore with the one a drawing gives it.
-enum class CellKind { Text, Figure, Tenths };
-
-// A result column's title follows the language of the input's header.
-struct ResultColumnFormat {
-  std::string_view name;
-  std::string_view russianName;
-  CellKind kind;
-
-  std::string_view Title(bool russian) const { return russian ? russianName : name; }
-};
-
-inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColumns{{
-    {"status", "Статус", CellKind::Text},
-    {"flow_t_h", "Расход сетевой воды, т/ч", CellKind::Figure},
-    {"mixing", "Коэффициент смешения", CellKind::Figure},
-    {"head_m", "Располагаемый перепад, м", CellKind::Figure},
-    {"throat_mm", "Диаметр горловины, мм", CellKind::Figure},
-    {"nozzle_mm", "Диаметр сопла, мм", CellKind::Figure},
-    {"size", "Типоразмер", CellKind::Text},
-    {"required_head_m", "Необходимый перепад, м", CellKind::Figure},
-    {"install_throat_mm", "К установке: диаметр горловины, мм", CellKind::Figure},
-    {"install_nozzle_mm", "К установке: диаметр сопла к расточке, мм", CellKind::Tenths},
-    {"install_flow_t_h", "К установке: расход сетевой воды через сопло, т/ч", CellKind::Figure},
-    {"install_mixing", "К установке: коэффициент смешения", CellKind::Figure},
-    {"install_t_mixed", "К установке: температура после элеватора, °C", CellKind::Figure},
-    {"install_heat_gcal_h", "К установке: тепловая мощность, Гкал/ч", CellKind::Figure},
-    {"warnings", "Замечания", CellKind::Text},
-}};
-
-// The status of a row that reached its verdict, by whether a design check failed, in the
-// header's language.
-struct DoneStatuses {
-  std::string_view passed;
-  std::string_view russianPassed;
-  std::string_view failed;
-  std::string_view russianFailed;
-
-  std::string_view Of(bool checksFailed, bool russian) const {
-    if (checksFailed) return russian ? russianFailed : failed;
-    return russian ? russianPassed : passed;
-  }
-};
-
-inline constexpr DoneStatuses kSizedStatuses{"ok", "подобран", "checks_failed",
-                                             "не проходит проверку"};
-inline constexpr DoneStatuses kCheckedStatuses{"ok", "проверен", "checks_failed",
-                                               "не проходит проверку"};
-
-// A text, or a figure that is empty when the run did not reach it.
-using ResultCell = std::variant<std::string, std::optional<sizing::Number>>;
-
-struct RowResult {
-  bool sized = false;         // the row reached its verdict; otherwise the status says why not
-  bool checksFailed = false;  // it did, and a design check failed
-  std::array<ResultCell, kResultColumnCount> cells;
-  // The input figures as numbers, where their texts read as numbers, in the order of
-  // sizing::InputName: read while calculating, so that a workbook's writer, the one stage that
-  // runs row after row, need not.
-  std::array<std::optional<sizing::Number>, sizing::kInputCount> inputFigures;
-
-  const ResultCell& Cell(ResultColumn column) const {
-    return cells[static_cast<std::size_t>(column)];
-  }
-};
-
-// Every cell of the given columns empty, of its column's kind, and the status.
-RowResult EmptyRow(std::span<const ResultColumnFormat> columns, std::string status);
+// The status of a row with a workbook's cell that holds an error or a truth value.
+std::string BadCell(const Record& row);
 
 // The status of a row that does not fit a header of `count` columns, which is not calculated.
 std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row);
@@ -214,7 +129,7 @@ RowResult ResultOfRow(const Columns<Calculation>& columns, const Record& row, ch
 template <sizing::Calculated Calculation>
 std::optional<std::string> ColumnsRefusal(const Columns<Calculation>& columns, const Record& row,
                                           const sizing::FigureInputs& inputs) {
-  if (!row.badCell.empty()) return "В ячейке не число и не текст: " + row.badCell;
+  if (!row.badCell.empty()) return BadCell(row);
   if (auto status = WrongFieldCount(columns.count, row)) return status;
   for (const sizing::UnitList list : kRowUnitLists) {
     const sizing::Unit unit = inputs.units[static_cast<std::size_t>(list)];
@@ -264,8 +179,5 @@ RowResult CalculatedRow(std::span<const ResultColumnFormat> formats, const Outco
   calculated.checksFailed = calculated.sized && !outcome.warnings.empty();
   return calculated;
 }
-
-// The failed checks' texts in one cell.
-std::string JoinedWarnings(const std::vector<std::string>& warnings);
 
 }  // namespace batch
