@@ -187,7 +187,7 @@ std::optional<UnitList> UnitListOf(Role figure) {
 constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantityNames{
     "a pressure", "a pressure", "a heat load", "a resistance"};
 
-std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+std::string InGuillemets(std::string_view text) { return "«" + std::string(text) + "»"; }
 
 class HeaderRoles {
  public:
@@ -239,16 +239,17 @@ class HeaderRoles {
           fixed->spellings.end()) {
         return role;
       }
-      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
-                           Quoted(split->unit) + _(", but it is read in ") + _(fixed->named.data()),
+      throw InputError(_("the column ") + InGuillemets(cell) + _(" gives the unit ") +
+                           InGuillemets(split->unit) + _(", but it is read in ") +
+                           _(fixed->named.data()),
                        line_);
     }
     const std::optional<UnitList> list = role ? UnitListOf(*role) : std::nullopt;
     if (!list) return std::nullopt;
     units_[column] = sizing::UnitNamed(*list, UnitTextAsMeant(split->unit, windows1251));
     if (units_[column] == sizing::Unit::None) {
-      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
-                           Quoted(split->unit) + _(", which is no unit of ") +
+      throw InputError(_("the column ") + InGuillemets(cell) + _(" gives the unit ") +
+                           InGuillemets(split->unit) + _(", which is no unit of ") +
                            _(kQuantityNames[static_cast<std::size_t>(*list)].data()),
                        line_);
     }
@@ -260,14 +261,15 @@ class HeaderRoles {
     if (column > 0 && roles_[column - 1] && UnitListOf(*roles_[column - 1])) {
       return UnitOf(roles_[column - 1]->input);
     }
-    const std::string where = _("the column ") + Quoted(cells[column]) + _(" (column ") +
+    const std::string where = _("the column ") + InGuillemets(cells[column]) + _(" (column ") +
                               std::to_string(column + 1) + _(") holds units, but ");
-    throw InputError(where +
-                         (column == 0 ? std::string(_("it is the first column"))
-                                      : _("the column before it, ") + Quoted(cells[column - 1]) +
-                                            _(", is no figure that takes a unit")) +
-                         _(": a unit column stands right after the figure whose unit it gives"),
-                     line_);
+    throw InputError(
+        where +
+            (column == 0 ? std::string(_("it is the first column"))
+                         : _("the column before it, ") + InGuillemets(cells[column - 1]) +
+                               _(", is no figure that takes a unit")) +
+            _(": a unit column stands right after the figure whose unit it gives"),
+        line_);
   }
 
   std::vector<std::optional<Role>> roles_;

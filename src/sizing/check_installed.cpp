@@ -25,19 +25,13 @@ static_assert(kUnitRefusalOrder.back() == UnitList::HeatLoad);
 constexpr InputOrder kCheckOrder = ReadingOrder(Calculated::Check);
 
 // The outcome's figures of the texts, as typed.
-constexpr std::array<std::pair<InputName, std::optional<Number> CheckFigures::*>, 5> kKeptTexts{{
+constexpr KeptTexts<CheckFigures, 5> kKeptTexts{{
     {InputName::PressureDrop, &CheckFigures::PressureDrop},
     {InputName::TemprHigh, &CheckFigures::TemprHigh},
     {InputName::TemprLow, &CheckFigures::TemprLow},
     {InputName::OutPressure, &CheckFigures::OutPressure},
     {InputName::InPressure, &CheckFigures::InPressure},
 }};
-
-void KeepText(CheckFigures& figures, InputName input, Number figure) {
-  for (const auto& [name, field] : kKeptTexts) {
-    if (name == input) figures.*field = figure;
-  }
-}
 
 Number Squared(Number value) { return Multiply(value, value); }
 
@@ -55,7 +49,7 @@ Number HeatOutput(Number waterFlow, Number supply, Number returnTemperature) {
 // The figures of a check once every input has passed, pressures as typed, the resistance in
 // metres, the load in Gcal/h.
 struct Typed {
-  Number pressureDrop;
+  Number pressureDropInMetres;
   Number supply;
   Number returnTemperature;
   Number outPressure;
@@ -88,10 +82,7 @@ class Check : public Calculation<Check, CheckOutcome> {
     // A size is chosen from a list, like the units, so it is asked for before any text is read.
     const TElevator* const size = inputs_.size;
     if (size == nullptr) return Refused({message::kSize, InputName::Size});
-    const auto keep = [this](InputName input, Number figure) {
-      KeepText(outcome_.figures, input, figure);
-    };
-    if (const auto unread = KeepFigures(kCheckOrder, inputs_, keep)) {
+    if (const auto unread = KeepFigures(kCheckOrder, inputs_, kKeptTexts, outcome_.figures)) {
       return Refused({message::NotANumber(NumberSeparators()), *unread});
     }
     const CheckFigures& read = outcome_.figures;
@@ -148,8 +139,8 @@ class Check : public Calculation<Check, CheckOutcome> {
     const Number flow = Keep(&CheckFigures::WaterFlow, NozzleFlow(typed.nozzle, head));
     WriteFigureLine(line::kNozzleFlow, flow, line::kWaterFlowUnit);
     const Number throat = typed.size->Throat;
-    const Number mixing =
-        Keep(&CheckFigures::MixingCoefficient, ThroatMixing(throat, typed.pressureDrop, flow));
+    const Number mixing = Keep(&CheckFigures::MixingCoefficient,
+                               ThroatMixing(throat, typed.pressureDropInMetres, flow));
     WriteFigureLine(line::kCheckedMixing, mixing);
     // Below 0 the throat passes less than the nozzle: the mixing formulas no longer hold.
     std::optional<Number> mixed;
@@ -178,7 +169,7 @@ class Check : public Calculation<Check, CheckOutcome> {
     const Number throat = typed.size->Throat;
     DesignWarnings warnings(NumberSeparators());
     warnings.CheckNegativeMixing(mixing, typed.nozzle, throat);
-    const Number requiredHead = RequiredHead(typed.pressureDrop, mixing);
+    const Number requiredHead = RequiredHead(typed.pressureDropInMetres, mixing);
     warnings.CheckHead(head, requiredHead);
     if (mixed) warnings.CheckNozzleBelowThroat(typed.nozzle, throat);
     warnings.CheckInletPressure(typed.inPressure, UnitOf(UnitList::InPressure));

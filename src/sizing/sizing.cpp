@@ -21,7 +21,7 @@ using namespace checked;
 constexpr InputOrder kSizingOrder = ReadingOrder(Calculated::Sizing);
 
 // The outcome's figures of the texts, as typed.
-constexpr std::array<std::pair<InputName, std::optional<Number> SizingFigures::*>, 6> kKeptTexts{{
+constexpr KeptTexts<SizingFigures, 6> kKeptTexts{{
     {InputName::PressureDrop, &SizingFigures::PressureDrop},
     {InputName::HeatLoad, &SizingFigures::HeatLoad},
     {InputName::TemprHigh, &SizingFigures::TemprHigh},
@@ -30,16 +30,10 @@ constexpr std::array<std::pair<InputName, std::optional<Number> SizingFigures::*
     {InputName::InPressure, &SizingFigures::InPressure},
 }};
 
-void KeepText(SizingFigures& figures, InputName input, Number figure) {
-  for (const auto& [name, field] : kKeptTexts) {
-    if (name == input) figures.*field = figure;
-  }
-}
-
 // The working figures of one run once every text has been read: the resistance in metres, as the
 // calculation works it, the rest as typed.
 struct Typed {
-  Number pressureDrop;
+  Number pressureDropInMetres;
   Number heatLoad;
   Number temprHigh;
   Number temprLow;
@@ -56,7 +50,7 @@ std::optional<SizingRefusal> InputRefusal(const Typed& typed) {
     return SizingRefusal{message::kTemperatureSchedule, InputName::TemprHigh};
   }
   if (Less(typed.heatLoad, 0)) return SizingRefusal{message::kHeatLoad, InputName::HeatLoad};
-  if (IsWrongResistance(typed.pressureDrop)) {
+  if (IsWrongResistance(typed.pressureDropInMetres)) {
     return SizingRefusal{message::kResistance, InputName::PressureDrop};
   }
   return std::nullopt;
@@ -92,10 +86,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     if (const auto list = FirstMissingUnit(kUnitRefusalOrder, inputs_)) {
       return Refuse({MissingUnitMessage(*list), *list});
     }
-    const auto keep = [this](InputName input, Number figure) {
-      KeepText(outcome_.figures, input, figure);
-    };
-    if (const auto unread = KeepFigures(kSizingOrder, inputs_, keep)) {
+    if (const auto unread = KeepFigures(kSizingOrder, inputs_, kKeptTexts, outcome_.figures)) {
       return Refuse({message::NotANumber(NumberSeparators()), *unread});
     }
     const Typed typed = TypedFigures();
@@ -118,8 +109,8 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     WriteFigureLine(line::kAvailableHead, head, line::kAvailableHeadUnit);
     if (!Less(outPressure, inPressure)) return Refuse({message::kPressure, InputName::OutPressure});
 
-    const Number throat =
-        Keep(&SizingFigures::ThroatDiameter, ThroatDiameter(waterFlow, mixing, typed.pressureDrop));
+    const Number throat = Keep(&SizingFigures::ThroatDiameter,
+                               ThroatDiameter(waterFlow, mixing, typed.pressureDropInMetres));
     WriteFigureLine(line::kThroat, throat, line::kDiameterUnit);
     const Number nozzle = Keep(&SizingFigures::NozzleDiameter, NozzleDiameter(waterFlow, head));
     WriteFigureLine(line::kNozzleDiameter, nozzle, line::kDiameterUnit);
@@ -135,7 +126,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     }
 
     DesignVerdict design =
-        CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
+        CheckDesign({head, typed.pressureDropInMetres, mixing, throat, nozzle, typed.inPressure,
                      inputs_.UnitOf(UnitList::InPressure), typed.temprHigh, typed.mixedTemperature,
                      outcome_.installed ? &*outcome_.installed : nullptr},
                     NumberSeparators());

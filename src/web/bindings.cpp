@@ -60,18 +60,18 @@ sizing::CalculationInputs InputsOf(const val& page) {
 
 // The input a refusal is about, as the page names it: an input by its id, or a unit list by its
 // place; null when nothing was refused.
-val RefusedInputOf(std::monostate) { return val::null(); }
-val RefusedInputOf(InputName input) {
+val Described(const char* kind, const char* key, const val& value) {
   val refused = val::object();
-  refused.set("kind", "input");
-  refused.set("id", std::string(sizing::Row(input).id));
+  refused.set("kind", kind);
+  refused.set(key, value);
   return refused;
 }
+val RefusedInputOf(std::monostate) { return val::null(); }
+val RefusedInputOf(InputName input) {
+  return Described("input", "id", val(std::string(sizing::Row(input).id)));
+}
 val RefusedInputOf(UnitList list) {
-  val refused = val::object();
-  refused.set("kind", "unit");
-  refused.set("index", static_cast<int>(list));
-  return refused;
+  return Described("unit", "index", val(static_cast<int>(list)));
 }
 
 constexpr const char* ReadingName(sizing::Reading reading) {

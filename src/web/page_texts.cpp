@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) {
+std::string JsonString(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) {
     if (c == '\n') {
@@ -56,7 +56,7 @@ int main() {
   std::string json = "{";
   for (const auto& [name, text] : texts) {
     if (json.size() > 1) json += ", ";
-    json += Quoted(name) + ": " + Quoted(text);
+    json += JsonString(name) + ": " + JsonString(text);
   }
   std::puts((json + "}").c_str());
 }

@@ -10,14 +10,17 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "batch/byte_source.h"
+#include "batch/columns.h"
 #include "batch/csv_writer.h"
 #include "batch/encoding.h"
 #include "batch/errors.h"
 #include "batch/table.h"
+#include "sizing/folding.h"
 
 namespace {
 
@@ -732,6 +735,18 @@ TEST_P(CheckTables, GiveTheirRowsChecked) {
 
 INSTANTIATE_TEST_SUITE_P(Batch, CheckTables, testing::ValuesIn(kCheckTables),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A header cell is folded before it is looked up, so a name written otherwise would never match;
+// and a name that two inputs claimed would give the column to whichever is looked up first.
+TEST(ColumnNames, AreFoldedAndEachNamesOneColumn) {
+  std::set<std::string_view> seen;
+  for (const batch::AcceptedColumn& column : batch::AcceptedColumns()) {
+    for (const std::string_view name : column.names) {
+      EXPECT_EQ(sizing::FoldedName(name), name);
+      EXPECT_TRUE(seen.insert(name).second) << name << " names two columns";
+    }
+  }
+}
 
 // A design load takes its unit, as a sized load does: a header that gives the load without one is
 // refused as a header, not each of its rows.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "first_worked_example.h"
 #include "report/workbook.h"
 #include "sheet_dump.h"
 #include "sizing/check_installed.h"
@@ -19,13 +20,7 @@ using sizing::UnitList;
 // The check calculation's hand-worked example: ЭН-05 with an 18,5 mm nozzle.
 sizing::CheckInputs WorkedExample() {
   sizing::CheckInputs inputs;
-  inputs.texts[static_cast<std::size_t>(sizing::InputName::InPressure)] = "6";
-  inputs.texts[static_cast<std::size_t>(sizing::InputName::OutPressure)] = "4";
-  inputs.texts[static_cast<std::size_t>(sizing::InputName::TemprHigh)] = "130";
-  inputs.texts[static_cast<std::size_t>(sizing::InputName::TemprLow)] = "70";
-  inputs.texts[static_cast<std::size_t>(sizing::InputName::PressureDrop)] = "1,5";
-  inputs.texts[static_cast<std::size_t>(sizing::InputName::Size)] = "ЭН-05";
-  inputs.texts[static_cast<std::size_t>(sizing::InputName::Nozzle)] = "18,5";
+  hand_worked_check::TypeTexts(inputs);
   inputs.units = {Unit::KgfPerSquareCentimetre, Unit::KgfPerSquareCentimetre, Unit::None,
                   Unit::MetreOfWater};
   inputs.separators = {U',', U' '};

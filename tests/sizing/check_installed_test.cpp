@@ -45,13 +45,7 @@ namespace message = sizing_test::message;
 // there, and nothing else fails.
 CheckInputs Installed() {
   CheckInputs inputs;
-  inputs.texts[static_cast<std::size_t>(InputName::InPressure)] = "6";
-  inputs.texts[static_cast<std::size_t>(InputName::OutPressure)] = "4";
-  inputs.texts[static_cast<std::size_t>(InputName::TemprHigh)] = "130";
-  inputs.texts[static_cast<std::size_t>(InputName::TemprLow)] = "70";
-  inputs.texts[static_cast<std::size_t>(InputName::PressureDrop)] = "1,5";
-  inputs.texts[static_cast<std::size_t>(InputName::Size)] = "ЭН-05";
-  inputs.texts[static_cast<std::size_t>(InputName::Nozzle)] = "18,5";
+  hand_worked_check::TypeTexts(inputs);
   inputs.units[static_cast<std::size_t>(UnitList::InPressure)] = Unit::KgfPerSquareCentimetre;
   inputs.units[static_cast<std::size_t>(UnitList::OutPressure)] = Unit::KgfPerSquareCentimetre;
   inputs.units[static_cast<std::size_t>(UnitList::PressureDrop)] = Unit::MetreOfWater;

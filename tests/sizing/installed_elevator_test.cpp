@@ -274,13 +274,7 @@ void PrintTo(const ToleranceRow& row, std::ostream* out) { *out << row.name; }
 
 CheckInputs HandWorkedCheck() {
   CheckInputs inputs;
-  inputs.texts[static_cast<std::size_t>(InputName::InPressure)] = "6";
-  inputs.texts[static_cast<std::size_t>(InputName::OutPressure)] = "4";
-  inputs.texts[static_cast<std::size_t>(InputName::TemprHigh)] = "130";
-  inputs.texts[static_cast<std::size_t>(InputName::TemprLow)] = "70";
-  inputs.texts[static_cast<std::size_t>(InputName::PressureDrop)] = "1,5";
-  inputs.texts[static_cast<std::size_t>(InputName::Size)] = "ЭН-05";
-  inputs.texts[static_cast<std::size_t>(InputName::Nozzle)] = "18,5";
+  hand_worked_check::TypeTexts(inputs);
   inputs.units = {Unit::KgfPerSquareCentimetre, Unit::KgfPerSquareCentimetre, Unit::None,
                   Unit::MetreOfWater};
   inputs.separators = kCommaSpace;

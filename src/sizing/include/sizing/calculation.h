@@ -45,16 +45,22 @@ consteval InputOrder ReadingOrder(Calculated calculation) {
   return order;
 }
 
-// Keeps the figures of the texts read first, in their order, with keep(input, figure), so a
-// refusal leaves the figures before the faulty text kept and the rest untouched. Returns the first
-// input whose text gave no figure, if one did.
-template <typename Keep>
+// The fields of a calculation's outcome that keep its texts' figures as typed.
+template <typename Figures, std::size_t Count>
+using KeptTexts = std::array<std::pair<InputName, std::optional<Number> Figures::*>, Count>;
+
+// Keeps the figures of the texts read first, in their order, in the outcome's fields that keep
+// them, so a refusal leaves the figures before the faulty text kept and the rest untouched.
+// Returns the first input whose text gave no figure, if one did.
+template <typename Figures, std::size_t Count>
 std::optional<InputName> KeepFigures(const InputOrder& order, const FigureInputs& inputs,
-                                     Keep keep) {
+                                     const KeptTexts<Figures, Count>& kept, Figures& reached) {
   for (const InputName input : order) {
     const std::optional<Number>& value = inputs.Figure(input);
     if (!value) return input;
-    keep(input, *value);
+    for (const auto& [name, field] : kept) {
+      if (name == input) reached.*field = *value;
+    }
   }
   return std::nullopt;
 }
