@@ -1,14 +1,14 @@
 """Puts the page together: the HTML with its style sheet, its script, the form module's JavaScript
-and the batch worker's script inlined, both modules' WebAssembly and the batch module's JavaScript
-gzipped in base64, and the window's description of the device, taken from the window's own form so
-both show the same text. The content security policy
+and the batch worker's script inlined, and both modules' WebAssembly and the batch module's
+JavaScript gzipped in base64. The content security policy
 then lists the SHA-256 hash of every inline script and style element of the page as assembled, so
 the browser runs those and nothing that is put into the page later.
 
-The texts of the window's form, the core's and the report's that the page's HTML shows come from the
-program TEXTS_JS (page_texts.cpp compiled), run with node, for the placeholders @TEXT:NAME@.
+The texts of the window's form (its description of the device among them, so both show the same
+text), the core's and the report's that the page's HTML shows come from the program TEXTS_JS
+(page_texts.cpp compiled), run with node, for the placeholders @TEXT:NAME@.
 
-Usage: assemble_page.py PAGE_DIR FORM CORE_JS CORE_WASM BATCH_JS BATCH_WASM TEXTS_JS OUTPUT
+Usage: assemble_page.py PAGE_DIR CORE_JS CORE_WASM BATCH_JS BATCH_WASM TEXTS_JS OUTPUT
 """
 import base64
 import gzip
@@ -19,7 +19,6 @@ import re
 import subprocess
 import sys
 from html.parser import HTMLParser
-import xml.etree.ElementTree as ElementTree
 
 # The page's own scripts, inlined as one: the behaviours of its forms, then the page that starts
 # them.
@@ -28,14 +27,6 @@ PAGE_SCRIPTS = [
     "batch-pool.js", "page.js"]
 # The batch worker's scripts, inlined as one and run after the batch module's.
 WORKER_SCRIPTS = ["core-loader.js", "file-pieces.js", "batch-worker.js"]
-
-
-def description(form):
-    for widget in ElementTree.parse(form).iter("widget"):
-        for prop in widget.findall("property"):
-            if prop.get("name") == "plainText":
-                return prop.find("string").text
-    sys.exit(f"No description of the device in {form}")
 
 
 def core_texts(texts_js):
@@ -116,7 +107,7 @@ def fill(template, parts):
 
 
 def main():
-    page_dir, form, core_js, core_wasm, batch_js, batch_wasm, texts_js, output = sys.argv[1:9]
+    page_dir, core_js, core_wasm, batch_js, batch_wasm, texts_js, output = sys.argv[1:8]
 
     def read(path):
         with open(path, encoding="utf-8") as f:
@@ -130,8 +121,7 @@ def main():
         # A script element ends at the first "</script", wherever it stands.
         if re.search(r"</script", text, re.I):
             sys.exit(f"The {name} script holds </script and cannot be inlined")
-    parts = {"@DESCRIPTION@": html.escape(description(form), quote=False),
-             "@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": packed(core_wasm),
+    parts = {"@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": packed(core_wasm),
              "@BATCH_WASM@": packed(batch_wasm), "@BATCH_CORE@": packed(batch_js),
              **core_texts(texts_js), **scripts}
     template = read(f"{page_dir}/page.html")

@@ -29,16 +29,17 @@ function compileInWorker(workerUrl) {
       worker.terminate();
       reject(new Error(why));
     };
-    worker.onmessage = ({ data }) => {
-      if (data.module === undefined) return fail(data.handlerFailure);
+    // The envelope of batch-worker.js: the answer to 'compile', or the failure of the call.
+    worker.onmessage = ({ data: { kind, result } }) => {
+      if (kind !== 'compile') return fail(result.message);
       worker.terminate();
-      resolve(data);
+      resolve(result);
     };
     worker.onerror = (event) => {
       event.preventDefault();
       fail(event.message);
     };
-    worker.postMessage({ wasm: byId('batch-wasm').textContent });
+    worker.postMessage({ kind: 'compile', id: 0, args: { wasm: byId('batch-wasm').textContent } });
   });
 }
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "batch/csv_reader.h"
-#include "batch/row_calculation.h"
+#include "batch/result_columns.h"
+#include "batch/row_inputs.h"
 
 namespace batch {
 
