@@ -34,6 +34,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_row.h"
@@ -60,6 +61,8 @@ constexpr double kKibPerMib = 1024;
 // The result columns that tell a row's verdict, counted from 1 after the input's 11.
 constexpr int kStatusColumn = 12;
 constexpr int kSizeColumn = 18;
+constexpr std::string_view kSized = "ok";
+constexpr std::string_view kChecksFailed = "checks_failed";
 
 [[noreturn]] void Die(const std::string& message) {
   std::cerr << "batch-bench: " << message << '\n';
@@ -242,7 +245,9 @@ class Jobs {
 };
 
 // The status and size of every row; the figures' last digits may differ, since the peer computes
-// in doubles and rounds its own way.
+// in doubles and rounds its own way. A sized row counts as sized whether a design check failed or
+// not: the peer checks the elevator sized, not the one to install with its catalogue throat and
+// bored nozzle, whose mixing only the core's check calculation gives.
 std::vector<std::string> Verdicts(const std::filesystem::path& csv) {
   std::ifstream file(csv);
   std::vector<std::string> verdicts;
@@ -253,7 +258,9 @@ std::vector<std::string> Verdicts(const std::filesystem::path& csv) {
     if (fields.size() < kSizeColumn) Die("short line in " + csv.string() + ": " + line);
     // Ours names the column and text a refusal is about after the window's message.
     const std::string& status = fields[kStatusColumn - 1];
-    verdicts.push_back(status.substr(0, status.find(" (")) + ' ' + fields[kSizeColumn - 1]);
+    const std::string verdict =
+        status == kChecksFailed ? std::string(kSized) : status.substr(0, status.find(" ("));
+    verdicts.push_back(verdict + ' ' + fields[kSizeColumn - 1]);
   }
   return verdicts;
 }
