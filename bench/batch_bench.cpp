@@ -48,7 +48,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
 constexpr long kRowsTimed = 100'000;
-constexpr long kFewRows = 10'000;
 constexpr long kManyRows = 1'000'000;
 constexpr long kWideRows = 4'000;
 // The processors the scaling is measured on, each count against one; the most of them must give at
@@ -382,10 +381,8 @@ int main(int argc, char* argv[]) {
   const Jobs jobs(argv[1], argv[2], argc > 3 ? argv[3] : "/usr/bin/python3", folder);
 
   const std::filesystem::path timed = folder / "timed.csv";
-  const std::filesystem::path few = folder / "few.csv";
   const std::filesystem::path many = folder / "many.csv";
   WriteTable(timed, kRowsTimed);
-  WriteTable(few, kFewRows);
   WriteTable(many, kManyRows);
 
   std::vector<Run> ourXlsx, peerXlsx, ourCsv, peerCsv, sizingFloor, workbookFloor;
@@ -422,11 +419,13 @@ int main(int argc, char* argv[]) {
                   bench::Figures(ourXlsx, &Run::peakMib, 1),
                   bench::Figures(peerXlsx, &Run::peakMib, 1));
 
+  // Against 100,000 rows, which fill the pipeline's whole pool of batches (three for each sizing
+  // thread) on any machine; 10,000 rows fill 20 batches, where fifteen processors' pool holds 46.
   for (const auto& [format, output] : {std::pair{"xlsx", "ours.xlsx"}, {"CSV", "ours.csv"}}) {
-    const Run small = jobs.Ours(few, output);
+    const Run small = jobs.Ours(timed, output);
     const Run large = jobs.Ours(many, output);
     bench::PrintRow(std::string("Batch: peak memory, 1,000,000 rows to ") + format + " (MiB)",
-                    "ours at 10,000 rows", {large.peakMib}, {small.peakMib},
+                    "ours at 100,000 rows", {large.peakMib}, {small.peakMib},
                     {bench::Limit::RatioAtMost, 1.2});
   }
   std::filesystem::remove_all(folder);
