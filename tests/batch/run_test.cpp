@@ -12,7 +12,7 @@
 #include <string>
 
 #include "batch/options.h"
-#include "batch/parallel_pipeline.h"
+#include "batch/processors.h"
 #include "batch/run.h"
 #include "saving/safe_file.h"
 
