@@ -20,6 +20,7 @@
 #include "batch/encoding.h"
 #include "batch/file_source.h"
 #include "batch/parallel_pipeline.h"
+#include "batch/processors.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
 
