@@ -517,7 +517,7 @@ TEST_F(ReportTest, FullScratchFilesFailTheReportAndLeaveNoFile) {
     const test_support::FileSizeLimit almostFull(16000);
     ExpectFailureNaming([this] { return Print(); }, documents,
                         "damaged, most likely because the disk is full: its part "
-                        "xl/sharedStrings.xml is cut short");
+                        "xl/sharedStrings.xml is not well-formed XML");
   }
   EXPECT_TRUE(FilesInDocuments().isEmpty());
   EXPECT_TRUE(opened.empty());

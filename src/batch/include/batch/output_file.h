@@ -21,8 +21,9 @@ class PendingFile {
   const std::string& LibraryPath() const { return file_.LibraryPath(); }
 
   // Gives the complete file its name. Without `replace` a file that appeared under that name in
-  // the meantime still wins. Throws OutputError.
-  void Commit();
+  // the meantime still wins. Returns "" or a warning of a file saved all the same (see
+  // SafeFile::Warning()). Throws OutputError.
+  std::string Commit();
 
   // After a failure: removes the temporary file, and returns "" or what stays (see SafeFile).
   std::string Discard();
