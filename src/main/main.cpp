@@ -14,5 +14,6 @@ int main(int argc, char* argv[]) {
   Form1.show();
   // The sheets of refused sizings opened at an earlier start; once the window is up, not before.
   QTimer::singleShot(0, &report::RemoveOldRefusedSheets);
+  QTimer::singleShot(0, &report::RemoveStaleSaves);
   return mainwindow::Application::exec();
 }

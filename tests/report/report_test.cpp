@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "fake_report_host.h"
 #include "file_size_limit.h"
 #include "first_worked_example.h"
+#include "report/placement.h"
 #include "report/report.h"
 #include "sheet_dump.h"
 
@@ -579,6 +581,37 @@ INSTANTIATE_TEST_SUITE_P(
         HomeCase{"AFile", QStringLiteral("%1/файл"), true, "Not a directory"},
         HomeCase{"Relative", QStringLiteral("relative/home"), false, "is not an absolute path"}),
     [](const testing::TestParamInfo<HomeCase>& info) { return std::string(info.param.name); });
+
+// A Print killed or cut off by a power failure leaves its private folder; the window clears such
+// folders at its start in both folders Print writes to, and nothing else there.
+TEST(StaleSaves, AreClearedAtStartInTheFoldersPrintWritesTo) {
+  const QTemporaryDir home;
+  const ScopedVariable homeVariable("HOME", QFile::encodeName(home.path()));
+  const ScopedVariable configFolder("XDG_CONFIG_HOME", std::nullopt);
+  const ScopedVariable cacheFolder("XDG_CACHE_HOME", std::nullopt);
+  const QString documents = report::SystemSurroundings().documentsFolder();
+  const QString refused = report::SystemSurroundings().refusedSheetsFolder();
+  ASSERT_TRUE(QDir().mkpath(documents));
+  const pid_t child = ::fork();  // a process id that no process has once the child has ended
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const QString stale =
+      QStringLiteral(".Подбор ЭН 2026-12-15 10-30-00.xlsx.%1-k3j.saving").arg(child);
+  const QString users = QStringLiteral(".Подбор ЭН.xlsx.%1-k3j.saving").arg(child);
+  for (const QString& folder : {documents, refused}) {
+    ASSERT_EQ(::mkdir(QFile::encodeName(QDir(folder).filePath(stale)).constData(), 0700), 0);
+    QFile(QDir(folder).filePath(stale + "/Подбор ЭН.xlsx")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::mkdir(QFile::encodeName(QDir(folder).filePath(users)).constData(), 0755), 0);
+  }
+
+  report::RemoveStaleSaves();
+
+  for (const QString& folder : {documents, refused}) {
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{users})
+        << folder.toStdString();
+  }
+}
 
 }  // namespace
 }  // namespace report_test
