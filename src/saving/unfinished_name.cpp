@@ -25,6 +25,7 @@ struct Slot {
 
 std::array<Slot, kSlots> slots;
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -32,7 +33,6 @@ bool IsDotOrDotDot(const char* name) {
 // The files in a folder, read with the system call itself: readdir may allocate, which a signal
 // handler must not.
 void EmptyFolder(const char* path) {
-#if defined(SYS_getdents64)
   const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   alignas(8) static char entries[4096];
@@ -49,10 +49,11 @@ void EmptyFolder(const char* path) {
     }
   }
   ::close(fd);
-#else
-  static_cast<void>(path);
-#endif
 }
+#else
+// The page's file system in memory outlives no signal.
+void EmptyFolder(const char*) {}
+#endif
 
 void RemoveListed(UnfinishedName::Kind kind) {
   for (Slot& slot : slots) {
