@@ -16,10 +16,11 @@ import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import unittest
 
 import openpyxl
+
+import program_test
 
 PROGRAM = None
 STRACE = shutil.which("strace")
@@ -37,26 +38,13 @@ def table(rows):
 
 
 @unittest.skipIf(STRACE is None, "strace is not installed")
-class Folder(unittest.TestCase):
-    """Each test in a scratch folder of its own, the input beside the output."""
+class Folder(program_test.Folder):
+    """Each test in a scratch folder of its own, the inputs beside the output."""
 
     def setUp(self):
-        scratch = tempfile.TemporaryDirectory()
-        self.addCleanup(scratch.cleanup)
-        self.folder = scratch.name
+        super().setUp()
         self.big = self.write("big.csv", table(ROWS))
         self.small = self.write("small.csv", table(2))
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def write(self, name, text):
-        with open(self.path(name), "w", encoding="utf-8", newline="") as file:
-            file.write(text)
-        return self.path(name)
-
-    def listing(self):
-        return sorted(os.listdir(self.folder))
 
     def run_traced(self, injection, *arguments, trace=None):
         """The program under strace with one injection, quiet and on one thread, so the calls
@@ -75,9 +63,7 @@ class Folder(unittest.TestCase):
             count = sum(1 for line in file
                         if re.match(rf"^\d+\s+({names.replace(',', '|')})\(", line))
         os.remove(trace)
-        for name in self.listing():
-            if name not in ("big.csv", "small.csv"):
-                self.remove(name)
+        self.clear_outputs()
         return count
 
     def remove(self, name):
