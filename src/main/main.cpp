@@ -1,4 +1,5 @@
 #include <QTimer>
+#include <csignal>
 
 #include "main/application.h"
 #include "main/form1.h"
@@ -9,6 +10,9 @@
 // complaints about the environment kept out of the program's output.
 int main(int argc, char* argv[]) {
   mainwindow::KeepHarmlessMessagesQuiet();
+  // A report past a file-size limit then fails with EFBIG and is reported, instead of the signal
+  // ending the program with the report's temporaries in place.
+  std::signal(SIGXFSZ, SIG_IGN);
   mainwindow::Application application(argc, argv);
   mainwindow::TForm1 Form1;
   Form1.show();

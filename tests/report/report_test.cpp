@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include "first_worked_example.h"
 #include "report/placement.h"
 #include "report/report.h"
+#include "saving/safe_file.h"
 #include "sheet_dump.h"
 
 namespace report_test {
@@ -508,6 +511,27 @@ TEST_F(ReportTest, OnlyTheDocumentsFolderItselfIsCreated) {
                           " that would hold it does not exist");
   EXPECT_FALSE(QDir(home.filePath(QStringLiteral("нет"))).exists());
   EXPECT_TRUE(opened.empty());
+}
+
+// The workbook is in place but its folder could not be synced: Print hands it to the opener and
+// tells the user afterwards that a power cut may still undo it.
+TEST_F(ReportTest, SavedWorkbookWhoseFolderCannotBeSyncedIsToldAfterPrint) {
+  Type(kFirstExample);
+  saving::FileCalls calls = saving::FileCalls::System();
+  calls.syncFolder = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  calls.syncFileSystem = calls.syncFolder;
+  saving::FileCalls::SetInstance(&calls);
+  const QString path = Print();
+  saving::FileCalls::SetInstance(nullptr);
+  EXPECT_EQ(path, QDir(documents).filePath(kFileName));
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(lateErrors, std::vector<std::string>{"The report was saved as " + path.toStdString() +
+                                                 ", but the folder " + documents.toStdString() +
+                                                 " could not be synced, so a power cut may still "
+                                                 "undo the save: Input/output error"});
 }
 
 // libxlsxwriter writes each part to a scratch file first and does not check those writes: a disk
