@@ -7,9 +7,9 @@
 
 namespace batch {
 
-// An output file that appears under its name only once it is complete: it is written under a
-// hidden temporary name in the same folder and put in place at the end, so no reader ever sees half
-// a file and a failed run leaves nothing behind, not even when it is interrupted.
+// An output file that appears under its name only once it is complete: it is written where no
+// reader sees it (see saving::SafeFile) and put in place at the end, so no reader ever sees half a
+// file and a failed run leaves nothing behind, not even when it is interrupted.
 class PendingFile {
  public:
   // Reserves the temporary file for `writer` (see SafeFile). Unless `replace`, an existing file of
