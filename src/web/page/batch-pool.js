@@ -47,7 +47,6 @@ class PoolRun {
     URL.revokeObjectURL(url);
   }
 
-
   // A worker's messages by their kind: an error or a failure ends the run, anything else is the
   // answer or notice `receive` takes by kind.
   startWorker(url, module, receive) {
