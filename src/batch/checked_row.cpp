@@ -78,6 +78,7 @@ RowResult CheckedCells(const CheckColumns& columns, const Record& row, const Row
   RowResult checked = CalculatedRow(kCheckColumns, outcome, columns, row, kCheckedStatuses);
   for (const auto& [column, figure] : kFigureCells)
     CheckCell(checked, column) = outcome.figures.*figure;
+  if (outcome.orifice) OrificeCells(*outcome.orifice, checked.cells, kCheckedOrificeColumns);
   CheckCell(checked, CheckColumn::RequiredHead) = outcome.requiredHead;
   CheckCell(checked, CheckColumn::Warnings) = JoinedWarnings(outcome.warnings);
   return checked;

@@ -161,6 +161,14 @@ std::string JoinedWarnings(const std::vector<std::string>& warnings) {
   return Joined(warnings, kWarningSeparator);
 }
 
+void OrificeCells(const sizing::Orifice& orifice, std::array<ResultCell, kResultColumnCount>& cells,
+                  OrificeColumns columns) {
+  cells[columns.count] = std::optional<sizing::Number>(orifice.count);
+  cells[columns.bore] = std::optional<sizing::Number>(orifice.bore);
+  cells[columns.headEach] = std::optional<sizing::Number>(orifice.headEach);
+  cells[columns.unburntHead] = orifice.unburntHead;
+}
+
 std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal) {
   return sizing::ReadFigure(FigureText(text, decimal), SeparatorsOf(decimal));
 }

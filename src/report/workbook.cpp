@@ -253,8 +253,8 @@ std::string DateLine(std::string_view date, std::string_view time) {
 
 std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
                                       const sizing::SizingInputs& inputs) {
-  if (!outcome.installed) return {};
-  std::vector<std::string> lines = outcome.installed->lines;
+  if (!outcome.Installed()) return {};
+  std::vector<std::string> lines = outcome.Installed()->lines;
   lines.push_back(sizing::FigureLine(sizing::line::kDesignMixedTemperature, inputs.mixedTemperature,
                                      sizing::line::kTemperatureUnit, inputs.separators));
   return lines;

@@ -10,6 +10,7 @@
 #include "sizing/check_installed.h"
 #include "sizing/constants.h"
 #include "sizing/design_checks.h"
+#include "sizing/elevator_to_install.h"
 #include "sizing/messages.h"
 
 namespace sizing {
@@ -72,11 +73,6 @@ std::optional<SizingRefusal> InputRefusal(const Figures& typed, Number mixedTemp
   return std::nullopt;
 }
 
-Number MixingCoefficient(const Figures& typed, Number mixedTemperature) {
-  return Divide(Subtract(typed.temprHigh, mixedTemperature),
-                Subtract(mixedTemperature, typed.temprLow));
-}
-
 // 8.5 times the fourth root of flow² (1 + mixing)² / resistance.
 Number ThroatDiameter(Number waterFlow, Number mixingCoefficient, Number pressureDrop) {
   const Number rootOfConductance = SquareRoot(Divide(1, pressureDrop));
@@ -120,7 +116,8 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
         Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed.temprHigh, typed.temprLow));
     Figure(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
     const Number mixing =
-        Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(typed, inputs_.mixedTemperature));
+        Keep(&SizingFigures::MixingCoefficient,
+             DesignMixing(typed.temprHigh, typed.temprLow, inputs_.mixedTemperature));
     Figure(line::kMixingCoefficient, mixing);
 
     const Number inPressure =
@@ -143,56 +140,37 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     const std::int32_t fittingSizes = CountFittingSizes(throat);
     Line(Verdict(fittingSizes));
     outcome_.fittingSizes = fittingSizes;
-    if (fittingSizes > 0) {
-      outcome_.installed =
-          Installed(SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)], nozzle);
-    }
 
     DesignVerdict design =
         CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
-                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh,
-                     inputs_.mixedTemperature, outcome_.installed ? &*outcome_.installed : nullptr},
+                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh},
                     NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
+    Install(ChooseElevatorToInstall({waterFlow, mixing, head, design.requiredHead, throat,
+                                     fittingSizes, inputs_.mixedTemperature},
+                                    SharedCheckInputs()));
   }
 
-  // The chosen size with the computed nozzle as a drawing gives it, checked by the check
-  // calculation itself at the sizing's own figures; nothing when even that nozzle is refused (a
-  // computed nozzle below 0,05 mm, already a failed design check).
-  std::optional<InstalledElevator> Installed(const TElevator& size, Number nozzle) const {
-    const std::string nozzleText = FormatTenths(nozzle, NumberSeparators());
-    const CheckOutcome check = CheckInstalled(CheckOf(size, nozzleText));
-    if (!check.Complete()) return std::nullopt;
-    const CheckFigures& figures = check.figures;
-    InstalledElevator installed{size.Name,
-                                size.Throat,
-                                *figures.NozzleDiameter,
-                                nozzleText,
-                                *figures.WaterFlow,
-                                *figures.MixingCoefficient,
-                                figures.MixedTemperature,
-                                figures.HeatOutput,
-                                {}};
-    installed.lines = {
-        std::string(line::kInstallSize) + std::string(size.Name),
-        FigureLine(line::kInstallThroat, size.Throat, line::kDiameterUnit, NumberSeparators()),
-        Fill(line::kInstallNozzle, {nozzleText})};
-    // The check's first line, the head, is the sizing's own.
-    installed.lines.insert(installed.lines.end(), check.lines.begin() + 1, check.lines.end());
-    return installed;
+  // The elevator to install's checks follow the sizing's own.
+  void Install(InstallChoice choice) {
+    outcome_.candidates = std::move(choice.candidates);
+    outcome_.toInstall = choice.toInstall;
+    outcome_.orifice = std::move(choice.orifice);
+    outcome_.verdictSizeLine = std::move(choice.verdictSizeLine);
+    outcome_.installNote = std::move(choice.installNote);
+    outcome_.warnings.insert(outcome_.warnings.end(), choice.warnings.begin(),
+                             choice.warnings.end());
   }
 
-  // The nozzle to bore is read from its text, as an engineer who checks the drawing types it.
-  CheckFigureInputs CheckOf(const TElevator& size, const std::string& nozzleText) const {
+  // The check calculation of a size reads the sizing's own figures; the size and the nozzle are
+  // the choice's.
+  CheckFigureInputs SharedCheckInputs() const {
     CheckFigureInputs check;
     static_cast<CommonInputs&>(check) = inputs_;
     for (const auto& [to, from] : kSharedInputs) {
       check.figures[static_cast<std::size_t>(to)] = inputs_.Figure(from);
     }
-    check.figures[static_cast<std::size_t>(CheckField::Nozzle)] =
-        ReadFigure(nozzleText, NumberSeparators());
-    check.size = &size;
     return check;
   }
 

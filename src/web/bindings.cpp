@@ -135,8 +135,8 @@ val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
 val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
   val result = OutcomeOf(outcome, separators);
   result.set("fittingSizes", outcome.fittingSizes);
-  result.set("install", ArrayOfTexts(outcome.installed ? outcome.installed->lines
-                                                       : std::vector<std::string>()));
+  result.set("install", ArrayOfTexts(outcome.Installed() ? outcome.Installed()->lines
+                                                         : std::vector<std::string>()));
   return result;
 }
 

@@ -120,8 +120,8 @@ void Print(std::size_t index, const sizing::SizingOutcome& outcome) {
                      outcome.stopMessage;
   for (const std::string& text : outcome.lines) line += " | " + text;
   for (const std::string& warning : outcome.warnings) line += " ! " + warning;
-  if (outcome.installed) {
-    for (const std::string& text : outcome.installed->lines) line += " @ " + text;
+  if (outcome.Installed()) {
+    for (const std::string& text : outcome.Installed()->lines) line += " @ " + text;
   }
   std::puts(line.c_str());
 }

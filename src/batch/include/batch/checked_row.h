@@ -20,11 +20,15 @@ enum class CheckColumn {
   MixedTemperature,
   HeatOutput,
   NozzleForLoad,
+  OrificeCount,
+  OrificeBore,
+  OrificeHead,
+  UnburntHead,
   RequiredHead,
   Warnings,
 };
 
-inline constexpr std::size_t kCheckColumnCount = 9;
+inline constexpr std::size_t kCheckColumnCount = 13;
 static_assert(kCheckColumnCount <= kResultColumnCount, "a check row fits a sized row's cells");
 
 inline constexpr std::array<ResultColumnFormat, kCheckColumnCount> kCheckColumns{{
@@ -35,9 +39,19 @@ inline constexpr std::array<ResultColumnFormat, kCheckColumnCount> kCheckColumns
     {"t_mixed", "Температура после элеватора, °C", CellKind::Figure},
     {"heat_gcal_h", "Тепловая мощность, Гкал/ч", CellKind::Figure},
     {"nozzle_for_load_mm", "Диаметр сопла для расчетной нагрузки, мм", CellKind::Figure},
+    kResultColumns[static_cast<std::size_t>(ResultColumn::OrificeCount)],
+    kResultColumns[static_cast<std::size_t>(ResultColumn::OrificeBore)],
+    kResultColumns[static_cast<std::size_t>(ResultColumn::OrificeHead)],
+    kResultColumns[static_cast<std::size_t>(ResultColumn::UnburntHead)],
     kResultColumns[static_cast<std::size_t>(ResultColumn::RequiredHead)],
     kResultColumns[static_cast<std::size_t>(ResultColumn::Warnings)],
 }};
+
+inline constexpr OrificeColumns kCheckedOrificeColumns{
+    static_cast<std::size_t>(CheckColumn::OrificeCount),
+    static_cast<std::size_t>(CheckColumn::OrificeBore),
+    static_cast<std::size_t>(CheckColumn::OrificeHead),
+    static_cast<std::size_t>(CheckColumn::UnburntHead)};
 
 // Checks one row of the table, its figures read as SizeRow reads them. The status of a complete
 // check is one of kCheckedStatuses, of a refusal the core's message with the column and text it is

@@ -29,19 +29,25 @@ enum class ResultColumn {
   Nozzle,
   Size,
   RequiredHead,
+  InstallSize,
   InstallThroat,
   InstallNozzle,
   InstallWaterFlow,
   InstallMixing,
   InstallMixedTemperature,
   InstallHeatOutput,
+  OrificeCount,
+  OrificeBore,
+  OrificeHead,
+  UnburntHead,
   Warnings,
 };
 
-inline constexpr std::size_t kResultColumnCount = 15;
+inline constexpr std::size_t kResultColumnCount = 20;
 
-// A figure is written with two decimals; a diameter to bore with the one a drawing gives it.
-enum class CellKind { Text, Figure, Tenths };
+// A figure is written with two decimals; a diameter to bore with the one a drawing gives it; a
+// count as a whole number.
+enum class CellKind { Text, Figure, Tenths, Count };
 
 // A result column's title follows the language of the input's header.
 struct ResultColumnFormat {
@@ -61,12 +67,17 @@ inline constexpr std::array<ResultColumnFormat, kResultColumnCount> kResultColum
     {"nozzle_mm", "Диаметр сопла, мм", CellKind::Figure},
     {"size", "Типоразмер", CellKind::Text},
     {"required_head_m", "Необходимый перепад, м", CellKind::Figure},
+    {"install_size", "К установке: типоразмер", CellKind::Text},
     {"install_throat_mm", "К установке: диаметр горловины, мм", CellKind::Figure},
     {"install_nozzle_mm", "К установке: диаметр сопла к расточке, мм", CellKind::Tenths},
     {"install_flow_t_h", "К установке: расход сетевой воды через сопло, т/ч", CellKind::Figure},
     {"install_mixing", "К установке: коэффициент смешения", CellKind::Figure},
     {"install_t_mixed", "К установке: температура после элеватора, °C", CellKind::Figure},
     {"install_heat_gcal_h", "К установке: тепловая мощность, Гкал/ч", CellKind::Figure},
+    {"orifice_count", "К установке: дроссельных шайб", CellKind::Count},
+    {"orifice_mm", "К установке: диаметр дроссельной шайбы, мм", CellKind::Tenths},
+    {"orifice_head_m", "К установке: гасит каждая шайба, м", CellKind::Figure},
+    {"unburnt_head_m", "К установке: не погашено шайбами, м", CellKind::Figure},
     {"warnings", "Замечания", CellKind::Text},
 }};
 
@@ -280,5 +291,24 @@ RowResult CalculatedRow(std::span<const ResultColumnFormat> formats, const Outco
 
 // The failed checks' texts in one cell.
 std::string JoinedWarnings(const std::vector<std::string>& warnings);
+
+// The places of an orifice's four cells in a row's: its count, bore, the head each burns and the
+// head left unburnt.
+struct OrificeColumns {
+  std::size_t count;
+  std::size_t bore;
+  std::size_t headEach;
+  std::size_t unburntHead;
+};
+
+inline constexpr OrificeColumns kSizedOrificeColumns{
+    static_cast<std::size_t>(ResultColumn::OrificeCount),
+    static_cast<std::size_t>(ResultColumn::OrificeBore),
+    static_cast<std::size_t>(ResultColumn::OrificeHead),
+    static_cast<std::size_t>(ResultColumn::UnburntHead)};
+
+// Fills the orifice's cells, the unburnt head's only when some is left.
+void OrificeCells(const sizing::Orifice& orifice, std::array<ResultCell, kResultColumnCount>& cells,
+                  OrificeColumns columns);
 
 }  // namespace batch

@@ -50,6 +50,9 @@ struct CheckFigureInputs : CommonInputs {
   std::array<std::optional<Number>, kCheckFieldCount> figures;  // in the order of CheckField
   const TElevator* size = nullptr;
   bool loadGiven = false;
+  // The head across the nozzle where an orifice before the elevator burns the rest of the
+  // inlet's; the inlet's whole head when empty.
+  std::optional<Number> nozzleHead;
 
   const std::optional<Number>& Figure(CheckField field) const {
     return figures[static_cast<std::size_t>(field)];
@@ -81,8 +84,12 @@ struct CheckFigures {
 using CheckRefusedInput = std::variant<std::monostate, CheckField, UnitList>;
 
 // Five lines for a complete check that mixes (three when the mixing comes out below 0) and one
-// more with a design load; the head is the one the elevator needs at the mixing it gives.
-using CheckOutcome = CalculationOutcome<CheckRefusedInput, CheckFigures>;
+// more with a design load, and then the orifice's if the load leaves head to burn; the head is
+// the one the elevator needs at the mixing it gives.
+struct CheckOutcome : CalculationOutcome<CheckRefusedInput, CheckFigures> {
+  // Only with a design load whose nozzle is given for less than the inlet's head.
+  std::optional<Orifice> orifice;
+};
 
 inline constexpr int kCheckLineCount = 5;
 
