@@ -50,7 +50,7 @@ constexpr std::string_view kNozzleUnit = "мм";
 // A row below the result lines: a heading in column A, aligned like the block above, then one
 // merged row for the required head and one for each failed check, or one saying that none failed.
 constexpr std::string_view kDesignCheckHeading = "Проверка работоспособности:";
-constexpr std::string_view kRequiredHead = "Необходимый перепад для работы элеватора = ";
+constexpr std::string_view kRequiredHead = sizing::line::kInstallRequiredHead;
 constexpr std::string_view kRequiredHeadUnit = " м";
 constexpr std::string_view kNoRemarks = "Замечаний нет";
 
@@ -257,6 +257,7 @@ std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
   std::vector<std::string> lines = outcome.Installed()->lines;
   lines.push_back(sizing::FigureLine(sizing::line::kDesignMixedTemperature, inputs.mixedTemperature,
                                      sizing::line::kTemperatureUnit, inputs.separators));
+  if (outcome.verdictSizeLine) lines.push_back(*outcome.verdictSizeLine);
   return lines;
 }
 

@@ -357,9 +357,9 @@ struct BoreRow {
 
 void PrintTo(const BoreRow& row, std::ostream* out) { *out << row.name; }
 
-class NozzleToBore : public testing::TestWithParam<BoreRow> {};
+class NozzleCutDown : public testing::TestWithParam<BoreRow> {};
 
-TEST_P(NozzleToBore, IsCutDownToItsTenth) {
+TEST_P(NozzleCutDown, ToItsTenth) {
   EXPECT_EQ(sizing::NozzleToBore(GetParam().nozzle, kCommaSpace), GetParam().bore);
 }
 
@@ -367,7 +367,7 @@ Number JustBelow(Number value) {
   return x87::ToNumber(std::nextafter(x87::FromNumber(value), 0.0L));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tenths, NozzleToBore,
+INSTANTIATE_TEST_SUITE_P(Tenths, NozzleCutDown,
                          testing::Values(BoreRow{"ExactlyOnATenth", 18.5_ext, "18,5"},
                                          BoreRow{"AnUlpBelowATenth", JustBelow(18.5_ext), "18,5"},
                                          BoreRow{"ADecimalTenth", 18.3_ext, "18,3"},

@@ -90,6 +90,8 @@ inline constexpr std::string_view kDesignMixedTemperature =
     "Расчетная температура после элеватора = ";
 inline constexpr std::string_view kNozzleForLoad =
     "Диаметр сопла для расчетной нагрузки = {} мм, к расточке {} мм";
+// What every size near the computed throat is shown under, with its figures and checks.
+inline constexpr std::string_view kCandidatesHeading = "Типоразмеры рядом с расчетной горловиной";
 inline constexpr std::string_view kInstallRequiredHead =
     "Необходимый перепад для работы элеватора = ";
 // The orifice that burns the head above what the nozzle may work on: the count, the bore and the
