@@ -312,6 +312,22 @@ TEST(NozzleForLoad, IsTheSizingsNozzleForTheLoadAndItsBore) {
   EXPECT_NEAR(static_cast<double>(*outcome.figures.NozzleForLoad), 18.532545238157758, 1e-12);
 }
 
+// The 150/70 building of 10 over 4 кгс/см² with its ЭН-03 installed: the load's nozzle works on
+// twice the 21,504 m the design needs, and the orifice burns the rest of the 60 m, both as the
+// sizing gives them; the check's own mixing passes both ways.
+TEST(NozzleForLoad, LeavesTheSurplusHeadToAnOrifice) {
+  CheckInputs inputs = HandWorkedCheck();
+  inputs.texts = {"10", "4", "150", "70", "1,5", "ЭН-03", "7,8", "0,35"};
+  inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::GigacaloriePerHour;
+  const CheckOutcome outcome = sizing::CheckInstalled(inputs);
+  ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
+  ASSERT_EQ(outcome.lines.size(), 7U);
+  EXPECT_EQ(outcome.lines[5], "Диаметр сопла для расчетной нагрузки = 7,84 мм, к расточке 7,8 мм");
+  EXPECT_EQ(outcome.lines[6], "Дроссельная шайба перед элеватором: 1 × 10,3 мм, гасит 16,99 м");
+  ASSERT_TRUE(outcome.orifice);
+  EXPECT_EQ(outcome.orifice->boreText, "10,3");
+}
+
 TEST(NozzleForLoad, IsGivenAlsoWhenTheElevatorDoesNotMix) {
   CheckInputs inputs = HandWorkedCheck();
   inputs.texts[static_cast<std::size_t>(CheckField::Size)] = "ЭН-00";
