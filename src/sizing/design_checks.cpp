@@ -89,8 +89,8 @@ void DesignWarnings::CheckMixingNeeded(Number mixingCoefficient, Number supplyTe
   }
 }
 
-bool DesignWarnings::CheckMixing(Number mixingCoefficient, Number nozzleDiameter,
-                                 Number throatDiameter) {
+bool DesignWarnings::CheckNegativeMixing(Number mixingCoefficient, Number nozzleDiameter,
+                                         Number throatDiameter) {
   if (!(mixingCoefficient < 0)) return false;
   Add(warning::kNozzleTooWideToMix, {Text(nozzleDiameter), Text(throatDiameter)});
   return true;

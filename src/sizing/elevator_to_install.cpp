@@ -56,7 +56,7 @@ std::span<const TElevator> CandidateSizes(std::int32_t fittingSizes) {
 
 class Chooser {
  public:
-  Chooser(const InstallDesign& design, const CheckFigureInputs& check)
+  Chooser(const InstallDesign& design, const FigureInputs& check)
       : design_(design), check_(check), separators_(check.separators) {}
 
   InstallChoice Choose() {
@@ -86,10 +86,11 @@ class Chooser {
   // Nothing when the check refuses the nozzle to bore, which it cannot for one of 3 mm or more.
   std::optional<InstalledElevator> Candidate(const TElevator& size, const std::string& nozzleText,
                                              Number nozzleHead) const {
-    CheckFigureInputs inputs = check_;
+    FigureInputs inputs = check_;
     inputs.size = &size;
-    inputs.figures[static_cast<std::size_t>(CheckField::Nozzle)] =
+    inputs.figures[static_cast<std::size_t>(InputName::Nozzle)] =
         ReadFigure(nozzleText, separators_);
+    inputs.given[static_cast<std::size_t>(InputName::Nozzle)] = true;
     inputs.nozzleHead = nozzleHead;
     const CheckOutcome check = CheckInstalled(inputs);
     if (!check.Complete()) return std::nullopt;
@@ -145,8 +146,8 @@ class Chooser {
         fault(mixing == Mixing::Less ? InstallFault::MixesLess : InstallFault::MixesMore);
       }
     }
-    if (warnings.CheckMixing(candidate.mixingCoefficient, candidate.nozzleDiameter,
-                             candidate.throatDiameter)) {
+    if (warnings.CheckNegativeMixing(candidate.mixingCoefficient, candidate.nozzleDiameter,
+                                     candidate.throatDiameter)) {
       fault(InstallFault::DoesNotMix);
     }
     candidate.warnings = std::move(warnings).Texts();
@@ -226,7 +227,7 @@ class Chooser {
   }
 
   const InstallDesign& design_;
-  const CheckFigureInputs& check_;
+  const FigureInputs& check_;
   Separators separators_;
   InstallChoice choice_;
 };
@@ -263,7 +264,7 @@ std::optional<Orifice> OrificeFor(Number waterFlow, Number surplusHead, Separato
   return orifice;
 }
 
-InstallChoice ChooseElevatorToInstall(const InstallDesign& design, const CheckFigureInputs& check) {
+InstallChoice ChooseElevatorToInstall(const InstallDesign& design, const FigureInputs& check) {
   if (design.mixingCoefficient == 0) return {};
   try {
     return Chooser(design, check).Choose();

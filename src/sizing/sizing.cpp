@@ -19,8 +19,10 @@ namespace {
 
 using namespace checked;
 
-// The typed figures, in the order they are parsed.
-constexpr std::array<std::pair<InputName, std::optional<Number> SizingFigures::*>, 6> kInputFields{{
+constexpr InputOrder kSizingOrder = ReadingOrder(Calculated::Sizing);
+
+// The outcome's figures of the texts, as typed.
+constexpr KeptTexts<SizingFigures, 6> kKeptTexts{{
     {InputName::PressureDrop, &SizingFigures::PressureDrop},
     {InputName::HeatLoad, &SizingFigures::HeatLoad},
     {InputName::TemprHigh, &SizingFigures::TemprHigh},
@@ -29,45 +31,27 @@ constexpr std::array<std::pair<InputName, std::optional<Number> SizingFigures::*
     {InputName::InPressure, &SizingFigures::InPressure},
 }};
 
-// The inputs the check calculation shares with the sizing.
-constexpr std::array<std::pair<CheckField, InputName>, 5> kSharedInputs{{
-    {CheckField::InPressure, InputName::InPressure},
-    {CheckField::OutPressure, InputName::OutPressure},
-    {CheckField::TemprHigh, InputName::TemprHigh},
-    {CheckField::TemprLow, InputName::TemprLow},
-    {CheckField::PressureDrop, InputName::PressureDrop},
-}};
-
-// The working figures of one run once every text has been read; written back to the outcome's
-// figures as each is reached.
-struct Figures {
-  Number pressureDrop;
+// The working figures of one run once every text has been read: the resistance in metres, as the
+// calculation works it, the rest as typed.
+struct Typed {
+  Number pressureDropInMetres;
   Number heatLoad;
   Number temprHigh;
   Number temprLow;
   Number outPressure;
   Number inPressure;
+  Number mixedTemperature;
 };
-
-// The resistance in metres, as the calculation works it.
-Figures TypedFigures(const SizingFigures& read, Unit resistanceUnit) {
-  return {ResistanceInMetres(*read.PressureDrop, resistanceUnit),
-          *read.HeatLoad,
-          *read.TemprHigh,
-          *read.TemprLow,
-          *read.OutPressure,
-          *read.InPressure};
-}
 
 using SizingRefusal = Refusal<RefusedInput>;
 
 // A wrong schedule is taken up where it starts, at the supply temperature.
-std::optional<SizingRefusal> InputRefusal(const Figures& typed, Number mixedTemperature) {
-  if (IsWrongSchedule(typed.temprHigh, typed.temprLow, mixedTemperature)) {
+std::optional<SizingRefusal> InputRefusal(const Typed& typed) {
+  if (IsWrongSchedule(typed.temprHigh, typed.temprLow, typed.mixedTemperature)) {
     return SizingRefusal{message::kTemperatureSchedule, InputName::TemprHigh};
   }
   if (Less(typed.heatLoad, 0)) return SizingRefusal{message::kHeatLoad, InputName::HeatLoad};
-  if (IsWrongResistance(typed.pressureDrop)) {
+  if (IsWrongResistance(typed.pressureDropInMetres)) {
     return SizingRefusal{message::kResistance, InputName::PressureDrop};
   }
   return std::nullopt;
@@ -82,16 +66,14 @@ Number ThroatDiameter(Number waterFlow, Number mixingCoefficient, Number pressur
 }
 
 std::string Verdict(std::int32_t fittingSizes) {
-  if (fittingSizes == 0) return std::string(line::kNoSizeFits);
-  std::string verdict(line::kSizeFits);
-  verdict += SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)].Name;
-  return verdict;
+  const TElevator* const size = ChosenSize(fittingSizes);
+  if (size == nullptr) return std::string(line::kNoSizeFits);
+  return std::string(line::kSizeFits) + std::string(size->Name);
 }
 
 class Sizing : public Calculation<Sizing, SizingOutcome> {
  public:
-  explicit Sizing(const SizingFigureInputs& inputs)
-      : Calculation(inputs.separators), inputs_(inputs) {}
+  explicit Sizing(const FigureInputs& inputs) : Calculation(inputs.separators), inputs_(inputs) {}
 
  private:
   friend Calculation;
@@ -100,39 +82,36 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     if (const auto list = FirstMissingUnit(kUnitRefusalOrder, inputs_)) {
       return Refuse({MissingUnitMessage(*list), *list});
     }
-    if (const auto unread = KeepFigures(kInputFields, inputs_, outcome_.figures)) {
+    if (const auto unread = KeepFigures(kSizingOrder, inputs_, kKeptTexts, outcome_.figures)) {
       return Refuse({message::NotANumber(NumberSeparators()), *unread});
     }
-    const Figures typed = TypedFigures(outcome_.figures, inputs_.UnitOf(UnitList::PressureDrop));
-    if (const auto refusal = InputRefusal(typed, inputs_.mixedTemperature)) {
-      return Refuse(*refusal);
-    }
+    const Typed typed = TypedFigures();
+    if (const auto refusal = InputRefusal(typed)) return Refuse(*refusal);
 
     // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
-    const Number heatLoad = Multiply(
-        typed.heatLoad, FindUnit(Quantity::HeatLoad, inputs_.UnitOf(UnitList::HeatLoad))->factor);
-    outcome_.figures.HeatLoad = heatLoad;
+    const Number heatLoad = Keep(&SizingFigures::HeatLoad,
+                                 InGcalPerHour(typed.heatLoad, inputs_.UnitOf(UnitList::HeatLoad)));
     const Number waterFlow =
         Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed.temprHigh, typed.temprLow));
-    Figure(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
+    WriteFigureLine(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
     const Number mixing =
         Keep(&SizingFigures::MixingCoefficient,
-             DesignMixing(typed.temprHigh, typed.temprLow, inputs_.mixedTemperature));
-    Figure(line::kMixingCoefficient, mixing);
+             DesignMixing(typed.temprHigh, typed.temprLow, typed.mixedTemperature));
+    WriteFigureLine(line::kMixingCoefficient, mixing);
 
     const Number inPressure =
         Keep(&SizingFigures::InPressure, Converted(typed.inPressure, UnitList::InPressure));
     const Number outPressure =
         Keep(&SizingFigures::OutPressure, Converted(typed.outPressure, UnitList::OutPressure));
     const Number head = Keep(&SizingFigures::AvailableHead, AvailableHead(inPressure, outPressure));
-    Figure(line::kAvailableHead, head, line::kAvailableHeadUnit);
+    WriteFigureLine(line::kAvailableHead, head, line::kAvailableHeadUnit);
     if (!Less(outPressure, inPressure)) return Refuse({message::kPressure, InputName::OutPressure});
 
-    const Number throat =
-        Keep(&SizingFigures::ThroatDiameter, ThroatDiameter(waterFlow, mixing, typed.pressureDrop));
-    Figure(line::kThroat, throat, line::kDiameterUnit);
+    const Number throat = Keep(&SizingFigures::ThroatDiameter,
+                               ThroatDiameter(waterFlow, mixing, typed.pressureDropInMetres));
+    WriteFigureLine(line::kThroat, throat, line::kDiameterUnit);
     const Number nozzle = Keep(&SizingFigures::NozzleDiameter, NozzleDiameter(waterFlow, head));
-    Figure(line::kNozzle, nozzle, line::kDiameterUnit);
+    WriteFigureLine(line::kNozzleDiameter, nozzle, line::kDiameterUnit);
 
     Line("");
     Line(line::kResultHeading);
@@ -142,14 +121,14 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     outcome_.fittingSizes = fittingSizes;
 
     DesignVerdict design =
-        CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
+        CheckDesign({head, typed.pressureDropInMetres, mixing, throat, nozzle, typed.inPressure,
                      inputs_.UnitOf(UnitList::InPressure), typed.temprHigh},
                     NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
     Install(ChooseElevatorToInstall({waterFlow, mixing, head, design.requiredHead, throat,
-                                     fittingSizes, inputs_.mixedTemperature},
-                                    SharedCheckInputs()));
+                                     fittingSizes, typed.mixedTemperature},
+                                    CheckInputs()));
   }
 
   // The elevator to install's checks follow the sizing's own.
@@ -163,15 +142,25 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
                              choice.warnings.end());
   }
 
-  // The check calculation of a size reads the sizing's own figures; the size and the nozzle are
-  // the choice's.
-  CheckFigureInputs SharedCheckInputs() const {
-    CheckFigureInputs check;
-    static_cast<CommonInputs&>(check) = inputs_;
-    for (const auto& [to, from] : kSharedInputs) {
-      check.figures[static_cast<std::size_t>(to)] = inputs_.Figure(from);
-    }
+  // The sizing's own inputs for the check calculation of a size, which the choice gives with its
+  // nozzle. The check is given no design load.
+  FigureInputs CheckInputs() const {
+    FigureInputs check = inputs_;
+    check.given[static_cast<std::size_t>(InputName::HeatLoad)] = false;
     return check;
+  }
+
+  // Only once every text read first has given its figure.
+  Typed TypedFigures() const {
+    const auto typed = [this](InputName input) { return *inputs_.Figure(input); };
+    return {
+        ResistanceInMetres(typed(InputName::PressureDrop), inputs_.UnitOf(UnitList::PressureDrop)),
+        typed(InputName::HeatLoad),
+        typed(InputName::TemprHigh),
+        typed(InputName::TemprLow),
+        typed(InputName::OutPressure),
+        typed(InputName::InPressure),
+        typed(InputName::MixedTemperature)};
   }
 
   // Only for a unit the checks have found to be a pressure unit.
@@ -179,7 +168,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     return InMetres(typed, inputs_.UnitOf(list));
   }
 
-  const SizingFigureInputs& inputs_;
+  const FigureInputs& inputs_;
 };
 
 // SizingState keeps what each run reached and leaves the rest as an earlier run left it.
@@ -206,13 +195,10 @@ void Remember(const SizingFigures& reached, SizingState& state) {
 
 }  // namespace
 
-SizingOutcome SizeElevator(const SizingFigureInputs& inputs) { return Sizing(inputs).Run(); }
+SizingOutcome SizeElevator(const FigureInputs& inputs) { return Sizing(inputs).Run(); }
 
-SizingOutcome SizeElevator(const SizingInputs& inputs) {
-  SizingFigureInputs read;
-  static_cast<CommonInputs&>(read) = inputs;
-  read.figures = ReadFigures(inputs.texts, inputs.separators);
-  return SizeElevator(read);
+SizingOutcome SizeElevator(const CalculationInputs& inputs) {
+  return SizeElevator(ReadInputs(inputs));
 }
 
 SizingOutcome RunSizing(SizingHost& host, SizingState& state) {

@@ -63,7 +63,7 @@ class DesignWarnings {
   // An installed nozzle so wide that the throat passes less than the network water: the mixing
   // coefficient comes out below 0.
   // Says whether it failed.
-  bool CheckMixing(Number mixingCoefficient, Number nozzleDiameter, Number throatDiameter);
+  bool CheckNegativeMixing(Number mixingCoefficient, Number nozzleDiameter, Number throatDiameter);
   // An elevator whose mixed water comes out hotter or colder than the design's by more than the
   // tolerance; says which.
   Mixing CheckMixesAsDesigned(std::string_view size, Number throatDiameter, Number mixedTemperature,

@@ -51,6 +51,6 @@ struct InstallChoice {
 // calculation at the nozzle's head, and the first that passes, or else the one whose mixed water
 // comes nearest the design's. `check` holds the sizing's shared inputs; nothing is chosen when
 // there is nothing to mix, or when a figure of the choice is too large for the number type.
-InstallChoice ChooseElevatorToInstall(const InstallDesign& design, const CheckFigureInputs& check);
+InstallChoice ChooseElevatorToInstall(const InstallDesign& design, const FigureInputs& check);
 
 }  // namespace sizing
