@@ -151,10 +151,7 @@ const TableCase kTables[] = {
             "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5\n"
             "0,4;МПа;0,38;МПа;150;70;0,5;Гкал/час;1\n",
      std::nullopt,
-     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;status;flow_t_h;"
-     "mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;install_throat_mm;"
-     "install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;install_heat_gcal_h;"
-     "orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings\n"
+     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance" RESULTS "\n"
      "4;Бар;3,8;Бар;115;70;0,08;Гкал/"
      "час;1;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;ЭН-00;15,00;10,7;1,77;0,76;95,64;0,"
      "08;;;;;Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м\n"
@@ -286,10 +283,8 @@ const TableCase kTables[] = {
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;0;m\n"
             "4;Бар;4;Бар;115;70;0,08;Гкал/час;1;m\n",
      std::nullopt,
-     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;resistance_unit;"
-     "status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;install_"
-     "throat_mm;install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;install_heat_"
-     "gcal_h;orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings\n"
+     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;resistance_"
+     "unit" RESULTS "\n"
      "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;;Выберите величну сопротивления системы "
      "(resistance_unit: «»);;;;;;;;;;;;;;;;;;;\n"
      "4;psi;3,8;Бар;115;70;0,08;Гкал/час;1;м в.стб.;Выберите величну измерения давления "
@@ -314,18 +309,12 @@ const TableCase kTables[] = {
      "«4»);1,78;0,80;0,00;;;;;;;;;;;;;;;;\n"},
     {"overflow_fault_keeps_the_figures_before_it",
      HEADER "\n1e4931;МПа;1;МПа;115;70;0,08;Гкал/час;1\n", std::nullopt,
-     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;status;flow_t_h;"
-     "mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;install_throat_mm;"
-     "install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;install_heat_gcal_h;"
-     "orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings\n"
+     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance" RESULTS "\n"
      "1e4931;МПа;1;МПа;115;70;0,08;Гкал/час;1;Floating point "
      "overflow;1,78;0,80;;;;;;;;;;;;;;;;;\n"},
     {"every_design_check_failing_joined", HEADER "\n20;Бар;1;Бар;160;70;50;Гкал/час;0,5\n",
      std::nullopt,
-     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;status;flow_t_h;"
-     "mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;install_throat_mm;"
-     "install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;install_heat_gcal_h;"
-     "orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings\n"
+     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance" RESULTS "\n"
      "20;Бар;1;Бар;160;70;50;Гкал/"
      "час;0,5;checks_failed;555,56;2,60;193,75;452,06;60,65;ЭН-06;9,07;ЭН-06;59,00;109,6;555,19;-0,"
      "94;;;1;64,7;175,61;;\"Горловина 452,06 мм больше, чем у самого крупного элеватора ЭН-06 "
@@ -334,10 +323,7 @@ const TableCase kTables[] = {
      "слишком велико для горловины 59,00 мм: элеватор не подмешивает; Ни один типоразмер каталога "
      "не дает расчетного смешения: нужен насос смешения\"\n"},
     {"header_alone", HEADER "\n", std::nullopt,
-     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;status;flow_t_h;"
-     "mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;install_throat_mm;"
-     "install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;install_heat_gcal_h;"
-     "orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings\n"},
+     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance" RESULTS "\n"},
     {"windows1251_by_iconv_read_and_written_alike",
      "Объект;" HEADER "\nШкола № 5 «Юг»;" FIRST_EXAMPLE "\n", std::nullopt,
      "Объект;" HEADER RUSSIAN_RESULTS "\nШкола № 5 «Юг»;" FIRST_EXAMPLE ";не проходит "
@@ -374,14 +360,7 @@ const TableCase kTables[] = {
      "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h\n"
      "ТП-3;400;380;кПа;115;70;80;кВт;1\n",
      std::nullopt,
-     "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h;Статус;Расход сетевой воды, т/ч;Коэффициент "
-     "смешения;Располагаемый перепад, м;Диаметр горловины, мм;Диаметр сопла, "
-     "мм;Типоразмер;Необходимый перепад, м;К установке: типоразмер;К установке: диаметр горловины, "
-     "мм;К установке: диаметр сопла к расточке, мм;К установке: расход сетевой воды через сопло, "
-     "т/ч;К установке: коэффициент смешения;К установке: температура после элеватора, °C;К "
-     "установке: тепловая мощность, Гкал/ч;К установке: дроссельных шайб;К установке: диаметр "
-     "дроссельной шайбы, мм;К установке: гасит каждая шайба, м;К установке: не погашено шайбами, "
-     "м;Замечания\n"
+     "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h" RUSSIAN_RESULTS "\n"
      "ТП-3;400;380;кПа;115;70;80;кВт;1;не проходит "
      "проверку;1,53;0,80;2,04;14,10;9,93;;4,54;ЭН-00;15,00;9,9;1,52;1,05;91,95;0,07;;;;;"
      "\"Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м; Горловина 14,10 мм "
@@ -410,13 +389,7 @@ const TableCase kTables[] = {
      "ТП-7;6;кгс/см2;4;кгс/см2;150;70;0,7;Гкал/час;15;кПа\n",
      std::nullopt,
      "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Нагрузка;Ед. "
-     "изм.;Сопротивление;Ед;Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый "
-     "перепад, м;Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;К "
-     "установке: типоразмер;К установке: диаметр горловины, мм;К установке: диаметр сопла к "
-     "расточке, мм;К установке: расход сетевой воды через сопло, т/ч;К установке: коэффициент "
-     "смешения;К установке: температура после элеватора, °C;К установке: тепловая мощность, "
-     "Гкал/ч;К установке: дроссельных шайб;К установке: диаметр дроссельной шайбы, мм;К установке: "
-     "гасит каждая шайба, м;К установке: не погашено шайбами, м;Замечания\n"
+     "изм.;Сопротивление;Ед" RUSSIAN_RESULTS "\n"
      "ТП-7;6;кгс/см2;4;кгс/см2;150;70;0,7;Гкал/час;15;кПа;не проходит "
      "проверку;8,75;2,20;20,00;40,44;13,43;ЭН-04;21,93;ЭН-05;47,00;13,4;8,71;3,34;88,43;0,70;;;;;"
      "\"Располагаемого перепада недостаточно: 20,00 м при необходимых 21,93 м; Элеватор ЭН-05 с "
@@ -425,28 +398,16 @@ const TableCase kTables[] = {
      "Объект;P1, кгс/см2;P2 (кгс/см²);Т1, °С;Т2 (°C);Нагрузка, кВт;Сопротивление (м)\n"
      "ТП-8;6;4;130;70;1163;1,5\n",
      std::nullopt,
-     "Объект;P1, кгс/см2;P2 (кгс/см²);Т1, °С;Т2 (°C);Нагрузка, кВт;Сопротивление (м);Статус;Расход "
-     "сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;Диаметр горловины, "
-     "мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;К установке: типоразмер;К установке: "
-     "диаметр горловины, мм;К установке: диаметр сопла к расточке, мм;К установке: расход сетевой "
-     "воды через сопло, т/ч;К установке: коэффициент смешения;К установке: температура после "
-     "элеватора, °C;К установке: тепловая мощность, Гкал/ч;К установке: дроссельных шайб;К "
-     "установке: диаметр дроссельной шайбы, мм;К установке: гасит каждая шайба, м;К установке: не "
-     "погашено шайбами, м;Замечания\n"
+     "Объект;P1, кгс/см2;P2 (кгс/см²);Т1, °С;Т2 (°C);Нагрузка, кВт;Сопротивление "
+     "(м)" RUSSIAN_RESULTS "\n"
      "ТП-8;6;4;130;70;1163;1,5;подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;ЭН-05;47,00;18,5;"
      "16,61;1,25;96,61;1,00;;;;;\n"},
     {"resistance_in_pascals_in_its_header",
      "Наименование;P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;Сопротивление системы, Па\n"
      "ТП-7;6;4;150;70;0,7;15000\n",
      std::nullopt,
-     "Наименование;P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;Сопротивление системы, Па;Статус;Расход "
-     "сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;Диаметр горловины, "
-     "мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;К установке: типоразмер;К установке: "
-     "диаметр горловины, мм;К установке: диаметр сопла к расточке, мм;К установке: расход сетевой "
-     "воды через сопло, т/ч;К установке: коэффициент смешения;К установке: температура после "
-     "элеватора, °C;К установке: тепловая мощность, Гкал/ч;К установке: дроссельных шайб;К "
-     "установке: диаметр дроссельной шайбы, мм;К установке: гасит каждая шайба, м;К установке: не "
-     "погашено шайбами, м;Замечания\n"
+     "Наименование;P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;Сопротивление системы, "
+     "Па" RUSSIAN_RESULTS "\n"
      "ТП-7;6;4;150;70;0,7;15000;не проходит "
      "проверку;8,75;2,20;20,00;40,44;13,43;ЭН-04;21,93;ЭН-05;47,00;13,4;8,71;3,34;88,43;0,70;;;;;"
      "\"Располагаемого перепада недостаточно: 20,00 м при необходимых 21,93 м; Элеватор ЭН-05 с "
@@ -483,10 +444,7 @@ const TableCase kTables[] = {
             "4;Бар;3,8;Бар;115;70;1\u202F200,5;кВт;1\n"
             "4;Бар;3,8;Бар;115;70;12 00;кВт;1\n",
      std::nullopt,
-     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;status;flow_t_h;"
-     "mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;install_throat_mm;"
-     "install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;install_heat_gcal_h;"
-     "orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings\n"
+     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance" RESULTS "\n"
      "4;Бар;3,8;Бар;115;70;1 "
      "200;кВт;1;checks_failed;22,93;0,80;2,04;54,61;38,47;ЭН-05;4,54;ЭН-06;59,00;38,4;22,85;1,11;"
      "91,34;1,03;;;;;\"Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м; "
@@ -522,10 +480,8 @@ const TableCase kTables[] = {
             "6;кг/см2;4;кгс/см2;130;105;1;Гкал/час;1,5;105\n"
             "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;95 °C\n",
      std::nullopt,
-     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;t_mixed_design;"
-     "status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;install_"
-     "throat_mm;install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;install_heat_"
-     "gcal_h;orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings\n"
+     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;t_mixed_"
+     "design" RESULTS "\n"
      "6;кг/см2;4;кгс/см2;130;70;1;Гкал/"
      "час;1,5;;ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;ЭН-05;47,00;18,5;16,61;1,25;96,61;1,00;;"
      ";;;\n"
