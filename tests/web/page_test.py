@@ -43,6 +43,7 @@ MIXING_SHORT_INSTALL = [
     "Тепловая мощность при обратной воде 70,00 °C = 0,50 Гкал/час",
     "Необходимый перепад для работы элеватора = 10,48 м"]
 # The 150/70 building of 60 m: ЭН-03, bored for the 43 m its nozzle may take, and the orifice.
+HIGH_HEAD = (["10", "4", "150", "70", "0,35", "1,5"], ["кг/см2", "кгс/см2", "Гкал/час", "м в.стб."])
 HIGH_HEAD_INSTALL = [
     "Типоразмер элеватора: ЭН-03", "Диаметр горловины = 30,00 мм",
     "Диаметр сопла к расточке = 7,8 мм",
@@ -255,8 +256,7 @@ class Page(unittest.TestCase):
                                  warning and self.in_my_separator(warning), shown)
 
     def test_the_verdicts_size_line_and_both_sizes_one_click_away(self):
-        self.type_and_choose(dict(zip(EDITS, ["10", "4", "150", "70", "0,35", "1,5"])),
-                             dict(zip(UNIT_LISTS, ["кг/см2", "кгс/см2", "Гкал/час", "м в.стб."])))
+        self.type_and_choose(dict(zip(EDITS, HIGH_HEAD[0])), dict(zip(UNIT_LISTS, HIGH_HEAD[1])))
         self.browser.find_element(By.ID, "select").click()
         self.assertEqual(self.lines("#install-lines"),
                          [self.in_my_separator(line) for line in HIGH_HEAD_INSTALL])
@@ -318,8 +318,8 @@ class Page(unittest.TestCase):
              "95,27 °C вместо 105,00 °C"),
             # The verdict's ЭН-02 mixes too little; ЭН-03 passes behind an orifice: no failed check.
             ("larger size behind an orifice",
-             {**dict(zip(EDITS, ["10", "4", "150", "70", "0,35", "1,5"])), "t_mixed_design": "95"},
-             {"p_in_unit": "кг/см2", "p_out_unit": "кгс/см2"}, HIGH_HEAD_INSTALL, None),
+             {**dict(zip(EDITS, HIGH_HEAD[0])), "t_mixed_design": "95"},
+             dict(zip(UNIT_LISTS, HIGH_HEAD[1])), HIGH_HEAD_INSTALL, None),
         ]
         heading = self.browser.find_element(By.ID, "warnings-heading")
         for case, texts, units, install, failed in cases:
@@ -568,7 +568,8 @@ class Page(unittest.TestCase):
 
     def test_downloaded_report_equals_the_desktop_report_but_for_its_date(self):
         # (case, texts and units typed in the window, none for the first worked example)
-        for case, typed in (("first worked example", None), ("mixing too little", MIXING_SHORT)):
+        for case, typed in (("first worked example", None), ("mixing too little", MIXING_SHORT),
+                            ("larger size behind an orifice", HIGH_HEAD)):
             with self.subTest(case):
                 self.setUp()
                 if typed:
@@ -601,6 +602,10 @@ class Page(unittest.TestCase):
                 self.assertIn("Элеватор к установке:", values)
                 self.assertIn(self.in_my_separator("Расчетная температура после элеватора = 95,00 °C"),
                               values)
+                if typed is HIGH_HEAD:
+                    for line in (HIGH_HEAD_INSTALL[3],
+                                 "ЭН-02 по подбору: после него 102,69 °C вместо 95,00 °C"):
+                        self.assertIn(self.in_my_separator(line), values)
 
     def test_printing_gives_one_a4_page_with_the_inputs_lines_and_checks(self):
         self.choose(self.example["units"])
