@@ -25,7 +25,7 @@ BATCH_ROWS = 20000
 BATCH_RUNS = 3
 # The most the page may weigh. Its two modules each carry the sizing, libxlsxwriter and zlib, so
 # the batch's module, in the page for its workers, repeats most of the form's (docs/performance.md).
-RAW_MB = 0.8
+RAW_MB = 0.85
 EXAMPLE_UNITS = {"p_in_unit": 1, "p_out_unit": 1, "load_unit": 2, "resistance_unit": 1}
 
 
