@@ -25,6 +25,8 @@ from html.parser import HTMLParser
 PAGE_SCRIPTS = [
     "form-state.js", "missing-units.js", "report-heading.js", "batch-results.js", "batch-module.js",
     "batch-pool.js", "page.js"]
+# The page's first script, in its head: the loader, and the form's module started with it.
+LOADER_SCRIPTS = ["core-loader.js", "form-module.js"]
 # The batch worker's scripts, inlined as one and run after the batch module's.
 WORKER_SCRIPTS = ["core-loader.js", "file-pieces.js", "batch-worker.js"]
 
@@ -115,7 +117,7 @@ def main():
 
     scripts = {"@CORE@": read(core_js),
                "@SCRIPT@": "\n".join(read(f"{page_dir}/{name}") for name in PAGE_SCRIPTS),
-               "@LOADER@": read(f"{page_dir}/core-loader.js"),
+               "@LOADER@": "\n".join(read(f"{page_dir}/{name}") for name in LOADER_SCRIPTS),
                "@WORKER@": "\n".join(read(f"{page_dir}/{name}") for name in WORKER_SCRIPTS)}
     for name, text in scripts.items():
         # A script element ends at the first "</script", wherever it stands.

@@ -23,7 +23,3 @@ function startModule(create, module) {
     },
   });
 }
-
-// The form's module is compiled while the browser reads the rest of the page, its JavaScript too.
-const formModule = typeof document === 'undefined' ? null :
-  compileInlined(document.getElementById('core-wasm').textContent);

@@ -311,15 +311,6 @@ function offerBatchFile(id, bytes, name, type) {
   link.hidden = false;
 }
 
-// The form's module: the sizing, the report's workbook and saving, all a first Select needs.
-function compileCore() {
-  return formModule;
-}
-
-function instantiateCore(module) {
-  return startModule(createCore, module);
-}
-
 setUpBatch();
 compileCore().then(instantiateCore).then((core) => {
   const browser = browserSeparators();
