@@ -1,6 +1,7 @@
 #include "batch/columns.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -23,6 +24,7 @@ using sizing::UnitList;
 // column just before it.
 enum class Role {
   Name,
+  Address,
   InPressure,
   InPressureUnit,
   OutPressure,
@@ -38,6 +40,8 @@ enum class Role {
   Nozzle,
   MixedTemperature,
   UnitOfFigureBefore,
+  // A unit column after a column the calculation does not read: both are copied.
+  UnitOfCopiedFigure,
 };
 
 // Every name in its folded form (lower case, ё as е, single blanks); the first of each role is
@@ -47,12 +51,17 @@ struct ColumnName {
   Role role;
 };
 
-constexpr std::array<ColumnName, 71> kColumnNames{{
+constexpr ColumnName kColumnNames[] = {
     {"name", Role::Name},
     {"наименование", Role::Name},
+    {"наименование объекта", Role::Name},
     {"объект", Role::Name},
     {"название", Role::Name},
+    {"здание", Role::Name},
+    {"потребитель", Role::Name},
     {"подстанция", Role::Name},
+    {"address", Role::Address},
+    {"адрес", Role::Address},
     {"p_in", Role::InPressure},
     {"давление на входе системы", Role::InPressure},
     {"давление на входе", Role::InPressure},
@@ -119,7 +128,62 @@ constexpr std::array<ColumnName, 71> kColumnNames{{
     {"размерность", Role::UnitOfFigureBefore},
     {"unit", Role::UnitOfFigureBefore},
     {"units", Role::UnitOfFigureBefore},
-}};
+};
+
+// Names as engineers vary them, beyond the exact ones above. A rule of words matches a name word
+// by word (full stops are blanks): each word of the rule lists its stems between '|', a stem
+// ending in '*' stands for every word it begins, and a word ending in '?' may be left out. A
+// rule of a symbol matches the name without its blanks, full stops and '_': one of the letters,
+// then one of the indices. A name that rules of two inputs match could mean either, and is
+// refused naming both; so are the bare words and letters below that engineers use for either.
+// `shown` is how --help and the page give the rule.
+struct NameRule {
+  bool symbol;
+  std::string_view pattern;
+  Role role;
+  std::string_view shown;
+};
+
+#define UNIT_WORD "ед|единиц*|размерн* изм*|измерени*? "
+
+constexpr NameRule kNameRules[] = {
+    {false, "давлен* на? вход* в? систем*?", Role::InPressure, ""},
+    {false, "давлен* в|на? подающ* трубопровод*|линии|магистрал*?", Role::InPressure,
+     "давление в подающем (трубопроводе)"},
+    {true, "p|р 1|₁", Role::InPressure, "P₁"},
+    {false, "давлен* на? выход* из? систем*?", Role::OutPressure, ""},
+    {false, "давлен* в|на? обратн* трубопровод*|линии|магистрал*?", Role::OutPressure,
+     "давление в обратном (трубопроводе)"},
+    {true, "p|р 2|₂", Role::OutPressure, "P₂"},
+    {false, UNIT_WORD "давлен*", Role::SharedPressureUnit, "ед. давления"},
+    {false, UNIT_WORD "давлен* на? вход* систем*?", Role::InPressureUnit, "ед. давления на входе"},
+    {false, UNIT_WORD "давлен* на? выход* систем*?", Role::OutPressureUnit,
+     "ед. давления на выходе"},
+    {false, "температур* в|на? подающ* трубопровод*|линии|магистрал*?", Role::Supply,
+     "температура в подающем (трубопроводе)"},
+    {true, "τ|t|т 1|₁", Role::Supply, "τ1, t1, Т1, T1, τ₁"},
+    {false, "температур* в|на? обратн* трубопровод*|линии|магистрал*?", Role::Return,
+     "температура в обратном (трубопроводе)"},
+    {true, "τ|t|т 2|₂", Role::Return, "τ2, t2, Т2, T2, τ₂"},
+    {true, "q |от|о|o|ot|отоп*", Role::Load, "Q, Qот, Qo, Qотоп"},
+    {false, "тепловая? нагрузк* на? отоплен*?", Role::Load, ""},
+    {false, UNIT_WORD "нагрузк*", Role::LoadUnit, "ед. нагрузки"},
+    {false, "сопротивлен* систем*? отоплени*?", Role::Resistance, ""},
+    {false, "потер* напора? в? систем*?", Role::Resistance, ""},
+    {false, UNIT_WORD "сопротивлен*", Role::ResistanceUnit, "ед. сопротивления"},
+    {true, "τ|t|т 3|₃", Role::MixedTemperature, "τ3, t3, Т3, T3, τ₃"},
+    {false, "ед|единиц*|размерн*|unit* изм*|измерени*?", Role::UnitOfFigureBefore, ""},
+    // Names of either of two inputs.
+    {false, "давлен*", Role::InPressure, ""},
+    {false, "давлен*", Role::OutPressure, ""},
+    {true, "p|р ", Role::InPressure, ""},
+    {true, "p|р ", Role::OutPressure, ""},
+    {false, "температур*", Role::Supply, ""},
+    {false, "температур*", Role::Return, ""},
+    {true, "τ|t|т ", Role::Supply, ""},
+    {true, "τ|t|т ", Role::Return, ""},
+};
+#undef UNIT_WORD
 
 constexpr std::array<std::pair<Role, InputName>, sizing::kInputCount> kFigureRoles{{
     {Role::InPressure, InputName::InPressure},
@@ -169,11 +233,87 @@ constexpr std::array<UnitRole, sizing::kUnitListCount> kCheckUnitRoles{{
 // A sizing reads every one of its texts.
 constexpr std::array<std::pair<Role, InputName>, 0> kNoOptionalFigureRoles{};
 
-std::optional<Role> RoleNamed(std::string_view folded) {
-  for (const ColumnName& name : kColumnNames) {
-    if (name.name == folded) return name.role;
+// The '|'-separated texts of a rule's part.
+std::vector<std::string_view> Alternatives(std::string_view texts) {
+  std::vector<std::string_view> alternatives;
+  for (std::size_t at = 0;; ) {
+    const std::size_t end = std::min(texts.find('|', at), texts.size());
+    alternatives.push_back(texts.substr(at, end - at));
+    if (end == texts.size()) return alternatives;
+    at = end + 1;
   }
-  return std::nullopt;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = text.find_first_not_of(" .", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find_first_of(" .", start), text.size());
+    words.push_back(text.substr(start, end - start));
+    at = end;
+  }
+  return words;
+}
+
+bool StemMatches(std::string_view word, std::string_view stems) {
+  for (const std::string_view stem : Alternatives(stems)) {
+    if (stem.ends_with('*') ? word.starts_with(stem.substr(0, stem.size() - 1)) : word == stem) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WordsMatch(std::span<const std::string_view> words, std::span<const std::string_view> rule) {
+  if (rule.empty()) return words.empty();
+  std::string_view stems = rule.front();
+  if (stems.ends_with('?')) {
+    stems.remove_suffix(1);
+    if (WordsMatch(words, rule.subspan(1))) return true;
+  }
+  return !words.empty() && StemMatches(words.front(), stems) &&
+         WordsMatch(words.subspan(1), rule.subspan(1));
+}
+
+bool SymbolMatches(std::string_view compact, std::string_view rule) {
+  const std::size_t blank = rule.find(' ');
+  for (const std::string_view letter : Alternatives(rule.substr(0, blank))) {
+    if (compact.starts_with(letter) &&
+        StemMatches(compact.substr(letter.size()), rule.substr(blank + 1))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The name without the blanks, full stops and '_' a symbol is written with or without: «Q от.».
+std::string Compact(std::string_view folded) {
+  std::string compact;
+  for (const char c : folded) {
+    if (c != ' ' && c != '.' && c != '_') compact += c;
+  }
+  return compact;
+}
+
+// Every input a folded name may mean, by its exact names and by the rules.
+std::vector<Role> RolesNamed(std::string_view folded) {
+  std::vector<Role> roles;
+  const auto add = [&roles](Role role) {
+    if (std::find(roles.begin(), roles.end(), role) == roles.end()) roles.push_back(role);
+  };
+  for (const ColumnName& name : kColumnNames) {
+    if (name.name == folded) add(name.role);
+  }
+  if (!roles.empty()) return roles;
+  const std::vector<std::string_view> words = Words(folded);
+  const std::string compact = Compact(folded);
+  for (const NameRule& rule : kNameRules) {
+    const bool matches = rule.symbol ? SymbolMatches(compact, rule.pattern)
+                                     : WordsMatch(words, Words(rule.pattern));
+    if (matches) add(rule.role);
+  }
+  return roles;
 }
 
 std::string_view FirstName(Role role, bool russian) {
@@ -261,12 +401,13 @@ class HeaderRoles {
     units_.resize(count, sizing::Unit::None);
     for (std::size_t column = 0; column < count; ++column) {
       const std::string& cell = header.fields[column];
-      roles_[column] = RoleNamed(FoldedName(cell));
+      roles_[column] = OneRole(cell, cell);
       if (!roles_[column]) roles_[column] = RoleWithUnit(column, cell, windows1251);
       if (roles_[column] == Role::UnitOfFigureBefore) {
         roles_[column] = UnitOfFigure(column, header.fields);
       }
     }
+    PairPressureUnits();
   }
 
   std::optional<std::size_t> Find(Role role, const std::vector<std::string>& names) const {
@@ -288,15 +429,28 @@ class HeaderRoles {
   // The unit the header cell of a figure gives with its name; None when it gives none.
   sizing::Unit HeaderUnit(std::size_t column) const { return units_[column]; }
 
+  std::optional<Role> RoleOf(std::size_t column) const { return roles_[column]; }
   std::size_t Count() const { return roles_.size(); }
   std::uint64_t Line() const { return line_; }
 
  private:
+  // The input a name means; nothing for a name of none. A name that could mean two is refused.
+  std::optional<Role> OneRole(std::string_view name, const std::string& cell) const {
+    const std::vector<Role> roles = RolesNamed(FoldedName(name));
+    if (roles.empty()) return std::nullopt;
+    if (roles.size() == 1) return roles.front();
+    std::vector<std::string> meanings;
+    for (const Role role : roles) meanings.push_back(Quoted(FirstName(role, HasCyrillic(cell))));
+    throw InputError(_("the column ") + Quoted(cell) + _(" may mean ") + Joined(meanings, _(" or ")) +
+                         _(": name it as one of them"),
+                     line_);
+  }
+
   // A figure's name with its unit after it; nothing for a cell that names no figure so.
   std::optional<Role> RoleWithUnit(std::size_t column, const std::string& cell, bool windows1251) {
     const std::optional<NameAndUnit> split = SplitUnit(cell);
     if (!split) return std::nullopt;
-    const std::optional<Role> role = RoleNamed(FoldedName(split->name));
+    const std::optional<Role> role = OneRole(split->name, cell);
     if (const FixedUnit* const fixed = role ? FixedUnitOf(*role) : nullptr) {
       const std::string folded = FoldedUnit(split->unit);
       if (std::find(fixed->spellings.begin(), fixed->spellings.end(), folded) !=
@@ -309,19 +463,25 @@ class HeaderRoles {
     }
     const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
     if (!unit) return std::nullopt;
-    units_[column] = sizing::UnitNamed(unit->list, UnitTextAsMeant(split->unit, windows1251));
-    if (units_[column] == sizing::Unit::None) {
-      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
-                           Quoted(split->unit) + _(", which is no unit of ") +
-                           _(kQuantityNames[static_cast<std::size_t>(unit->list)].data()),
-                       line_);
-    }
-    return role;
+    const std::string meant = UnitTextAsMeant(split->unit, windows1251);
+    units_[column] = sizing::UnitNamed(unit->list, meant);
+    if (units_[column] != sizing::Unit::None) return role;
+    const std::string_view question = sizing::UnclearSpellingQuestion(meant);
+    throw InputError(
+        _("the column ") + Quoted(cell) + _(" gives the unit ") + Quoted(split->unit) +
+            (question.empty()
+                 ? _(", which is no unit of ") +
+                       std::string(_(kQuantityNames[static_cast<std::size_t>(unit->list)].data())) +
+                       _(" (its units: ") + Joined(sizing::UnitNamesOf(unit->list), ", ") + ")"
+                 : ": " + std::string(question)),
+        line_);
   }
 
-  // A unit column gives the unit of the figure right before it, and of nothing else.
+  // A unit column gives the unit of the figure right before it, and of nothing else; after a
+  // column the calculation does not read, that column's, and both are copied.
   Role UnitOfFigure(std::size_t column, const std::vector<std::string>& cells) const {
-    if (column > 0 && roles_[column - 1]) {
+    if (column > 0 && !roles_[column - 1]) return Role::UnitOfCopiedFigure;
+    if (column > 0) {
       if (const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1])) return unit->unit;
     }
     const std::string where = _("the column ") + Quoted(cells[column]) + _(" (column ") +
@@ -334,6 +494,17 @@ class HeaderRoles {
                      line_);
   }
 
+  // «P1; Ед. давления; P2; Ед. давления»: a pressure unit column named more than once gives, each
+  // time, the unit of the pressure right before it.
+  void PairPressureUnits() {
+    if (std::count(roles_.begin(), roles_.end(), Role::SharedPressureUnit) < 2) return;
+    for (std::size_t column = 1; column < roles_.size(); ++column) {
+      if (roles_[column] != Role::SharedPressureUnit || !roles_[column - 1]) continue;
+      const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1]);
+      if (unit && sizing::IsPressureList(unit->list)) roles_[column] = unit->unit;
+    }
+  }
+
   std::vector<std::optional<Role>> roles_;
   std::vector<sizing::Unit> units_;
   std::uint64_t line_;
@@ -344,24 +515,38 @@ bool IsRussianHeader(const std::vector<std::string>& names) {
                      [](const std::string& name) { return HasCyrillic(name); });
 }
 
-// The columns no rule places: neither a figure, nor a unit, nor the name.
+// The columns no rule places: neither a figure, nor a unit, nor the name or the address; and of
+// those, the ones a unit may be meant for or misplaced in.
 template <std::size_t FieldCount>
-std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
-                                       std::optional<std::size_t> name) {
+void PlaceCopiedColumns(const HeaderRoles& roles, Columns<FieldCount>& columns) {
   std::vector<bool> placed(columns.count, false);
+  std::vector<bool> figure(columns.count, false);
   for (const std::optional<std::size_t>& column : columns.figures) {
-    if (column) placed[*column] = true;
+    if (column) placed[*column] = figure[*column] = true;
   }
   for (const std::optional<std::size_t>& column : columns.units) {
     if (column) placed[*column] = true;
   }
-  if (columns.mixedTemperature) placed[*columns.mixedTemperature] = true;
-  if (name) placed[*name] = true;
-  std::vector<std::size_t> copied;
-  for (std::size_t column = 0; column < columns.count; ++column) {
-    if (!placed[column]) copied.push_back(column);
+  for (const std::optional<std::size_t>& column :
+       {columns.mixedTemperature, columns.name, columns.address}) {
+    if (column) placed[*column] = true;
   }
-  return copied;
+  for (std::size_t column = 0; column < columns.count; ++column) {
+    if (placed[column]) continue;
+    columns.copied.push_back(column);
+    if (roles.RoleOf(column) == Role::UnitOfCopiedFigure) {
+      columns.copiedUnits.push_back(column);
+    } else if (column > 0 && figure[column - 1]) {
+      columns.afterFigures.push_back(column);
+    }
+  }
+}
+
+// The names as a reader tells them apart, whatever commas they hold: «Адрес», «Р1, кгс/см2».
+std::string QuotedList(const std::vector<std::string>& names) {
+  std::vector<std::string> quoted;
+  for (const std::string& name : names) quoted.push_back(Quoted(name));
+  return Joined(quoted, ", ");
 }
 
 // The texts of `figureRoles` must have a column, those of `optionalRoles` may.
@@ -419,18 +604,30 @@ Columns<FieldCount> FindColumns(
   }
   if (missing.empty()) {
     columns.name = roles.Find(Role::Name, columns.names);
-    columns.copied = CopiedColumns(columns, columns.name);
+    columns.address = roles.Find(Role::Address, columns.names);
+    // A table that gives its buildings by their addresses alone tells them apart by those.
+    if (!columns.name) std::swap(columns.name, columns.address);
+    PlaceCopiedColumns(roles, columns);
     return columns;
   }
 
-  std::string reason = _("missing columns: ") + Joined(missing, ", ");
+  std::string reason = _("missing columns: ") + QuotedList(missing);
   std::optional<std::string> sharedInRussian;
-  if (!pressureUnitNamed && !shared) {
-    reason += " (" + std::string(FirstName(Role::SharedPressureUnit, columns.russian)) +
+  // The shared unit stands for both pressure units or for neither.
+  const auto pressureUnitsMissing = std::count_if(unitRoles.begin(), unitRoles.end(),
+                                                  [&](const UnitRole& unit) {
+                                                    return sizing::IsPressureList(unit.list) &&
+                                                           !columns.units[static_cast<std::size_t>(
+                                                               unit.list)] &&
+                                                           !columns.headerUnitCells[static_cast<
+                                                               std::size_t>(unit.list)];
+                                                  });
+  if (pressureUnitsMissing == 2) {
+    reason += " (" + Quoted(FirstName(Role::SharedPressureUnit, columns.russian)) +
               _(" may stand for both pressure units)");
     sharedInRussian = FirstName(Role::SharedPressureUnit, true);
   }
-  reason += _("; the header has: ") + Joined(columns.names, ", ") +
+  reason += _("; the header has: ") + QuotedList(columns.names) +
             _(" (the names the program knows: elevator-sizer-batch --help)");
   throw MissingColumnsError(
       reason, roles.Line(),
@@ -460,13 +657,18 @@ CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
 
 std::vector<AcceptedColumn> AcceptedColumns() {
   std::vector<AcceptedColumn> accepted;
-  std::optional<Role> previous;
+  std::vector<Role> roles;
   for (const ColumnName& name : kColumnNames) {
-    if (name.role != previous) {
+    if (roles.empty() || name.role != roles.back()) {
       accepted.push_back({FirstName(name.role, true), {}, OnlyChecked(name.role)});
+      roles.push_back(name.role);
     }
     accepted.back().names.push_back(name.name);
-    previous = name.role;
+  }
+  for (const NameRule& rule : kNameRules) {
+    if (rule.shown.empty()) continue;
+    const auto at = std::find(roles.begin(), roles.end(), rule.role) - roles.begin();
+    accepted[static_cast<std::size_t>(at)].names.push_back(rule.shown);
   }
   return accepted;
 }

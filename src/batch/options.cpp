@@ -17,7 +17,16 @@
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kEncoding, kSheet, kCheck, kNoByteOrderMark, kVersion };
+enum LongOnly {
+  kForce = 256,
+  kDecimal,
+  kEncoding,
+  kSheet,
+  kHeaderRow,
+  kCheck,
+  kNoByteOrderMark,
+  kVersion
+};
 
 // Every unit with each text that names it, a line each.
 std::string UnitSpellingsHelp() {
@@ -28,7 +37,7 @@ std::string UnitSpellingsHelp() {
   return help;
 }
 
-constexpr std::array<option, 13> kOptions{{
+constexpr std::array<option, 14> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
@@ -36,6 +45,7 @@ constexpr std::array<option, 13> kOptions{{
     {"delimiter", required_argument, nullptr, 'd'},
     {"encoding", required_argument, nullptr, kEncoding},
     {"sheet", required_argument, nullptr, kSheet},
+    {"header-row", required_argument, nullptr, kHeaderRow},
     {"check", no_argument, nullptr, kCheck},
     {"no-bom", no_argument, nullptr, kNoByteOrderMark},
     {"quiet", no_argument, nullptr, 'q'},
@@ -72,15 +82,19 @@ std::optional<char> DelimiterOf(std::string_view text) {
 
 constexpr unsigned kMostWorkers = 256;
 
-std::optional<unsigned> WorkersOf(std::string_view text) {
-  unsigned workers = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), workers);
-  if (error != std::errc() || end != text.data() + text.size() || workers < 1 ||
-      workers > kMostWorkers) {
+// A whole number from 1 to `most`, written in digits alone.
+template <typename Whole>
+std::optional<Whole> CountOf(std::string_view text, Whole most) {
+  Whole count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > most) {
     return std::nullopt;
   }
-  return workers;
+  return count;
 }
+
+// A sheet has at most this many rows; a CSV line past it is no header anyone writes.
+constexpr std::uint64_t kMostHeaderRow = 1'048'576;
 
 Command UsageError(std::string error) {
   Command command;
@@ -125,7 +139,7 @@ Command ParseCommandLine(int argc, char* argv[]) {
         if (!options.delimiter) return UsageError(_("--delimiter takes ; or , or tab"));
         break;
       case 'j':
-        options.workers = WorkersOf(optarg);
+        options.workers = CountOf(optarg, kMostWorkers);
         if (!options.workers) return UsageError(_("--jobs takes a number from 1 to 256"));
         break;
       case kEncoding:
@@ -134,6 +148,10 @@ Command ParseCommandLine(int argc, char* argv[]) {
         break;
       case kSheet:
         options.sheet = optarg;
+        break;
+      case kHeaderRow:
+        options.headerRow = CountOf(optarg, kMostHeaderRow);
+        if (!options.headerRow) return UsageError(_("--header-row takes a row number from 1"));
         break;
       case kCheck:
         options.check = true;
@@ -202,6 +220,9 @@ Options:
       --no-bom        UTF-8 CSV without the byte-order mark by which spreadsheets
                       know its encoding
       --sheet NAME    the sheet of a workbook to read (default: the first)
+      --header-row N  the header is the table's row N, counted from 1 (default: the
+                      first of the first 10 rows that names the columns; the rows
+                      above it are skipped, and the summary says so)
       --check         check installed elevators instead of sizing them
   -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error

@@ -215,7 +215,8 @@ int RunBatch(const Options& options) {
     output.emplace(options);
     Input input(options, inputName);
     Table rows(input.TakeReader(), options.decimal,
-               options.check ? Calculation::Check : Calculation::Sizing, input.Encoded());
+               options.check ? Calculation::Check : Calculation::Sizing, input.Encoded(),
+               options.headerRow);
     const std::unique_ptr<RowWriter> writer = output->Writer(rows, input.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
     const std::unique_ptr<RowPipeline> pipeline =
@@ -229,6 +230,9 @@ int RunBatch(const Options& options) {
           stderr, "%s\n",
           Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
       NoteCopiedColumns(rows.CopiedColumnNames(), rows.Russian());
+      if (const std::optional<SkippedLines> skipped = rows.Skipped()) {
+        std::fprintf(stderr, "%s\n", SkippedLinesNote(*skipped, rows.Russian()).c_str());
+      }
     }
     return tally.completed == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {

@@ -22,16 +22,18 @@ std::vector<Unit> OfferedUnits(UnitList list, Offer offer) {
   return units;
 }
 
-// The other spellings of a row, as the table writes them.
-std::vector<std::string_view> OtherSpellings(const UnitRow& row) {
+// Spellings separated by '|', as the tables write them.
+std::vector<std::string_view> Spellings(std::string_view spellings) {
   std::vector<std::string_view> texts;
-  for (std::size_t at = 0; at < row.spellings.size();) {
-    const std::size_t end = std::min(row.spellings.find('|', at), row.spellings.size());
-    texts.push_back(row.spellings.substr(at, end - at));
+  for (std::size_t at = 0; at < spellings.size();) {
+    const std::size_t end = std::min(spellings.find('|', at), spellings.size());
+    texts.push_back(spellings.substr(at, end - at));
     at = end + 1;
   }
   return texts;
 }
+
+std::vector<std::string_view> OtherSpellings(const UnitRow& row) { return Spellings(row.spellings); }
 
 // Every text that names a unit, folded once: the lists' texts before the other spellings.
 std::vector<std::pair<std::string, Unit>> FoldedSpellings() {
@@ -107,6 +109,24 @@ Unit UnitNamed(UnitList list, std::string_view text) {
 }
 
 bool NamesSomeUnit(std::string_view text) { return Spelled(text) != Unit::None; }
+
+std::string_view UnclearSpellingQuestion(std::string_view text) {
+  const std::string folded = FoldedUnit(text);
+  for (const UnclearSpelling& unclear : kUnclearSpellings) {
+    for (const std::string_view spelling : Spellings(unclear.spellings)) {
+      if (FoldedUnit(spelling) == folded) return unclear.question;
+    }
+  }
+  return {};
+}
+
+std::vector<std::string_view> UnitNamesOf(UnitList list) {
+  std::vector<std::string_view> names;
+  for (const UnitRow& row : kUnits) {
+    if (row.quantity == QuantityOf(list)) AddOnce(names, UnitName(list, row.unit));
+  }
+  return names;
+}
 
 std::vector<UnitSpellings> EveryUnitSpelling() {
   std::vector<UnitSpellings> every;
