@@ -153,7 +153,7 @@ Expectation Expect(std::string_view text, std::optional<char32_t> decimal) {
   // The sizing's columns as the program finds them, or its refusal of the header.
   const csv::Row& header = expected.table.rows.front();
   try {
-    expected.columns = batch::FindInputColumns(batch::Record{header.fields, header.line, {}});
+    expected.columns = batch::FindInputColumns(batch::Record{header.fields, header.line, {}, {}});
   } catch (const batch::InputError& refusal) {
     expected.headerRefusal = refusal;
     expected.ending = Ending::UnusableHeader;
@@ -243,7 +243,7 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
   for (std::size_t edit = 0; edit < sizing::kInputCount; ++edit) {
     inputs.texts[edit] = WithoutGroupBlanks(record.fields[*columns.figures[edit]], decimal);
   }
-  const batch::Record row{record.fields, record.line, {}};
+  const batch::Record row{record.fields, record.line, {}, {}};
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     const auto unitList = static_cast<UnitList>(list);
     inputs.units[list] = batch::UnitInRow(batch::UnitSourceOf(columns, unitList), unitList, row);
@@ -319,7 +319,7 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
                   "a row of the wrong length has results", status);
     return;
   }
-  const batch::Record row{record.fields, record.line, {}};
+  const batch::Record row{record.fields, record.line, {}, {}};
   if (const auto refusal = batch::ColumnsRefusal(
           columns, row, batch::ReadRowInputs(columns, row, decimal), decimal)) {
     fuzz::Require(status == *refusal, "a row whose units disagree without its refusal", status);

@@ -193,8 +193,8 @@ INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, or a
 workbook (.xlsx), whose first sheet is read unless --sheet names another, with a header
 row naming the columns p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load,
 load_unit, resistance and, optionally, resistance_unit, t_mixed_design (the design
-mixed-water temperature, 95 when absent) and name (p_unit may stand for both pressure
-units), in any letter case, or by the Russian names below. Every row is written back
+mixed-water temperature, 95 when absent), name and address (p_unit may stand for
+both pressure units), in any letter case, or by the Russian names below. Every row is written back
 with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm, size,
 required_head_m, install_throat_mm, install_nozzle_mm, install_flow_t_h,
 install_mixing, install_t_mixed, install_heat_gcal_h and warnings added; under a
@@ -236,8 +236,9 @@ without a unit is in metres:
 A figure's unit is given by a unit column right after the figure's own (named as
 the last line below: «Ед.», «Ед. изм.», «Единица»...), or in the figure's header
 cell after a comma or in brackets: «P1, кгс/см2», «Сопротивление (м)». Other
-columns are copied as they are, and the summary names them. Column names, compared
-in any letter case, with ё as е and blanks collapsed:
+columns are copied as they are, a unit column right after one of them with it, and
+the summary names them. Column names, compared in any letter case, with ё as е and
+blanks collapsed; a name that could mean two inputs («Давление») is refused:
 )") + HeaderNamesHelp() +
          _(R"(
 Exit status: 0 every row sized (or checked), 3 output written but some rows refused,

@@ -196,11 +196,11 @@ std::string CurrentFailure() {
   try {
     throw;
   } catch (const std::bad_alloc&) {
-    return "out of memory";
+    return _("out of memory");
   } catch (const std::exception& error) {
-    return std::string("unexpected failure: ") + error.what();
+    return _("unexpected failure: ") + std::string(error.what());
   } catch (...) {
-    return "unexpected failure";
+    return _("unexpected failure");
   }
 }
 
@@ -243,7 +243,8 @@ int RunBatch(const Options& options) {
     Complain(outputName, std::nullopt, (error.what() + Discard(output)).c_str());
   } catch (const saving::SaveError& error) {
     if (progress) progress->Erase();
-    Complain(outputName, std::nullopt, (error.Reason() + Discard(output)).c_str());
+    Complain(outputName, std::nullopt,
+             (SystemReasonsTranslated(error.Reason()) + Discard(output)).c_str());
   } catch (...) {
     if (progress) progress->Erase();
     ComplainOfTheRun(CurrentFailure() + Discard(output));

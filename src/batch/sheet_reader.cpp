@@ -345,6 +345,7 @@ struct SheetReader::State {
   void StartRow(const XML_Char** attributes) {
     row.fields.clear();
     row.badCell.clear();
+    row.numberCells.clear();
     const int number = ToInt(Attribute(attributes, "r"));
     row.line = number > 0 ? static_cast<std::uint64_t>(number) : lastRow + 1;
     lastRow = row.line;
@@ -364,6 +365,10 @@ struct SheetReader::State {
   void EndCell() {
     if (row.fields.size() <= column) row.fields.resize(column + 1);
     row.fields[column] = CellText();
+    if (IsNumber()) {
+      if (row.numberCells.size() <= column) row.numberCells.resize(column + 1);
+      row.numberCells[column] = true;
+    }
     ++column;
   }
 
@@ -375,6 +380,7 @@ struct SheetReader::State {
     if (!hasText) return;
     if (!width) width = row.fields.size();
     if (row.fields.size() < *width) row.fields.resize(*width);
+    row.numberCells.resize(row.fields.size());
     rows.push_back(row);
   }
 
@@ -396,6 +402,14 @@ struct SheetReader::State {
       if (serial >= 0 && serial < kLastDateSerial) return IsoDate(serial);
     }
     return NumberText();
+  }
+
+  // A cell of a number, a formula's among them, as opposed to a text, a date or a bad value.
+  bool IsNumber() const {
+    const bool typed = type.empty() || type == "n";
+    const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyles.size() &&
+                      dateStyles[static_cast<std::size_t>(style)];
+    return typed && !date && !value.empty();
   }
 
   // The number's decimal text as stored, with the table's decimal separator.

@@ -31,6 +31,9 @@ struct Record {
   // A workbook's cell that holds no text or number but an error or a truth value, and where:
   // «#ДЕЛ/0! in D7». Its row is refused.
   std::string badCell;
+  // A workbook's cells that hold numbers, by column; empty for CSV, whose cells are texts that
+  // may read as numbers.
+  std::vector<bool> numberCells;
 };
 
 // Where a table's records come from: a CSV text or a workbook's sheet.
