@@ -30,9 +30,9 @@ std::size_t GroupBlankAt(std::string_view text, std::size_t at) {
   return 0;
 }
 
-// What each unit list's input measures, as a message names its units: «единицы давления».
-constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantitiesOf{
-    "давления", "давления", "нагрузки", "сопротивления системы"};
+// What each unit list's input measures, as a message names its units: «давление может быть в …».
+constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantities{
+    "давление", "давление", "нагрузка", "сопротивление системы"};
 
 constexpr WordForms kFields{"поле", "поля", "полей"};
 constexpr WordForms kColumns{"столбец", "столбца", "столбцов"};
@@ -104,6 +104,11 @@ std::string FigureText(std::string_view text, char32_t decimal) {
 
 sizing::Separators SeparatorsOf(char32_t decimal) { return {decimal, U' '}; }
 
+std::string FormattedFigure(sizing::Number figure, CellKind kind, sizing::Separators separators) {
+  return kind == CellKind::Tenths ? sizing::FormatTenths(figure, separators)
+                                  : sizing::FormatFixed2(figure, separators);
+}
+
 sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Record& row) {
   if (source.column && *source.column < row.fields.size() && !row.fields[*source.column].empty()) {
     return sizing::UnitNamed(list, UnitTextAsMeant(row.fields[*source.column], source.windows1251));
@@ -132,9 +137,9 @@ std::optional<std::string> UnknownUnit(const UnitSource& source, sizing::UnitLis
   }
   const std::string_view question = sizing::UnclearSpellingQuestion(text);
   const std::string message =
-      question.empty() ? "Единица не распознана; единицы " +
-                             std::string(kQuantitiesOf[static_cast<std::size_t>(list)]) + ": " +
-                             Joined(sizing::UnitNamesOf(list), ", ")
+      question.empty() ? "Единица не распознана, " +
+                             std::string(kQuantities[static_cast<std::size_t>(list)]) +
+                             " может быть в: " + Joined(sizing::UnitNamesOf(list), ", ")
                        : row.fields[*source.column] + ": " + std::string(question);
   return RefusalStatus(message, source.column, names, row);
 }

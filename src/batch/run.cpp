@@ -229,7 +229,7 @@ int RunBatch(const Options& options) {
       std::fprintf(
           stderr, "%s\n",
           Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
-      NoteCopiedColumns(rows.CopiedColumnNames(), rows.Russian());
+      NoteCopiedColumns(rows.CopiedColumnNames(rows.Russian()), rows.Russian());
       if (const std::optional<SkippedLines> skipped = rows.Skipped()) {
         std::fprintf(stderr, "%s\n", SkippedLinesNote(*skipped, rows.Russian()).c_str());
       }

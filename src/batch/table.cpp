@@ -116,9 +116,9 @@ std::string SkippedLinesNote(const SkippedLines& skipped, bool russian) {
   return (one ? "line " : "lines ") + lines + " above the header skipped";
 }
 
-std::vector<std::string> Table::CopiedColumnNames() const {
+std::vector<std::string> Table::CopiedColumnNames(bool russian) const {
   return std::visit(
-      [](const auto& columns) {
+      [russian](const auto& columns) {
         const auto isUnit = [&columns](std::size_t column) {
           return std::find(columns.copiedUnits.begin(), columns.copiedUnits.end(), column) !=
                  columns.copiedUnits.end();
@@ -128,7 +128,7 @@ std::vector<std::string> Table::CopiedColumnNames() const {
           if (columns.names[column].empty() || isUnit(column)) continue;
           std::string name = columns.names[column];
           if (isUnit(column + 1)) {
-            name += (columns.russian ? " (единица в " : " (unit in ") + columns.names[column + 1] +
+            name += (russian ? " (единица в " : " (unit in ") + columns.names[column + 1] +
                     ")";
           }
           names.push_back(std::move(name));

@@ -30,6 +30,7 @@
 #include "batch_results.h"
 #include "failures.h"
 #include "js_bytes.h"
+#include "js_texts.h"
 #include "packed_rows.h"
 #include "saving/safe_file.h"
 
@@ -266,6 +267,10 @@ class PageRun {
       result.set("checksFailed", static_cast<double>(tally.checksFailed));
       result.set("workbook", WorkbookPieces());
       result.set("table", results_->Shown());
+      result.set("copied", ArrayOfTexts(rows_->CopiedColumnNames(true)));
+      if (const std::optional<batch::SkippedLines> skipped = rows_->Skipped()) {
+        result.set("skipped", batch::SkippedLinesNote(*skipped, true));
+      }
       return result;
     });
   }
@@ -295,8 +300,9 @@ class PageRun {
                                                      rows_->ResultColumns());
     });
     run_.emplace(*rows_, pipeline_, progress_);
-    results_.emplace(rows_->VisitColumns([](const auto& columns) { return columns.name; }),
-                     rows_->Decimal());
+    rows_->VisitColumns([&](const auto& columns) {
+      results_.emplace(columns.name, columns.address, rows_->Decimal());
+    });
   }
 
   FedSource source_;

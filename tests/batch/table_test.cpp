@@ -247,7 +247,7 @@ const TableCase kTables[] = {
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;\n"
             "4;psi;3,8;Бар;115;70;0,08;Гкал/час;1;м в.стб.\n"
             "4;Бар;3,8;Выберите величину;115;70;0,08;Гкал/час;1;m\n"
-            "4;Бар;3,8;Бар;115;70;0,08;ккал/ч;1;m\n"
+            "4;Бар;3,8;Бар;115;70;0,08;кПа;1;m\n"
             "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m\n"
             "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m\n"
             "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m\n"
@@ -260,11 +260,12 @@ const TableCase kTables[] = {
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;;"
             "Выберите величну сопротивления системы (resistance_unit: «»);;;;;;;;;;;;;;\n"
             "4;psi;3,8;Бар;115;70;0,08;Гкал/час;1;м в.стб.;"
-            "Выберите величну измерения давления (p_in_unit: «psi»);;;;;;;;;;;;;;\n"
+            "Единица не распознана, давление может быть в: Бар, МПа, кг/см2, кПа "
+            "(p_in_unit: «psi»);;;;;;;;;;;;;;\n"
             "4;Бар;3,8;Выберите величину;115;70;0,08;Гкал/час;1;m;"
             "Выберите величну измерения давления (p_out_unit: «Выберите величину»);;;;;;;;;;;;;;\n"
-            "4;Бар;3,8;Бар;115;70;0,08;ккал/ч;1;m;"
-            "Выберите величну измерения нагрузки (load_unit: «ккал/ч»);;;;;;;;;;;;;;\n"
+            "4;Бар;3,8;Бар;115;70;0,08;кПа;1;m;"
+            "Выберите величну измерения нагрузки (load_unit: «кПа»);;;;;;;;;;;;;;\n"
             "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m;" NOT_A_NUMBER " (p_out: «3.8»);;;;;;;;;;;;;;\n"
             "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m;" NOT_A_NUMBER " (load: «1 00»);;;;;;;;;;;;;;\n"
             "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m;" NOT_A_NUMBER " (load: «Inf»);;;;;;;;;;;;;;\n"
@@ -321,7 +322,8 @@ const TableCase kTables[] = {
      "проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,"
      "08;" SHORT_HEAD_WARNING "\n"
      "ТП-2;4;бар;3,8;бар;115;70;0,08;гкал/час;1;атм;"
-     "Выберите величну сопротивления системы (Ед. изм.: «атм»);;;;;;;;;;;;;;\n"},
+     "атм: физическая или техническая атмосфера? укажите кгс/см2 или кПа (Ед. изм.: «атм»);;;;;;;;"
+     ";;;;;;\n"},
     {"russian_header_with_short_forms",
      "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h\n"
      "ТП-3;400;380;кПа;115;70;80;кВт;1\n",
@@ -524,18 +526,19 @@ const BrokenTableCase kBrokenTables[] = {
     {"missing_columns_all_named",
      "\n"
      "p_in;p_out;p_out_unit;t_supply;load;resistance\n",
-     "missing columns: t_return, p_in_unit, load_unit; the header has: p_in, p_out, p_out_unit, "
-     "t_supply, load, resistance" KNOWN_NAMES,
+     "missing columns: «t_return», «p_in_unit», «load_unit»; the header has: «p_in», «p_out», "
+     "«p_out_unit», «t_supply», «load», «resistance»" KNOWN_NAMES,
      2},
     {"missing_pressure_units_mention_the_shared_one",
      "p_in;p_out;t_supply;t_return;load;load_unit;resistance\n",
-     "missing columns: p_in_unit, p_out_unit (p_unit may stand for both pressure units); the "
-     "header has: p_in, p_out, t_supply, t_return, load, load_unit, resistance" KNOWN_NAMES,
+     "missing columns: «p_in_unit», «p_out_unit» («p_unit» may stand for both pressure units); "
+     "the header has: «p_in», «p_out», «t_supply», «t_return», «load», «load_unit», "
+     "«resistance»" KNOWN_NAMES,
      1},
     {"shared_unit_does_not_stand_for_one_missing",
      "p_in;p_in_unit;p_out;t_supply;t_return;load;load_unit;resistance;p_unit\n",
-     "missing columns: p_out_unit; the header has: p_in, p_in_unit, p_out, t_supply, t_return, "
-     "load, load_unit, resistance, p_unit" KNOWN_NAMES,
+     "missing columns: «p_out_unit»; the header has: «p_in», «p_in_unit», «p_out», «t_supply», "
+     "«t_return», «load», «load_unit», «resistance», «p_unit»" KNOWN_NAMES,
      1},
     {"column_named_twice", "p_in;" HEADER "\n", "the column p_in is named twice", 1},
     {"unclosed_quote", HEADER "\n" FIRST_EXAMPLE "\n\"4;Бар;3,8\n;Бар\n",
@@ -546,9 +549,9 @@ const BrokenTableCase kBrokenTables[] = {
     {"text_after_a_closing_quote", HEADER "\n" FIRST_EXAMPLE "\n4;\"Бар\n;3,8\"x;Бар\n",
      "столбец 2: текст после закрывающей кавычки поля", 3},
     {"a_unit_column_after_a_figure_without_units",
-     "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Нагрузка;Ед.;"
-     "Сопротивление;Примечание;Ед\n",
-     "the column «Ед» (column 12) holds units, but the column before it, «Примечание», is no "
+     "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Ед.;Нагрузка;"
+     "Ед.;Сопротивление\n",
+     "the column «Ед.» (column 8) holds units, but the column before it, «Т2», is no "
      "figure that takes a unit: a unit column stands right after the figure whose unit it gives",
      1},
     {"a_unit_column_first", "Ед. изм.;" HEADER "\n",
@@ -557,7 +560,9 @@ const BrokenTableCase kBrokenTables[] = {
      1},
     {"a_header_unit_of_another_quantity",
      "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;Нагрузка, кгс/см2;resistance\n",
-     "the column «Нагрузка, кгс/см2» gives the unit «кгс/см2», which is no unit of a heat load", 1},
+     "the column «Нагрузка, кгс/см2» gives the unit «кгс/см2», which is no unit of a heat load "
+     "(its units: МВт, Гкал/час, кВт, ккал/ч, Мкал/ч)",
+     1},
     {"a_temperature_in_another_unit", "p_in;p_in_unit;p_out;p_out_unit;T1, °F\n",
      "the column «T1, °F» gives the unit «°F», but it is read in °C", 1},
     {"columns_named_twice_by_two_names", "P1;" HEADER "\n",
@@ -740,7 +745,7 @@ TEST(CheckTables, NameTheirMissingColumns) {
     batch::Table rows(source, std::nullopt, std::nullopt, batch::Calculation::Check);
     ADD_FAILURE() << "no error";
   } catch (const batch::InputError& error) {
-    EXPECT_TRUE(std::string(error.what()).starts_with("missing columns: size, nozzle_mm;"))
+    EXPECT_TRUE(std::string(error.what()).starts_with("missing columns: «size», «nozzle_mm»;"))
         << error.what();
   }
 }

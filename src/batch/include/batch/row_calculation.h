@@ -43,6 +43,9 @@ inline constexpr std::size_t kResultColumnCount = 15;
 // A figure is written with two decimals; a diameter to bore with the one a drawing gives it.
 enum class CellKind { Text, Figure, Tenths };
 
+// A result figure's text as the outputs write it, with the decimals of its kind.
+std::string FormattedFigure(sizing::Number figure, CellKind kind, sizing::Separators separators);
+
 // A result column's title follows the language of the input's header.
 struct ResultColumnFormat {
   std::string_view name;

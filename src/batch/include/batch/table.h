@@ -74,9 +74,9 @@ class Table {
   bool Russian() const {
     return std::visit([](const auto& columns) { return columns.russian; }, columns_);
   }
-  // The header's columns that no rule places, copied through as they are, in the header's
-  // language: a unit column that goes with one of them named with it («Qгвс (единица в Ед.)»).
-  std::vector<std::string> CopiedColumnNames() const;
+  // The header's columns that no rule places, copied through as they are: a unit column that
+  // goes with one of them named with it, in Russian or English («Qгвс (единица в Ед.)»).
+  std::vector<std::string> CopiedColumnNames(bool russian) const;
   // The rows with text above the header, if any.
   std::optional<SkippedLines> Skipped() const { return skipped_; }
   // The columns each row's result fills, after the input's own.
