@@ -419,8 +419,9 @@ class HeaderRoles {
       const std::string& second = names[static_cast<std::size_t>(again - roles_.begin())];
       throw InputError(
           FoldedName(first) == FoldedName(second)
-              ? _("the column ") + first + _(" is named twice")
-              : _("the columns ") + first + _(" and ") + second + _(" name the same input"),
+              ? _("the column ") + Quoted(first) + _(" is named twice")
+              : _("the columns ") + Quoted(first) + _(" and ") + Quoted(second) +
+                    _(" name the same input"),
           line_);
     }
     return static_cast<std::size_t>(found - roles_.begin());

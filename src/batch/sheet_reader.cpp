@@ -333,7 +333,9 @@ struct SheetReader::State {
   // The row and cell being read.
   Record row;
   std::uint64_t lastRow = 0;
-  std::optional<std::size_t> width;  // the header's, the first row with text
+  // The widest row so far: the header's, or a title's above it that is wider; a row is padded to
+  // it, as a CSV row of the same table has every column.
+  std::size_t width = 0;
   std::size_t column = 0;
   std::string reference;
   std::string type;
@@ -378,8 +380,8 @@ struct SheetReader::State {
     const bool hasText = std::any_of(row.fields.begin(), row.fields.end(),
                                      [](const std::string& field) { return !field.empty(); });
     if (!hasText) return;
-    if (!width) width = row.fields.size();
-    if (row.fields.size() < *width) row.fields.resize(*width);
+    width = std::max(width, row.fields.size());
+    row.fields.resize(width);
     row.numberCells.resize(row.fields.size());
     rows.push_back(row);
   }

@@ -180,12 +180,17 @@ void WorkbookWriter::InputField(lxw_col_t column, const std::string& field, cons
   Text(column, field);
 }
 
-// Whether a cell the calculation does not read is to be read as a number: a text that starts
-// with neither a digit nor a sign is none, which spares a row's names the reading.
+// Whether a cell the calculation does not read is to be read as a number. Of CSV's texts, one that
+// starts with neither a digit nor a sign is none, which spares a row's names the reading, and
+// neither is one with a leading zero («007»), which a number is not written with: a code.
 bool WorkbookWriter::IsNumberCell(const Record& input, lxw_col_t column, std::string_view field) {
-  if (!input.numberCells.empty()) return column < input.numberCells.size() && input.numberCells[column];
-  return !field.empty() && (sizing::ascii::IsDigit(field.front()) || field.front() == '-' ||
-                            field.front() == '+');
+  if (!input.numberCells.empty()) {
+    return column < input.numberCells.size() && input.numberCells[column];
+  }
+  const std::string_view digits = field.substr(field.starts_with('-') || field.starts_with('+'));
+  using sizing::ascii::IsDigit;
+  return !digits.empty() && IsDigit(digits.front()) &&
+         !(digits.front() == '0' && digits.size() > 1 && IsDigit(digits[1]));
 }
 
 void WorkbookWriter::Check(lxw_error error) const {

@@ -540,7 +540,7 @@ const BrokenTableCase kBrokenTables[] = {
      "missing columns: «p_out_unit»; the header has: «p_in», «p_in_unit», «p_out», «t_supply», "
      "«t_return», «load», «load_unit», «resistance», «p_unit»" KNOWN_NAMES,
      1},
-    {"column_named_twice", "p_in;" HEADER "\n", "the column p_in is named twice", 1},
+    {"column_named_twice", "p_in;" HEADER "\n", "the column «p_in» is named twice", 1},
     {"unclosed_quote", HEADER "\n" FIRST_EXAMPLE "\n\"4;Бар;3,8\n;Бар\n",
      "столбец 1: кавычка не закрыта", 3},
     {"quote_inside_an_unquoted_field", HEADER "\n" FIRST_EXAMPLE "\n4;Бар\";3,8\n",
@@ -566,7 +566,7 @@ const BrokenTableCase kBrokenTables[] = {
     {"a_temperature_in_another_unit", "p_in;p_in_unit;p_out;p_out_unit;T1, °F\n",
      "the column «T1, °F» gives the unit «°F», but it is read in °C", 1},
     {"columns_named_twice_by_two_names", "P1;" HEADER "\n",
-     "the columns P1 and p_in name the same input", 1},
+     "the columns «P1» and «p_in» name the same input", 1},
 };
 
 void PrintTo(const BrokenTableCase& table, std::ostream* out) { *out << table.name; }
