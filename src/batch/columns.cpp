@@ -236,7 +236,7 @@ constexpr std::array<std::pair<Role, InputName>, 0> kNoOptionalFigureRoles{};
 // The '|'-separated texts of a rule's part.
 std::vector<std::string_view> Alternatives(std::string_view texts) {
   std::vector<std::string_view> alternatives;
-  for (std::size_t at = 0;; ) {
+  for (std::size_t at = 0;;) {
     const std::size_t end = std::min(texts.find('|', at), texts.size());
     alternatives.push_back(texts.substr(at, end - at));
     if (end == texts.size()) return alternatives;
@@ -309,8 +309,8 @@ std::vector<Role> RolesNamed(std::string_view folded) {
   const std::vector<std::string_view> words = Words(folded);
   const std::string compact = Compact(folded);
   for (const NameRule& rule : kNameRules) {
-    const bool matches = rule.symbol ? SymbolMatches(compact, rule.pattern)
-                                     : WordsMatch(words, Words(rule.pattern));
+    const bool matches =
+        rule.symbol ? SymbolMatches(compact, rule.pattern) : WordsMatch(words, Words(rule.pattern));
     if (matches) add(rule.role);
   }
   return roles;
@@ -417,12 +417,11 @@ class HeaderRoles {
     if (again != roles_.end()) {
       const std::string& first = names[static_cast<std::size_t>(found - roles_.begin())];
       const std::string& second = names[static_cast<std::size_t>(again - roles_.begin())];
-      throw InputError(
-          FoldedName(first) == FoldedName(second)
-              ? _("the column ") + Quoted(first) + _(" is named twice")
-              : _("the columns ") + Quoted(first) + _(" and ") + Quoted(second) +
-                    _(" name the same input"),
-          line_);
+      throw InputError(FoldedName(first) == FoldedName(second)
+                           ? _("the column ") + Quoted(first) + _(" is named twice")
+                           : _("the columns ") + Quoted(first) + _(" and ") + Quoted(second) +
+                                 _(" name the same input"),
+                       line_);
     }
     return static_cast<std::size_t>(found - roles_.begin());
   }
@@ -442,8 +441,8 @@ class HeaderRoles {
     if (roles.size() == 1) return roles.front();
     std::vector<std::string> meanings;
     for (const Role role : roles) meanings.push_back(Quoted(FirstName(role, HasCyrillic(cell))));
-    throw InputError(_("the column ") + Quoted(cell) + _(" may mean ") + Joined(meanings, _(" or ")) +
-                         _(": name it as one of them"),
+    throw InputError(_("the column ") + Quoted(cell) + _(" may mean ") +
+                         Joined(meanings, _(" or ")) + _(": name it as one of them"),
                      line_);
   }
 
@@ -615,14 +614,12 @@ Columns<FieldCount> FindColumns(
   std::string reason = _("missing columns: ") + QuotedList(missing);
   std::optional<std::string> sharedInRussian;
   // The shared unit stands for both pressure units or for neither.
-  const auto pressureUnitsMissing = std::count_if(unitRoles.begin(), unitRoles.end(),
-                                                  [&](const UnitRole& unit) {
-                                                    return sizing::IsPressureList(unit.list) &&
-                                                           !columns.units[static_cast<std::size_t>(
-                                                               unit.list)] &&
-                                                           !columns.headerUnitCells[static_cast<
-                                                               std::size_t>(unit.list)];
-                                                  });
+  const auto pressureUnitsMissing =
+      std::count_if(unitRoles.begin(), unitRoles.end(), [&](const UnitRole& unit) {
+        return sizing::IsPressureList(unit.list) &&
+               !columns.units[static_cast<std::size_t>(unit.list)] &&
+               !columns.headerUnitCells[static_cast<std::size_t>(unit.list)];
+      });
   if (pressureUnitsMissing == 2) {
     reason += " (" + Quoted(FirstName(Role::SharedPressureUnit, columns.russian)) +
               _(" may stand for both pressure units)");

@@ -47,9 +47,8 @@ std::vector<std::pair<std::string, int>> EnglishReasons() {
     reasons.emplace_back(strerror_l(error, english), error);
   }
   freelocale(english);
-  std::stable_sort(reasons.begin(), reasons.end(), [](const auto& a, const auto& b) {
-    return a.first.size() > b.first.size();
-  });
+  std::stable_sort(reasons.begin(), reasons.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
   return reasons;
 }
 
@@ -72,7 +71,8 @@ PendingFile::PendingFile(std::string path, bool replace, saving::SafeFile::Write
       replace_(replace),
       file_(FolderOf(Writable(path_, replace_)), NameOf(path_), writer) {
 } catch (const saving::SaveError& error) {
-  throw OutputError(_("cannot create a file in ") + error.File() + ": " + SystemReasonsTranslated(error.Reason()));
+  throw OutputError(_("cannot create a file in ") + error.File() + ": " +
+                    SystemReasonsTranslated(error.Reason()));
 }
 
 void PendingFile::Commit() {

@@ -136,11 +136,11 @@ std::optional<std::string> UnknownUnit(const UnitSource& source, sizing::UnitLis
     return std::nullopt;
   }
   const std::string_view question = sizing::UnclearSpellingQuestion(text);
-  const std::string message =
-      question.empty() ? "Единица не распознана, " +
-                             std::string(kQuantities[static_cast<std::size_t>(list)]) +
-                             " может быть в: " + Joined(sizing::UnitNamesOf(list), ", ")
-                       : row.fields[*source.column] + ": " + std::string(question);
+  const std::string message = question.empty()
+                                  ? "Единица не распознана, " +
+                                        std::string(kQuantities[static_cast<std::size_t>(list)]) +
+                                        " может быть в: " + Joined(sizing::UnitNamesOf(list), ", ")
+                                  : row.fields[*source.column] + ": " + std::string(question);
   return RefusalStatus(message, source.column, names, row);
 }
 

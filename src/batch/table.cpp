@@ -77,7 +77,6 @@ FoundHeader ReadHeader(RecordReader& reader, Calculation calculation, Encoding e
   return SearchedHeader(reader, calculation, encoding);
 }
 
-
 RowResult CalculateRow(const InputColumns& columns, const Record& row, char32_t decimal) {
   return SizeRow(columns, row, decimal);
 }
@@ -104,10 +103,9 @@ Table::Table(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decim
 }
 
 std::string SkippedLinesNote(const SkippedLines& skipped, bool russian) {
-  const std::string lines =
-      skipped.first == skipped.last
-          ? std::to_string(skipped.first)
-          : std::to_string(skipped.first) + "–" + std::to_string(skipped.last);
+  const std::string lines = skipped.first == skipped.last ? std::to_string(skipped.first)
+                                                          : std::to_string(skipped.first) + "–" +
+                                                                std::to_string(skipped.last);
   const bool one = skipped.first == skipped.last;
   if (russian) {
     return (one ? "строка " : "строки ") + lines +
@@ -128,8 +126,7 @@ std::vector<std::string> Table::CopiedColumnNames(bool russian) const {
           if (columns.names[column].empty() || isUnit(column)) continue;
           std::string name = columns.names[column];
           if (isUnit(column + 1)) {
-            name += (russian ? " (единица в " : " (unit in ") + columns.names[column + 1] +
-                    ")";
+            name += (russian ? " (единица в " : " (unit in ") + columns.names[column + 1] + ")";
           }
           names.push_back(std::move(name));
         }

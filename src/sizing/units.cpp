@@ -33,7 +33,9 @@ std::vector<std::string_view> Spellings(std::string_view spellings) {
   return texts;
 }
 
-std::vector<std::string_view> OtherSpellings(const UnitRow& row) { return Spellings(row.spellings); }
+std::vector<std::string_view> OtherSpellings(const UnitRow& row) {
+  return Spellings(row.spellings);
+}
 
 // Every text that names a unit, folded once: the lists' texts before the other spellings.
 std::vector<std::pair<std::string, Unit>> FoldedSpellings() {

@@ -40,7 +40,8 @@ std::string FieldOf(const batch::Record& input, std::optional<std::size_t> colum
 std::string FigureOf(const batch::RowResult& row, batch::ResultColumn column, char32_t decimal) {
   const auto& figure = std::get<std::optional<sizing::Number>>(row.Cell(column));
   if (!figure) return "";
-  return batch::FormattedFigure(*figure, batch::kResultColumns[static_cast<std::size_t>(column)].kind,
+  return batch::FormattedFigure(*figure,
+                                batch::kResultColumns[static_cast<std::size_t>(column)].kind,
                                 batch::SeparatorsOf(decimal));
 }
 

@@ -478,7 +478,7 @@ class StandardStreams(Folder):
     def test_delimiter_given_overrides_the_header(self):
         header = "note;x,p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance"
         table = header + "\nугол,4,bar,3.8,bar,115,70,0.08,Gcal/h,1\n"
-        self.assertEqual(run("-", stdin=table.encode()).returncode, 1)
+        self.assertEqual(run("-d", ";", "-", stdin=table.encode()).returncode, 1)
         result = run("-d", ",", "-", stdin=table.encode())
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stdout.decode().splitlines()[1].split(",")[10:12],

@@ -132,6 +132,8 @@ std::string Windows1251(std::string_view utf8) {
 #define INSTALLED_EN_04                                                                                                                                   \
   "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 103,24 °C " \
   "вместо 95,00 °C"
+#define FIRST_EXAMPLE_RESULTS \
+  "1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;0,08;"
 #define NOT_A_NUMBER_WITH_POINT "Неправильный ввод данных. Дробные числа вводятся через точку!!!"
 
 const TableCase kTables[] = {
@@ -477,6 +479,32 @@ const TableCase kTables[] = {
      "b,4,bar,3.8,bar,115,70,0.08,Gcal/"
      "h,1,checks_failed,1.78,0.80,2.04,15.21,10.71,ЭН-00,4.54,15.00,10.7,1.77,0.76,95.64,0.08,"
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n"},
+    // A title above the header is skipped, however the reads fall; the address is the name of a
+    // table that has no other, and a figure the sizing does not read keeps its own unit column.
+    {"a_title_above_the_header_and_a_figure_not_read_with_its_unit",
+     "Подбор элеваторов;;\n\n;Район Северный\n"
+     "Адрес;Давление в подающем трубопроводе;Ед. давления;Давление в обратном;Ед. давления;τ₁;"
+     "Т2;Qгвс;Ед.;Qот;Ед. нагрузки;h\n"
+     "ул. Мира, 1;6;кгс/см2;4;ати;130;70;0,2;Гкал/ч;1 000;Мкал/ч;1,5\n",
+     std::nullopt,
+     "Адрес;Давление в подающем трубопроводе;Ед. давления;Давление в обратном;Ед. давления;τ₁;"
+     "Т2;Qгвс;Ед.;Qот;Ед. нагрузки;h" RUSSIAN_RESULTS "\n"
+     "ул. Мира, 1;6;кгс/см2;4;ати;130;70;0,2;Гкал/ч;1 000;Мкал/ч;1,5;подобран;16,67;1,40;20,00;"
+     "48,58;18,53;ЭН-05;12,10;47,00;18,5;16,61;1,25;96,61;1,00;\n"},
+    {"units_in_the_table_s_words",
+     HEADER "\n"
+            "4;атм;3,8;Бар;115;70;0,08;Гкал/час;1\n"
+            "4;Бар;3,8;Бар;115;70;80 000;ККАЛ/Ч;1\n"
+            "4;Бар;3,8;Бар;115;70;0,08;Гкал/сут;1\n",
+     std::nullopt,
+     HEADER RESULTS
+     "\n"
+     "4;атм;3,8;Бар;115;70;0,08;Гкал/час;1;атм: физическая или техническая атмосфера? "
+     "укажите кгс/см2 или кПа (p_in_unit: «атм»);;;;;;;;;;;;;;\n"
+     "4;Бар;3,8;Бар;115;70;80 000;ККАЛ/Ч;1;checks_failed;" FIRST_EXAMPLE_RESULTS SHORT_HEAD_WARNING
+     "\n"
+     "4;Бар;3,8;Бар;115;70;0,08;Гкал/сут;1;Единица не распознана, нагрузка может быть в: "
+     "МВт, Гкал/час, кВт, ккал/ч, Мкал/ч (load_unit: «Гкал/сут»);;;;;;;;;;;;;;\n"},
 };
 
 // Every name of a unit column gives the unit of the figure right before it: 100 kPa of
@@ -567,6 +595,19 @@ const BrokenTableCase kBrokenTables[] = {
      "the column «T1, °F» gives the unit «°F», but it is read in °C", 1},
     {"columns_named_twice_by_two_names", "P1;" HEADER "\n",
      "the columns «P1» and «p_in» name the same input", 1},
+    {"a_name_that_could_mean_two_inputs", "Наименование;Температура;Т2\n",
+     "the column «Температура» may mean «температура в подающем» or «температура в обратном»: "
+     "name it as one of them",
+     1},
+    // No row of the first ten names the columns: the first row's refusal.
+    {"a_header_below_the_first_ten_rows", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n" HEADER "\n",
+     "missing columns: «p_in», «p_out», «t_supply», «t_return», «load», «resistance», "
+     "«p_in_unit», «p_out_unit», «load_unit» («p_unit» may stand for both pressure units); the "
+     "header has: «1»" KNOWN_NAMES,
+     1},
+    // A row that names columns as a header does but with a fault outweighs a title above it.
+    {"a_faulty_header_below_a_title", "Подбор элеваторов\n" HEADER ";p_in\n",
+     "the column «p_in» is named twice", 2},
 };
 
 void PrintTo(const BrokenTableCase& table, std::ostream* out) { *out << table.name; }

@@ -39,8 +39,8 @@ struct Columns {
   // none its address's. The address, where the table gives both.
   std::optional<std::size_t> name;
   std::optional<std::size_t> address;
-  std::vector<std::string> names;   // the header's cells as written, for the rows' statuses
-  bool russian = false;             // the header names its columns in Russian
+  std::vector<std::string> names;  // the header's cells as written, for the rows' statuses
+  bool russian = false;            // the header names its columns in Russian
   // The table came as Windows-1251, where a spreadsheet writes the ² it lacks as '?'.
   bool windows1251 = false;
 };

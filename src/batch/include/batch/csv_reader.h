@@ -18,6 +18,10 @@ inline constexpr char kCsvQuote = '"';
 constexpr bool IsCsvBlank(char c) { return c == ' ' || c == '\t'; }
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// A table's header is looked for among this many first rows with text, a title above it being
+// common; so is its delimiter.
+inline constexpr std::size_t kHeaderSearchRows = 10;
+
 // How the input table is written, as its first lines show it; the CSV output is written alike.
 struct CsvDialect {
   char delimiter = ',';
@@ -55,8 +59,9 @@ class RecordReader {
 // delimiters alone, as spreadsheets leave below a table) are skipped.
 class CsvReader final : public RecordReader {
  public:
-  // Reads ahead as far as the first line with text. Unless given, the delimiter is ';' when that
-  // line holds one outside quotes, ',' otherwise.
+  // Reads ahead as far as the first kHeaderSearchRows lines with text (within a megabyte). Unless
+  // given, the delimiter is ';' when one of them holds one outside quotes at least as often as
+  // any holds a ',', ',' otherwise.
   explicit CsvReader(ByteSource& source, std::optional<char> delimiter = std::nullopt);
 
   const CsvDialect& Dialect() const override { return dialect_; }

@@ -24,7 +24,7 @@ struct Options {
   // The line (a sheet's row) of the header; none: the first of the first rows that names the
   // columns.
   std::optional<std::uint64_t> headerRow;
-  std::optional<unsigned> workers;   // threads that size rows; none: one per core
+  std::optional<unsigned> workers;  // threads that size rows; none: one per core
   bool quiet = false;
   bool check = false;  // check installed elevators instead of sizing
   // UTF-8 CSV starts with one, so that a spreadsheet opened by a double click reads it as UTF-8.

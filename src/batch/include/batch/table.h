@@ -24,9 +24,6 @@ inline constexpr std::string_view kNoHeaderReason = "no header line: the table i
 // What each row is given to: the sizing, or the check of an installed elevator.
 enum class Calculation { Sizing, Check };
 
-// The header is looked for among this many first rows with text: a title above it is common.
-inline constexpr std::size_t kHeaderSearchRows = 10;
-
 // Rows with text above the header, which are read as no rows: lines `first` to `last`.
 struct SkippedLines {
   std::uint64_t first;
