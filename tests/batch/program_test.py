@@ -1036,21 +1036,38 @@ class Layouts(Folder):
                 self.assertTrue(errors.endswith(note), errors)
 
     def test_a_text_column_is_read_for_units_only_right_after_a_figure(self):
-        inputs = "P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;h"
         figures = "6;4;130;70;1;1,5"
-        for header, row, refused in [
-                (f"Адрес;Примечание;{inputs}", f"ул. Мира, 1;кВт;{figures}", False),
-                (f"Адрес;{inputs};Этажность;Примечание", f"ул. Мира, 1;{figures};5;м", False),
-                (f"Адрес;{inputs};Примечание", f"ул. Мира, 1;{figures};кВт", True)]:
+        for inputs, note in [("P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;h", "Примечание"),
+                             ("p_in, bar;p_out, bar;t_supply;t_return;load, Gcal/h;resistance",
+                              "note")]:
+            for header, row, refused in [
+                    (f"Адрес;{note};{inputs}", f"ул. Мира, 1;кВт;{figures}", False),
+                    (f"Адрес;{inputs};Этажность;{note}", f"ул. Мира, 1;{figures};5;м", False),
+                    (f"Адрес;{inputs};{note}", f"ул. Мира, 1;{figures};кВт", True)]:
+                with self.subTest(header=header):
+                    status, output, _ = self.run_both(header + "\n" + row + "\n")
+                    line = output.splitlines()[1]
+                    if refused:
+                        self.assertEqual(status, 3)
+                        self.assertIn(f"Столбец «{note}» содержит единицу «кВт», но не стоит "
+                                      "сразу после величины, к которой она относится", line)
+                    else:
+                        self.assertEqual(status, 0, line)
+
+    def test_the_name_and_the_address_are_read_not_copied(self):
+        """The name from any of its names, the address beside it, or alone as the name."""
+        figures = "6;кгс/см2;4;кгс/см2;130;70;1;Гкал/ч;1,5"
+        units = "Р1;Ед.;Р2;Ед.;Т1;Т2;Q;Ед.;h"
+        for header, named in [(f"№;Адрес;Наименование объекта;{units}", "ул. Мира, 1;Школа"),
+                              (f"№;Здание;Адрес;{units}", "Школа;ул. Мира, 1"),
+                              (f"№;Адрес;{units}", "ул. Мира, 1"),
+                              (f"№;Потребитель;{units}", "Школа"),
+                              ("№;address;name;" + HEADER.split(";", 1)[1], "ул. Мира, 1;Школа")]:
             with self.subTest(header=header):
-                status, output, _ = self.run_both(header + "\n" + row + "\n")
-                line = output.splitlines()[1]
-                if refused:
-                    self.assertEqual(status, 3)
-                    self.assertIn("Столбец «Примечание» содержит единицу «кВт», но не стоит сразу "
-                                  "после величины, к которой она относится", line)
-                else:
-                    self.assertEqual(status, 0, line)
+                row = f"1;{named};{figures}"
+                status, _, errors = self.run_both(header + "\n" + row + "\n")
+                self.assertEqual(status, 0, errors)
+                self.assertTrue(errors.endswith(": №\n"), errors)
 
     def test_the_header_below_a_title_or_at_the_row_named(self):
         title = "Подбор элеваторов, район Северный;;\n;Дата: 2027;\n"
@@ -1101,6 +1118,12 @@ class Layouts(Folder):
             ":1: missing columns: «тепловая нагрузка», «сопротивление системы», «единица "
             "нагрузки»; the header has: «Адрес», «Р1, кгс/см2», «Р2, кгс/см2», «Т1», «Т2» (the "
             "names the program knows: elevator-sizer-batch --help)\n"), errors)
+        status, _, errors = self.run_both("address;p_in;p_out;t_supply;t_return\n")
+        self.assertTrue(errors.endswith(
+            ":1: missing columns: «load», «resistance», «p_in_unit», «p_out_unit», «load_unit» "
+            "(«p_unit» may stand for both pressure units); the header has: «address», «p_in», "
+            "«p_out», «t_supply», «t_return» (the names the program knows: elevator-sizer-batch "
+            "--help)\n"), errors)
 
 
 class District(Folder):
