@@ -17,112 +17,106 @@ namespace {
 using sizing::FoldedName;
 using sizing::FoldedUnit;
 
+using sizing::Calculated;
 using sizing::InputName;
+using sizing::InputRow;
+using sizing::Reading;
 using sizing::UnitList;
 
-// What a header cell names. A unit column written as «Ед. изм.» gives the unit of the figure
-// column just before it.
-enum class Role {
+// What a header cell names: an input's figure or its unit, the substation's name or address, the
+// unit of both pressures, or, written as «Ед. изм.», the unit of the figure column just before it,
+// which after a column the calculation does not read is that column's, copied with it.
+enum class RoleKind {
+  Figure,
+  Unit,
   Name,
   Address,
-  InPressure,
-  InPressureUnit,
-  OutPressure,
-  OutPressureUnit,
   SharedPressureUnit,
-  Supply,
-  Return,
-  Load,
-  LoadUnit,
-  Resistance,
-  ResistanceUnit,
-  Size,
-  Nozzle,
-  MixedTemperature,
   UnitOfFigureBefore,
-  // A unit column after a column the calculation does not read: both are copied.
-  UnitOfCopiedFigure,
+  UnitOfCopiedFigure
 };
 
-// Every name in its folded form (lower case, ё as е, single blanks); the first of each role is
-// the one a message names.
+struct Role {
+  RoleKind kind;
+  InputName input = {};  // of a figure or a unit
+
+  bool operator==(const Role&) const = default;
+};
+
+constexpr Role FigureOf(InputName input) { return {RoleKind::Figure, input}; }
+constexpr Role UnitOf(InputName input) { return {RoleKind::Unit, input}; }
+
+// The names of the columns that are no input's, in their folded form (lower case, ё as е, single
+// blanks); the first of each role is the one a message names. The inputs' own names are their
+// rows' in sizing::kInputs.
 struct ColumnName {
   std::string_view name;
-  Role role;
+  RoleKind role;
 };
 
-constexpr ColumnName kColumnNames[] = {
-    {"name", Role::Name},
-    {"наименование", Role::Name},
-    {"наименование объекта", Role::Name},
-    {"объект", Role::Name},
-    {"название", Role::Name},
-    {"здание", Role::Name},
-    {"потребитель", Role::Name},
-    {"подстанция", Role::Name},
-    {"address", Role::Address},
-    {"адрес", Role::Address},
-    {"p_in", Role::InPressure},
-    {"давление на входе системы", Role::InPressure},
-    {"давление на входе", Role::InPressure},
-    {"p_in_unit", Role::InPressureUnit},
-    {"единица давления на входе", Role::InPressureUnit},
-    {"p_out", Role::OutPressure},
-    {"давление на выходе системы", Role::OutPressure},
-    {"давление на выходе", Role::OutPressure},
-    {"p_out_unit", Role::OutPressureUnit},
-    {"единица давления на выходе", Role::OutPressureUnit},
-    {"p_unit", Role::SharedPressureUnit},
-    {"единица давления", Role::SharedPressureUnit},
-    {"t_supply", Role::Supply},
-    {"температура в подающем", Role::Supply},
-    {"температура подачи", Role::Supply},
-    {"t_return", Role::Return},
-    {"температура в обратном", Role::Return},
-    {"температура обратки", Role::Return},
-    {"load", Role::Load},
-    {"тепловая нагрузка", Role::Load},
-    {"нагрузка", Role::Load},
-    {"нагрузка на отопление", Role::Load},
-    {"load_unit", Role::LoadUnit},
-    {"единица нагрузки", Role::LoadUnit},
-    {"resistance", Role::Resistance},
-    {"сопротивление системы", Role::Resistance},
-    {"сопротивление", Role::Resistance},
-    {"потери напора в системе", Role::Resistance},
-    {"h", Role::Resistance},
-    {"resistance_unit", Role::ResistanceUnit},
-    {"единица сопротивления", Role::ResistanceUnit},
-    {"size", Role::Size},
-    {"типоразмер", Role::Size},
-    {"nozzle_mm", Role::Nozzle},
-    {"диаметр сопла, мм", Role::Nozzle},
-    {"диаметр сопла", Role::Nozzle},
-    {"t_mixed_design", Role::MixedTemperature},
-    {"температура после элеватора", Role::MixedTemperature},
-    {"ед. изм.", Role::UnitOfFigureBefore},
-    {"ед.изм.", Role::UnitOfFigureBefore},
-    {"ед. изм", Role::UnitOfFigureBefore},
-    {"ед изм", Role::UnitOfFigureBefore},
-    {"ед.", Role::UnitOfFigureBefore},
-    {"ед", Role::UnitOfFigureBefore},
-    {"ед. измерения", Role::UnitOfFigureBefore},
-    {"единица", Role::UnitOfFigureBefore},
-    {"единицы", Role::UnitOfFigureBefore},
-    {"единица измерения", Role::UnitOfFigureBefore},
-    {"единицы измерения", Role::UnitOfFigureBefore},
-    {"размерность", Role::UnitOfFigureBefore},
-    {"unit", Role::UnitOfFigureBefore},
-    {"units", Role::UnitOfFigureBefore},
+constexpr std::array kColumnNames{
+    ColumnName{"name", RoleKind::Name},
+    ColumnName{"наименование", RoleKind::Name},
+    ColumnName{"наименование объекта", RoleKind::Name},
+    ColumnName{"объект", RoleKind::Name},
+    ColumnName{"название", RoleKind::Name},
+    ColumnName{"здание", RoleKind::Name},
+    ColumnName{"потребитель", RoleKind::Name},
+    ColumnName{"подстанция", RoleKind::Name},
+    ColumnName{"address", RoleKind::Address},
+    ColumnName{"адрес", RoleKind::Address},
+    ColumnName{"p_unit", RoleKind::SharedPressureUnit},
+    ColumnName{"единица давления", RoleKind::SharedPressureUnit},
+    ColumnName{"ед. изм.", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед.изм.", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед. изм", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед изм", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед.", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед. измерения", RoleKind::UnitOfFigureBefore},
+    ColumnName{"единица", RoleKind::UnitOfFigureBefore},
+    ColumnName{"единицы", RoleKind::UnitOfFigureBefore},
+    ColumnName{"единица измерения", RoleKind::UnitOfFigureBefore},
+    ColumnName{"единицы измерения", RoleKind::UnitOfFigureBefore},
+    ColumnName{"размерность", RoleKind::UnitOfFigureBefore},
+    ColumnName{"unit", RoleKind::UnitOfFigureBefore},
+    ColumnName{"units", RoleKind::UnitOfFigureBefore},
 };
 
-// Names as engineers vary them, beyond the exact ones above. A rule of words matches a name word
-// by word (full stops are blanks): each word of the rule lists its stems between '|', a stem
-// ending in '*' stands for every word it begins, and a word ending in '?' may be left out. A
-// rule of a symbol matches the name without its blanks, full stops and '_': one of the letters,
-// then one of the indices. A name that rules of two inputs match could mean either, and is
-// refused naming both; so are the bare words and letters below that engineers use for either.
-// `shown` is how --help and the page give the rule.
+// The names of a role, the first the one a message names.
+std::vector<std::string_view> NamesOf(Role role) {
+  if (role.kind == RoleKind::Figure || role.kind == RoleKind::Unit) {
+    const InputRow& row = sizing::Row(role.input);
+    return sizing::Alternatives(role.kind == RoleKind::Figure ? row.columnNames
+                                                              : row.unitColumnNames);
+  }
+  std::vector<std::string_view> names;
+  for (const ColumnName& name : kColumnNames) {
+    if (name.role == role.kind) names.push_back(name.name);
+  }
+  return names;
+}
+
+// Every role a header may name, in the order --help lists them: the name, the address, each
+// input's figure and unit, the shared pressure unit, a unit column after its figure.
+std::vector<Role> EveryRole() {
+  std::vector<Role> roles{{RoleKind::Name}, {RoleKind::Address}};
+  for (const InputRow& row : sizing::kInputs) {
+    roles.push_back(FigureOf(row.name));
+    if (!row.unitColumnNames.empty()) roles.push_back(UnitOf(row.name));
+  }
+  roles.push_back({RoleKind::SharedPressureUnit});
+  roles.push_back({RoleKind::UnitOfFigureBefore});
+  return roles;
+}
+
+// Names as engineers vary them, beyond the exact ones. A rule of words matches a name word by
+// word (full stops are blanks): each word of the rule lists its stems between '|', a stem ending
+// in '*' stands for every word it begins, and a word ending in '?' may be left out. A rule of a
+// symbol matches the name without its blanks, full stops and '_': one of the letters, then one of
+// the indices. A name that rules of two inputs match could mean either, and is refused naming
+// both; so are the bare words and letters at the end, which engineers use for either. `shown` is
+// how --help and the page give the rule: the names it reads, folded, between '|'.
 struct NameRule {
   bool symbol;
   std::string_view pattern;
@@ -130,106 +124,50 @@ struct NameRule {
   std::string_view shown;
 };
 
+constexpr Role kSharedPressureUnit{RoleKind::SharedPressureUnit};
 #define UNIT_WORD "ед|единиц*|размерн* изм*|измерени*? "
 
 constexpr NameRule kNameRules[] = {
-    {false, "давлен* на? вход* в? систем*?", Role::InPressure, ""},
-    {false, "давлен* в|на? подающ* трубопровод*|линии|магистрал*?", Role::InPressure,
+    {false, "давлен* на? вход* в? систем*?", FigureOf(InputName::InPressure), ""},
+    {false, "давлен* в|на? подающ* трубопровод*|линии|магистрал*?", FigureOf(InputName::InPressure),
      "давление в подающем (трубопроводе)"},
-    {true, "p|р 1|₁", Role::InPressure, "P1, Р1, P₁"},
-    {false, "давлен* на? выход* из? систем*?", Role::OutPressure, ""},
-    {false, "давлен* в|на? обратн* трубопровод*|линии|магистрал*?", Role::OutPressure,
-     "давление в обратном (трубопроводе)"},
-    {true, "p|р 2|₂", Role::OutPressure, "P2, Р2, P₂"},
-    {false, UNIT_WORD "давлен*", Role::SharedPressureUnit, "ед. давления"},
-    {false, UNIT_WORD "давлен* на? вход* систем*?", Role::InPressureUnit, "ед. давления на входе"},
-    {false, UNIT_WORD "давлен* на? выход* систем*?", Role::OutPressureUnit,
+    {true, "p|р 1|₁", FigureOf(InputName::InPressure), "p1|р1|p₁"},
+    {false, "давлен* на? выход* из? систем*?", FigureOf(InputName::OutPressure), ""},
+    {false, "давлен* в|на? обратн* трубопровод*|линии|магистрал*?",
+     FigureOf(InputName::OutPressure), "давление в обратном (трубопроводе)"},
+    {true, "p|р 2|₂", FigureOf(InputName::OutPressure), "p2|р2|p₂"},
+    {false, UNIT_WORD "давлен*", kSharedPressureUnit, "ед. давления"},
+    {false, UNIT_WORD "давлен* на? вход* систем*?", UnitOf(InputName::InPressure),
+     "ед. давления на входе"},
+    {false, UNIT_WORD "давлен* на? выход* систем*?", UnitOf(InputName::OutPressure),
      "ед. давления на выходе"},
-    {false, "температур* в|на? подающ* трубопровод*|линии|магистрал*?", Role::Supply,
-     "температура в подающем (трубопроводе)"},
-    {true, "τ|t|т 1|₁", Role::Supply, "τ1, t1, Т1, T1, τ₁"},
-    {false, "температур* в|на? обратн* трубопровод*|линии|магистрал*?", Role::Return,
-     "температура в обратном (трубопроводе)"},
-    {true, "τ|t|т 2|₂", Role::Return, "τ2, t2, Т2, T2, τ₂"},
-    {true, "q |от|о|o|ot|отоп*", Role::Load, "Q, Qот, Qo, Qотоп"},
-    {false, "тепловая? нагрузк* на? отоплен*?", Role::Load, ""},
-    {false, UNIT_WORD "нагрузк*", Role::LoadUnit, "ед. нагрузки"},
-    {false, "сопротивлен* систем*? отоплени*?", Role::Resistance, ""},
-    {false, "потер* напора? в? систем*?", Role::Resistance, ""},
-    {false, UNIT_WORD "сопротивлен*", Role::ResistanceUnit, "ед. сопротивления"},
-    {true, "τ|t|т 3|₃", Role::MixedTemperature, "τ3, t3, Т3, T3, τ₃"},
-    {false, "ед|единиц*|размерн*|unit* изм*|измерени*?", Role::UnitOfFigureBefore, ""},
+    {false, "температур* в|на? подающ* трубопровод*|линии|магистрал*?",
+     FigureOf(InputName::TemprHigh), "температура в подающем (трубопроводе)"},
+    {true, "τ|t|т 1|₁", FigureOf(InputName::TemprHigh), "τ1|t1|т1|τ₁"},
+    {false, "температур* в|на? обратн* трубопровод*|линии|магистрал*?",
+     FigureOf(InputName::TemprLow), "температура в обратном (трубопроводе)"},
+    {true, "τ|t|т 2|₂", FigureOf(InputName::TemprLow), "τ2|t2|т2|τ₂"},
+    {true, "q |от|о|o|ot|отоп*", FigureOf(InputName::HeatLoad), "q|qот|qo|qотоп"},
+    {false, "тепловая? нагрузк* на? отоплен*?", FigureOf(InputName::HeatLoad), ""},
+    {false, UNIT_WORD "нагрузк*", UnitOf(InputName::HeatLoad), "ед. нагрузки"},
+    {false, "сопротивлен* систем*? отоплени*?", FigureOf(InputName::PressureDrop), ""},
+    {false, "потер* напора? в? систем*?", FigureOf(InputName::PressureDrop), ""},
+    {false, UNIT_WORD "сопротивлен*", UnitOf(InputName::PressureDrop), "ед. сопротивления"},
+    {true, "τ|t|т 3|₃", FigureOf(InputName::MixedTemperature), "τ3|t3|т3|τ₃"},
+    {false, "ед|единиц*|размерн*|unit* изм*|измерени*?", {RoleKind::UnitOfFigureBefore}, ""},
     // Names of either of two inputs.
-    {false, "давлен*", Role::InPressure, ""},
-    {false, "давлен*", Role::OutPressure, ""},
-    {true, "p|р ", Role::InPressure, ""},
-    {true, "p|р ", Role::OutPressure, ""},
-    {false, "температур*", Role::Supply, ""},
-    {false, "температур*", Role::Return, ""},
-    {true, "τ|t|т ", Role::Supply, ""},
-    {true, "τ|t|т ", Role::Return, ""},
+    {false, "давлен*", FigureOf(InputName::InPressure), ""},
+    {false, "давлен*", FigureOf(InputName::OutPressure), ""},
+    {true, "p|р |", FigureOf(InputName::InPressure), ""},
+    {true, "p|р |", FigureOf(InputName::OutPressure), ""},
+    {false, "температур*", FigureOf(InputName::TemprHigh), ""},
+    {false, "температур*", FigureOf(InputName::TemprLow), ""},
+    {true, "τ|t|т |", FigureOf(InputName::TemprHigh), ""},
+    {true, "τ|t|т |", FigureOf(InputName::TemprLow), ""},
 };
 #undef UNIT_WORD
 
-constexpr std::array<std::pair<Role, InputName>, sizing::kInputCount> kFigureRoles{{
-    {Role::InPressure, InputName::InPressure},
-    {Role::OutPressure, InputName::OutPressure},
-    {Role::Supply, InputName::TemprHigh},
-    {Role::Return, InputName::TemprLow},
-    {Role::Load, InputName::HeatLoad},
-    {Role::Resistance, InputName::PressureDrop},
-}};
-
-// The check's texts but its optional design load.
-constexpr std::array<std::pair<Role, sizing::CheckField>, sizing::kCheckFieldCount - 1>
-    kCheckFigureRoles{{
-        {Role::InPressure, sizing::CheckField::InPressure},
-        {Role::OutPressure, sizing::CheckField::OutPressure},
-        {Role::Supply, sizing::CheckField::TemprHigh},
-        {Role::Return, sizing::CheckField::TemprLow},
-        {Role::Resistance, sizing::CheckField::PressureDrop},
-        {Role::Size, sizing::CheckField::Size},
-        {Role::Nozzle, sizing::CheckField::Nozzle},
-    }};
-
-struct UnitRole {
-  Role unit;
-  Role figure;  // the figure whose column a «Ед. изм.» after it makes this unit's
-  UnitList list;
-  bool required;
-};
-
-constexpr std::array<UnitRole, sizing::kUnitListCount> kUnitRoles{{
-    {Role::InPressureUnit, Role::InPressure, UnitList::InPressure, true},
-    {Role::OutPressureUnit, Role::OutPressure, UnitList::OutPressure, true},
-    {Role::LoadUnit, Role::Load, UnitList::HeatLoad, true},
-    {Role::ResistanceUnit, Role::Resistance, UnitList::PressureDrop, false},
-}};
-
-// A check reads a heat load only where the table gives one: the design load whose nozzle it gives.
-constexpr std::array<std::pair<Role, sizing::CheckField>, 1> kCheckOptionalFigureRoles{{
-    {Role::Load, sizing::CheckField::HeatLoad},
-}};
-constexpr std::array<UnitRole, sizing::kUnitListCount> kCheckUnitRoles{{
-    kUnitRoles[0],
-    kUnitRoles[1],
-    {Role::LoadUnit, Role::Load, UnitList::HeatLoad, false},
-    kUnitRoles[3],
-}};
-// A sizing reads every one of its texts.
-constexpr std::array<std::pair<Role, InputName>, 0> kNoOptionalFigureRoles{};
-
-// The '|'-separated texts of a rule's part.
-std::vector<std::string_view> Alternatives(std::string_view texts) {
-  std::vector<std::string_view> alternatives;
-  for (std::size_t at = 0;;) {
-    const std::size_t end = std::min(texts.find('|', at), texts.size());
-    alternatives.push_back(texts.substr(at, end - at));
-    if (end == texts.size()) return alternatives;
-    at = end + 1;
-  }
-}
-
+// The words of a folded name or of a rule, full stops as blanks.
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at < text.size();) {
@@ -243,7 +181,7 @@ std::vector<std::string_view> Words(std::string_view text) {
 }
 
 bool StemMatches(std::string_view word, std::string_view stems) {
-  for (const std::string_view stem : Alternatives(stems)) {
+  for (const std::string_view stem : sizing::Alternatives(stems)) {
     if (stem.ends_with('*') ? word.starts_with(stem.substr(0, stem.size() - 1)) : word == stem) {
       return true;
     }
@@ -264,7 +202,7 @@ bool WordsMatch(std::span<const std::string_view> words, std::span<const std::st
 
 bool SymbolMatches(std::string_view compact, std::string_view rule) {
   const std::size_t blank = rule.find(' ');
-  for (const std::string_view letter : Alternatives(rule.substr(0, blank))) {
+  for (const std::string_view letter : sizing::Alternatives(rule.substr(0, blank))) {
     if (compact.starts_with(letter) &&
         StemMatches(compact.substr(letter.size()), rule.substr(blank + 1))) {
       return true;
@@ -282,34 +220,35 @@ std::string Compact(std::string_view folded) {
   return compact;
 }
 
-// Every input a folded name may mean, by its exact names and by the rules.
+// Every role a folded name may have: by an exact name, or else by the rules.
 std::vector<Role> RolesNamed(std::string_view folded) {
-  std::vector<Role> roles;
-  const auto add = [&roles](Role role) {
-    if (std::find(roles.begin(), roles.end(), role) == roles.end()) roles.push_back(role);
-  };
-  for (const ColumnName& name : kColumnNames) {
-    if (name.name == folded) add(name.role);
+  static const std::vector<Role> kRoles = EveryRole();
+  for (const Role& role : kRoles) {
+    for (const std::string_view name : NamesOf(role)) {
+      if (name == folded) return {role};
+    }
   }
-  if (!roles.empty()) return roles;
+  std::vector<Role> roles;
   const std::vector<std::string_view> words = Words(folded);
   const std::string compact = Compact(folded);
   for (const NameRule& rule : kNameRules) {
     const bool matches =
         rule.symbol ? SymbolMatches(compact, rule.pattern) : WordsMatch(words, Words(rule.pattern));
-    if (matches) add(rule.role);
+    if (matches && std::find(roles.begin(), roles.end(), rule.role) == roles.end()) {
+      roles.push_back(rule.role);
+    }
   }
   return roles;
 }
 
 std::string_view FirstName(Role role, bool russian) {
-  std::string_view first;
-  for (const ColumnName& name : kColumnNames) {
-    if (name.role != role) continue;
-    if (first.empty()) first = name.name;
-    if (russian && HasCyrillic(name.name)) return name.name;
+  const std::vector<std::string_view> names = NamesOf(role);
+  if (russian) {
+    for (const std::string_view name : names) {
+      if (HasCyrillic(name)) return name;
+    }
   }
-  return first;
+  return names.front();
 }
 
 // The header's cells up to the last one with text.
@@ -344,32 +283,39 @@ std::optional<NameAndUnit> SplitUnit(std::string_view cell) {
   return std::nullopt;
 }
 
-// Figures read in one unit alone, however a header writes it.
+// The spellings a header may give a figure's one unit (its row's fixedUnit) with, as FoldedUnit
+// folds them, and the unit as messages name it; null-terminated, for the translation.
 struct FixedUnit {
-  Role role;
-  std::string_view unit;                      // null-terminated, for the translation
-  std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
+  std::string_view unit;
+  std::string_view named;
+  std::array<std::string_view, 4> spellings;
 };
 
-constexpr std::array<FixedUnit, 4> kFixedUnits{{
-    {Role::Supply, "°C", {"°c", "°с", "c", "с"}},
-    {Role::Return, "°C", {"°c", "°с", "c", "с"}},
-    {Role::MixedTemperature, "°C", {"°c", "°с", "c", "с"}},
-    {Role::Nozzle, "mm", {"мм", "mm"}},
+constexpr std::array<FixedUnit, 2> kFixedUnits{{
+    {"°C", "°C", {"°c", "°с", "c", "с"}},
+    {"мм", "mm", {"мм", "mm"}},
 }};
 
+// The schedule's temperatures have no unit on the sheets, where they share a row, but one in a
+// table's header.
+std::string_view HeaderUnitOf(const InputRow& row) {
+  if (!row.fixedUnit.empty()) return row.fixedUnit;
+  return row.kind == sizing::InputKind::Figure && !row.unitList ? "°C" : "";
+}
+
 const FixedUnit* FixedUnitOf(Role role) {
+  if (role.kind != RoleKind::Figure) return nullptr;
+  const std::string_view unit = HeaderUnitOf(sizing::Row(role.input));
   for (const FixedUnit& fixed : kFixedUnits) {
-    if (fixed.role == role) return &fixed;
+    if (fixed.unit == unit) return &fixed;
   }
   return nullptr;
 }
 
-const UnitRole* UnitRoleOfFigure(Role figure) {
-  for (const UnitRole& unit : kUnitRoles) {
-    if (unit.figure == figure) return &unit;
-  }
-  return nullptr;
+// The unit list of a figure that takes a unit.
+std::optional<UnitList> UnitListOf(Role figure) {
+  if (figure.kind != RoleKind::Figure) return std::nullopt;
+  return sizing::Row(figure.input).unitList;
 }
 
 // What each list's figure measures, for a unit in a header that is none of its; null-terminated,
@@ -377,7 +323,14 @@ const UnitRole* UnitRoleOfFigure(Role figure) {
 constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantityNames{
     "a pressure", "a pressure", "a heat load", "a resistance"};
 
-std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+std::string InGuillemets(std::string_view text) { return "«" + std::string(text) + "»"; }
+
+// The names as a reader tells them apart, whatever commas they hold: «Адрес», «Р1, кгс/см2».
+std::string ListInGuillemets(const std::vector<std::string>& names) {
+  std::vector<std::string> quoted;
+  for (const std::string& name : names) quoted.push_back(InGuillemets(name));
+  return Joined(quoted, ", ");
+}
 
 class HeaderRoles {
  public:
@@ -389,7 +342,7 @@ class HeaderRoles {
       const std::string& cell = header.fields[column];
       roles_[column] = OneRole(cell, cell);
       if (!roles_[column]) roles_[column] = RoleWithUnit(column, cell, windows1251);
-      if (roles_[column] == Role::UnitOfFigureBefore) {
+      if (roles_[column] && roles_[column]->kind == RoleKind::UnitOfFigureBefore) {
         roles_[column] = UnitOfFigure(column, header.fields);
       }
     }
@@ -404,9 +357,9 @@ class HeaderRoles {
       const std::string& first = names[static_cast<std::size_t>(found - roles_.begin())];
       const std::string& second = names[static_cast<std::size_t>(again - roles_.begin())];
       throw InputError(FoldedName(first) == FoldedName(second)
-                           ? _("the column ") + Quoted(first) + _(" is named twice")
-                           : _("the columns ") + Quoted(first) + _(" and ") + Quoted(second) +
-                                 _(" name the same input"),
+                           ? _("the column ") + InGuillemets(first) + _(" is named twice")
+                           : _("the columns ") + InGuillemets(first) + _(" and ") +
+                                 InGuillemets(second) + _(" name the same input"),
                        line_);
     }
     return static_cast<std::size_t>(found - roles_.begin());
@@ -420,14 +373,16 @@ class HeaderRoles {
   std::uint64_t Line() const { return line_; }
 
  private:
-  // The input a name means; nothing for a name of none. A name that could mean two is refused.
+  // The role a name gives; nothing for a name of none. A name that could mean two is refused.
   std::optional<Role> OneRole(std::string_view name, const std::string& cell) const {
     const std::vector<Role> roles = RolesNamed(FoldedName(name));
     if (roles.empty()) return std::nullopt;
     if (roles.size() == 1) return roles.front();
     std::vector<std::string> meanings;
-    for (const Role role : roles) meanings.push_back(Quoted(FirstName(role, HasCyrillic(cell))));
-    throw InputError(_("the column ") + Quoted(cell) + _(" may mean ") +
+    for (const Role& role : roles) {
+      meanings.push_back(InGuillemets(FirstName(role, HasCyrillic(cell))));
+    }
+    throw InputError(_("the column ") + InGuillemets(cell) + _(" may mean ") +
                          Joined(meanings, _(" or ")) + _(": name it as one of them"),
                      line_);
   }
@@ -443,22 +398,23 @@ class HeaderRoles {
           fixed->spellings.end()) {
         return role;
       }
-      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
-                           Quoted(split->unit) + _(", but it is read in ") + _(fixed->unit.data()),
+      throw InputError(_("the column ") + InGuillemets(cell) + _(" gives the unit ") +
+                           InGuillemets(split->unit) + _(", but it is read in ") +
+                           _(fixed->named.data()),
                        line_);
     }
-    const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
-    if (!unit) return std::nullopt;
+    const std::optional<UnitList> list = role ? UnitListOf(*role) : std::nullopt;
+    if (!list) return std::nullopt;
     const std::string meant = UnitTextAsMeant(split->unit, windows1251);
-    units_[column] = sizing::UnitNamed(unit->list, meant);
+    units_[column] = sizing::UnitNamed(*list, meant);
     if (units_[column] != sizing::Unit::None) return role;
     const std::string_view question = sizing::UnclearSpellingQuestion(meant);
     throw InputError(
-        _("the column ") + Quoted(cell) + _(" gives the unit ") + Quoted(split->unit) +
+        _("the column ") + InGuillemets(cell) + _(" gives the unit ") + InGuillemets(split->unit) +
             (question.empty()
                  ? _(", which is no unit of ") +
-                       std::string(_(kQuantityNames[static_cast<std::size_t>(unit->list)].data())) +
-                       _(" (its units: ") + Joined(sizing::UnitNamesOf(unit->list), ", ") + ")"
+                       std::string(_(kQuantityNames[static_cast<std::size_t>(*list)].data())) +
+                       _(" (its units: ") + Joined(sizing::UnitNamesOf(*list), ", ") + ")"
                  : ": " + std::string(question)),
         line_);
   }
@@ -466,28 +422,29 @@ class HeaderRoles {
   // A unit column gives the unit of the figure right before it, and of nothing else; after a
   // column the calculation does not read, that column's, and both are copied.
   Role UnitOfFigure(std::size_t column, const std::vector<std::string>& cells) const {
-    if (column > 0 && !roles_[column - 1]) return Role::UnitOfCopiedFigure;
-    if (column > 0) {
-      if (const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1])) return unit->unit;
+    if (column > 0 && !roles_[column - 1]) return {RoleKind::UnitOfCopiedFigure};
+    if (column > 0 && roles_[column - 1] && UnitListOf(*roles_[column - 1])) {
+      return UnitOf(roles_[column - 1]->input);
     }
-    const std::string where = _("the column ") + Quoted(cells[column]) + _(" (column ") +
+    const std::string where = _("the column ") + InGuillemets(cells[column]) + _(" (column ") +
                               std::to_string(column + 1) + _(") holds units, but ");
-    throw InputError(where +
-                         (column == 0 ? std::string(_("it is the first column"))
-                                      : _("the column before it, ") + Quoted(cells[column - 1]) +
-                                            _(", is no figure that takes a unit")) +
-                         _(": a unit column stands right after the figure whose unit it gives"),
-                     line_);
+    throw InputError(
+        where +
+            (column == 0 ? std::string(_("it is the first column"))
+                         : _("the column before it, ") + InGuillemets(cells[column - 1]) +
+                               _(", is no figure that takes a unit")) +
+            _(": a unit column stands right after the figure whose unit it gives"),
+        line_);
   }
 
   // «P1; Ед. давления; P2; Ед. давления»: a pressure unit column named more than once gives, each
   // time, the unit of the pressure right before it.
   void PairPressureUnits() {
-    if (std::count(roles_.begin(), roles_.end(), Role::SharedPressureUnit) < 2) return;
+    if (std::count(roles_.begin(), roles_.end(), kSharedPressureUnit) < 2) return;
     for (std::size_t column = 1; column < roles_.size(); ++column) {
-      if (roles_[column] != Role::SharedPressureUnit || !roles_[column - 1]) continue;
-      const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1]);
-      if (unit && sizing::IsPressureList(unit->list)) roles_[column] = unit->unit;
+      if (roles_[column] != kSharedPressureUnit || !roles_[column - 1]) continue;
+      const std::optional<UnitList> list = UnitListOf(*roles_[column - 1]);
+      if (list && sizing::IsPressureList(*list)) roles_[column] = UnitOf(roles_[column - 1]->input);
     }
   }
 
@@ -502,9 +459,9 @@ bool IsRussianHeader(const std::vector<std::string>& names) {
 }
 
 // The columns no rule places: neither a figure, nor a unit, nor the name or the address; and of
-// those, the ones a unit may be meant for or misplaced in.
-template <std::size_t FieldCount>
-void PlaceCopiedColumns(const HeaderRoles& roles, Columns<FieldCount>& columns) {
+// those, the unit columns of the ones copied, and the ones a unit may be misplaced in.
+template <Calculated Calculation>
+void PlaceCopiedColumns(const HeaderRoles& roles, Columns<Calculation>& columns) {
   std::vector<bool> placed(columns.count, false);
   std::vector<bool> figure(columns.count, false);
   for (const std::optional<std::size_t>& column : columns.figures) {
@@ -513,14 +470,13 @@ void PlaceCopiedColumns(const HeaderRoles& roles, Columns<FieldCount>& columns) 
   for (const std::optional<std::size_t>& column : columns.units) {
     if (column) placed[*column] = true;
   }
-  for (const std::optional<std::size_t>& column :
-       {columns.mixedTemperature, columns.name, columns.address}) {
+  for (const std::optional<std::size_t>& column : {columns.name, columns.address}) {
     if (column) placed[*column] = true;
   }
   for (std::size_t column = 0; column < columns.count; ++column) {
     if (placed[column]) continue;
     columns.copied.push_back(column);
-    if (roles.RoleOf(column) == Role::UnitOfCopiedFigure) {
+    if (roles.RoleOf(column) == Role{RoleKind::UnitOfCopiedFigure}) {
       columns.copiedUnits.push_back(column);
     } else if (column > 0 && figure[column - 1]) {
       columns.afterFigures.push_back(column);
@@ -528,23 +484,22 @@ void PlaceCopiedColumns(const HeaderRoles& roles, Columns<FieldCount>& columns) 
   }
 }
 
-// The names as a reader tells them apart, whatever commas they hold: «Адрес», «Р1, кгс/см2».
-std::string QuotedList(const std::vector<std::string>& names) {
-  std::vector<std::string> quoted;
-  for (const std::string& name : names) quoted.push_back(Quoted(name));
-  return Joined(quoted, ", ");
+// Whether the header lacks both pressure units, which the shared one may stand for.
+template <Calculated Calculation>
+bool LacksBothPressureUnits(const Columns<Calculation>& columns) {
+  for (const UnitList list : {UnitList::InPressure, UnitList::OutPressure}) {
+    const auto at = static_cast<std::size_t>(list);
+    if (columns.units[at] || columns.headerUnitCells[at]) return false;
+  }
+  return true;
 }
 
-// The texts of `figureRoles` must have a column, those of `optionalRoles` may.
-template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t OptionalCount,
-          std::size_t UnitCount>
-Columns<FieldCount> FindColumns(
-    const Record& header, const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
-    const std::array<std::pair<Role, Field>, OptionalCount>& optionalRoles,
-    const std::array<UnitRole, UnitCount>& unitRoles, bool windows1251) {
-  static_assert(RoleCount + OptionalCount == FieldCount);
+// The inputs the calculation reads must have a column, its optional ones may; a figure that takes
+// a unit needs it where its column is found, but for the resistance, which then is in metres.
+template <Calculated Calculation>
+Columns<Calculation> FindColumns(const Record& header, bool windows1251) {
   const HeaderRoles roles(header, windows1251);
-  Columns<FieldCount> columns;
+  Columns<Calculation> columns;
   columns.count = roles.Count();
   columns.names.assign(header.fields.begin(), header.fields.begin() + columns.count);
   columns.russian = IsRussianHeader(columns.names);
@@ -556,62 +511,57 @@ Columns<FieldCount> FindColumns(
     missingInRussian.emplace_back(FirstName(role, true));
   };
 
-  for (const auto& [role, field] : figureRoles) {
-    if (const auto column = roles.Find(role, columns.names)) {
-      columns.figures[static_cast<std::size_t>(field)] = *column;
-    } else {
-      miss(role);
-    }
+  for (const InputRow& row : sizing::kInputs) {
+    const Reading reading = sizing::ReadingOf(row, Calculation);
+    if (reading == Reading::None) continue;
+    const auto column = roles.Find(FigureOf(row.name), columns.names);
+    columns.figures[static_cast<std::size_t>(row.name)] = column;
+    if (!column && reading == Reading::Required) miss(FigureOf(row.name));
   }
-  for (const auto& [role, field] : optionalRoles) {
-    columns.figures[static_cast<std::size_t>(field)] = roles.Find(role, columns.names);
-  }
-  columns.mixedTemperature = roles.Find(Role::MixedTemperature, columns.names);
 
   bool pressureUnitNamed = false;
-  for (const UnitRole& unit : unitRoles) {
-    const auto list = static_cast<std::size_t>(unit.list);
-    const std::optional<std::size_t> column = roles.Find(unit.unit, columns.names);
+  for (const InputRow& row : sizing::kInputs) {
+    if (!row.unitList || sizing::ReadingOf(row, Calculation) == Reading::None) continue;
+    const auto list = static_cast<std::size_t>(*row.unitList);
+    const std::optional<std::size_t> column = roles.Find(UnitOf(row.name), columns.names);
     columns.units[list] = column;
-    if (column && sizing::IsPressureList(unit.list)) pressureUnitNamed = true;
-    if (const auto figure = roles.Find(unit.figure, columns.names)) {
+    if (column && sizing::IsPressureList(*row.unitList)) pressureUnitNamed = true;
+    if (const auto figure = columns.figures[static_cast<std::size_t>(row.name)]) {
       columns.headerUnits[list] = roles.HeaderUnit(*figure);
       if (columns.headerUnits[list] != sizing::Unit::None) columns.headerUnitCells[list] = figure;
     }
   }
   // One column may give the unit of both pressures, but only in place of both their own.
   const std::optional<std::size_t> shared =
-      pressureUnitNamed ? std::nullopt : roles.Find(Role::SharedPressureUnit, columns.names);
-  for (const UnitRole& unit : unitRoles) {
-    const auto list = static_cast<std::size_t>(unit.list);
+      pressureUnitNamed ? std::nullopt : roles.Find({RoleKind::SharedPressureUnit}, columns.names);
+  for (const InputRow& row : sizing::kInputs) {
+    if (!row.unitList || sizing::ReadingOf(row, Calculation) == Reading::None) continue;
+    const auto list = static_cast<std::size_t>(*row.unitList);
     std::optional<std::size_t>& column = columns.units[list];
-    if (!column && sizing::IsPressureList(unit.list)) column = shared;
-    if (!column && unit.required && !columns.headerUnitCells[list]) miss(unit.unit);
+    if (!column && sizing::IsPressureList(*row.unitList)) column = shared;
+    const bool figureGiven = columns.figures[static_cast<std::size_t>(row.name)].has_value();
+    const bool needed = sizing::ReadingOf(row, Calculation) == Reading::Required || figureGiven;
+    if (!column && needed && !row.unitWhenNoneGiven && !columns.headerUnitCells[list]) {
+      miss(UnitOf(row.name));
+    }
   }
   if (missing.empty()) {
-    columns.name = roles.Find(Role::Name, columns.names);
-    columns.address = roles.Find(Role::Address, columns.names);
+    columns.name = roles.Find({RoleKind::Name}, columns.names);
+    columns.address = roles.Find({RoleKind::Address}, columns.names);
     // A table that gives its buildings by their addresses alone tells them apart by those.
     if (!columns.name) std::swap(columns.name, columns.address);
     PlaceCopiedColumns(roles, columns);
     return columns;
   }
 
-  std::string reason = _("missing columns: ") + QuotedList(missing);
+  std::string reason = _("missing columns: ") + ListInGuillemets(missing);
   std::optional<std::string> sharedInRussian;
-  // The shared unit stands for both pressure units or for neither.
-  const auto pressureUnitsMissing =
-      std::count_if(unitRoles.begin(), unitRoles.end(), [&](const UnitRole& unit) {
-        return sizing::IsPressureList(unit.list) &&
-               !columns.units[static_cast<std::size_t>(unit.list)] &&
-               !columns.headerUnitCells[static_cast<std::size_t>(unit.list)];
-      });
-  if (pressureUnitsMissing == 2) {
-    reason += " (" + Quoted(FirstName(Role::SharedPressureUnit, columns.russian)) +
+  if (LacksBothPressureUnits(columns)) {
+    reason += " (" + InGuillemets(FirstName(kSharedPressureUnit, columns.russian)) +
               _(" may stand for both pressure units)");
-    sharedInRussian = FirstName(Role::SharedPressureUnit, true);
+    sharedInRussian = FirstName(kSharedPressureUnit, true);
   }
-  reason += _("; the header has: ") + QuotedList(columns.names) +
+  reason += _("; the header has: ") + ListInGuillemets(columns.names) +
             _(" (the names the program knows: elevator-sizer-batch --help)");
   throw MissingColumnsError(
       reason, roles.Line(),
@@ -620,43 +570,33 @@ Columns<FieldCount> FindColumns(
 
 // A column that only the check of installed elevators reads.
 bool OnlyChecked(Role role) {
-  const auto reads = [role](const auto& roles) {
-    return std::any_of(roles.begin(), roles.end(),
-                       [role](const auto& pair) { return pair.first == role; });
-  };
-  return reads(kCheckFigureRoles) && !reads(kFigureRoles);
+  if (role.kind != RoleKind::Figure && role.kind != RoleKind::Unit) return false;
+  const InputRow& row = sizing::Row(role.input);
+  return row.sizing == Reading::None && row.check != Reading::None;
 }
 
 }  // namespace
 
 InputColumns FindInputColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kInputCount>(header, kFigureRoles, kNoOptionalFigureRoles, kUnitRoles,
-                                          windows1251);
+  return FindColumns<Calculated::Sizing>(header, windows1251);
 }
 
 CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckOptionalFigureRoles,
-                                               kCheckUnitRoles, windows1251);
+  return FindColumns<Calculated::Check>(header, windows1251);
 }
 
 std::vector<AcceptedColumn> AcceptedColumns() {
   std::vector<AcceptedColumn> accepted;
-  std::vector<Role> roles;
-  for (const ColumnName& name : kColumnNames) {
-    if (roles.empty() || name.role != roles.back()) {
-      accepted.push_back({FirstName(name.role, true), {}, OnlyChecked(name.role)});
-      roles.push_back(name.role);
+  for (const Role& role : EveryRole()) {
+    std::vector<std::string_view> names = NamesOf(role);
+    for (const NameRule& rule : kNameRules) {
+      if (rule.role != role) continue;
+      for (const std::string_view shown : sizing::Alternatives(rule.shown)) names.push_back(shown);
     }
-    accepted.back().names.push_back(name.name);
-  }
-  for (const NameRule& rule : kNameRules) {
-    if (rule.shown.empty()) continue;
-    const auto at = std::find(roles.begin(), roles.end(), rule.role) - roles.begin();
-    accepted[static_cast<std::size_t>(at)].names.push_back(rule.shown);
+    accepted.push_back({FirstName(role, true), std::move(names), OnlyChecked(role)});
   }
   return accepted;
 }
-
 std::string HeaderNamesHelp() {
   std::string help;
   for (const AcceptedColumn& column : AcceptedColumns()) {

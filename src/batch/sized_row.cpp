@@ -24,16 +24,9 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
         {ResultColumn::Nozzle, &SizingFigures::NozzleDiameter},
     }};
 
-sizing::SizingFigureInputs SizingInputsOf(const RowInputs& read, char32_t decimal) {
-  sizing::SizingFigureInputs inputs;
-  std::copy_n(read.figures.begin(), inputs.figures.size(), inputs.figures.begin());
-  ReadCommonInputs(read, decimal, inputs);
-  return inputs;
-}
-
 std::string SizeName(std::int32_t fittingSizes) {
-  if (fittingSizes <= 0) return {};
-  return std::string(sizing::SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)].Name);
+  const sizing::TElevator* const size = sizing::ChosenSize(fittingSizes);
+  return size == nullptr ? std::string() : std::string(size->Name);
 }
 
 // The elevator to install, in its own columns.
@@ -50,12 +43,12 @@ void InstalledCells(const sizing::InstalledElevator& installed, RowResult& sized
     sized.cells[static_cast<std::size_t>(column)] = figure;
 }
 
-RowResult SizedCells(const InputColumns& columns, const Record& row, const RowInputs& inputs,
-                     char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, row, inputs, decimal)) {
+RowResult SizedCells(const InputColumns& columns, const Record& row,
+                     const sizing::FigureInputs& inputs) {
+  if (auto status = ColumnsRefusal(columns, row, inputs)) {
     return EmptyRow(kResultColumns, std::move(*status));
   }
-  const sizing::SizingOutcome outcome = sizing::SizeElevator(SizingInputsOf(inputs, decimal));
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   RowResult sized = CalculatedRow(kResultColumns, outcome, columns, row, kSizedStatuses);
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;

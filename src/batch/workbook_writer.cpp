@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "batch/row_calculation.h"
+#include "batch/row_inputs.h"
 #include "batch/text.h"
 #include "batch/translation.h"
 #include "sizing/ascii.h"

@@ -37,16 +37,6 @@ constexpr std::string_view kResultsHeading = "Промежуточные рас�
 constexpr int kInputFirstRow = 6;
 constexpr int ResultFirstRow(int inputCount) { return kInputFirstRow + inputCount + 2; }
 
-// The inputs the window has are labelled as the window labels them.
-constexpr std::string_view kInPressureLabel = form1::Label2;
-constexpr std::string_view kOutPressureLabel = form1::Label3;
-constexpr std::string_view kTemperaturesLabel = form1::Label4;
-constexpr std::string_view kHeatLoadLabel = form1::Label5;
-constexpr std::string_view kPressureDropLabel = form1::Label6;
-constexpr std::string_view kSizeLabel = "Типоразмер элеватора";
-constexpr std::string_view kNozzleLabel = "Диаметр сопла";
-constexpr std::string_view kNozzleUnit = "мм";
-
 // A row below the result lines: a heading in column A, aligned like the block above, then one
 // merged row for the required head and one for each failed check, or one saying that none failed.
 constexpr std::string_view kDesignCheckHeading = "Проверка работоспособности:";
@@ -192,59 +182,64 @@ void KeepFreedMemoryForTheZipStreams() {
   static_cast<void>(kept);
 }
 
-const std::string& UnitText(const UnitTexts& units, sizing::UnitList list) {
-  return units[static_cast<std::size_t>(list)];
+// A label of the sheet: the input's name and a colon.
+std::string Labelled(const sizing::InputRow& row) { return std::string(LabelOf(row)) + ":"; }
+
+std::string UnitOf(const sizing::InputRow& row, const UnitTexts& units) {
+  if (row.unitList) return units[static_cast<std::size_t>(*row.unitList)];
+  return std::string(row.fixedUnit);
 }
 
-// A label of the sheet: the input's name and a colon.
-std::string Labelled(std::string_view name) { return std::string(name) + ":"; }
+// An optional input has its row when it was given and says more than an empty text would: τ3
+// typed as 95 is no input of its own, and the window's sheet keeps the rows the window has.
+bool Shown(const sizing::InputRow& row, sizing::Calculated calculation,
+           const sizing::CalculationInputs& inputs) {
+  const sizing::Reading reading = sizing::ReadingOf(row, calculation);
+  if (reading != sizing::Reading::Optional) return reading == sizing::Reading::Required;
+  const std::string& text = inputs.Text(row.name);
+  return sizing::TextGiven(text) &&
+         (!row.emptyFigure || sizing::ReadInput(row, text, inputs.separators) != row.emptyFigure);
+}
 
-std::string Schedule(const std::string& supply, const std::string& back) {
-  return supply + "/" + back;
+// The rows of one reading, in the table's order; the schedule's return joins the supply's row as
+// "115/70".
+void AddRows(sizing::Reading reading, sizing::Calculated calculation,
+             const sizing::CalculationInputs& inputs, const UnitTexts& units,
+             std::vector<InputRow>& rows) {
+  for (const sizing::InputRow& row : sizing::kInputs) {
+    if (sizing::ReadingOf(row, calculation) != reading || !Shown(row, calculation, inputs))
+      continue;
+    const std::string& text = inputs.Text(row.name);
+    if (row.joinsPrevious && !rows.empty()) {
+      rows.back().value += "/" + text;
+    } else {
+      rows.push_back({Labelled(row), text, UnitOf(row, units)});
+    }
+  }
 }
 
 }  // namespace
 
+std::string_view LabelOf(const sizing::InputRow& row) {
+  return row.windowLabel.empty() ? row.label : form1::Text(row.windowLabel);
+}
+
+// The inputs a calculation must have first, then those it may have and was given, under the
+// installation they are checked against.
+std::vector<InputRow> InputRows(const sizing::CalculationInputs& inputs, const UnitTexts& units,
+                                sizing::Calculated calculation) {
+  std::vector<InputRow> rows;
+  AddRows(sizing::Reading::Required, calculation, inputs, units, rows);
+  AddRows(sizing::Reading::Optional, calculation, inputs, units, rows);
+  return rows;
+}
+
 std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units) {
-  using sizing::InputName;
-  using sizing::UnitList;
-  return {
-      {Labelled(kInPressureLabel), inputs.Text(InputName::InPressure),
-       UnitText(units, UnitList::InPressure)},
-      {Labelled(kOutPressureLabel), inputs.Text(InputName::OutPressure),
-       UnitText(units, UnitList::OutPressure)},
-      {Labelled(kTemperaturesLabel),
-       Schedule(inputs.Text(InputName::TemprHigh), inputs.Text(InputName::TemprLow)),
-       {}},
-      {Labelled(kHeatLoadLabel), inputs.Text(InputName::HeatLoad),
-       UnitText(units, UnitList::HeatLoad)},
-      {Labelled(kPressureDropLabel), inputs.Text(InputName::PressureDrop),
-       UnitText(units, UnitList::PressureDrop)},
-  };
+  return InputRows(inputs, units, sizing::Calculated::Sizing);
 }
 
 std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units) {
-  using sizing::CheckField;
-  using sizing::UnitList;
-  std::vector<InputRow> rows{
-      {Labelled(kInPressureLabel), inputs.Text(CheckField::InPressure),
-       UnitText(units, UnitList::InPressure)},
-      {Labelled(kOutPressureLabel), inputs.Text(CheckField::OutPressure),
-       UnitText(units, UnitList::OutPressure)},
-      {Labelled(kTemperaturesLabel),
-       Schedule(inputs.Text(CheckField::TemprHigh), inputs.Text(CheckField::TemprLow)),
-       {}},
-      {Labelled(kPressureDropLabel), inputs.Text(CheckField::PressureDrop),
-       UnitText(units, UnitList::PressureDrop)},
-      {Labelled(kSizeLabel), inputs.Text(CheckField::Size), {}},
-      {Labelled(kNozzleLabel), inputs.Text(CheckField::Nozzle), std::string(kNozzleUnit)},
-  };
-  // The design load, when one was given, under the installation it is checked against.
-  if (sizing::LoadGiven(inputs.Text(CheckField::HeatLoad))) {
-    rows.push_back({Labelled(kHeatLoadLabel), inputs.Text(CheckField::HeatLoad),
-                    UnitText(units, UnitList::HeatLoad)});
-  }
-  return rows;
+  return InputRows(inputs, units, sizing::Calculated::Check);
 }
 
 std::string DateLine(std::string_view date, std::string_view time) {
@@ -255,7 +250,11 @@ std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
                                       const sizing::SizingInputs& inputs) {
   if (!outcome.installed) return {};
   std::vector<std::string> lines = outcome.installed->lines;
-  lines.push_back(sizing::FigureLine(sizing::line::kDesignMixedTemperature, inputs.mixedTemperature,
+  const sizing::InputRow& mixed = sizing::Row(sizing::InputName::MixedTemperature);
+  // A complete sizing read its τ3.
+  const sizing::Number designTemperature =
+      *sizing::ReadInput(mixed, inputs.Text(mixed.name), inputs.separators);
+  lines.push_back(sizing::FigureLine(sizing::line::kDesignMixedTemperature, designTemperature,
                                      sizing::line::kTemperatureUnit, inputs.separators));
   return lines;
 }

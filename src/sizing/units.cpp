@@ -22,19 +22,9 @@ std::vector<Unit> OfferedUnits(UnitList list, Offer offer) {
   return units;
 }
 
-// Spellings separated by '|', as the tables write them.
-std::vector<std::string_view> Spellings(std::string_view spellings) {
-  std::vector<std::string_view> texts;
-  for (std::size_t at = 0; at < spellings.size();) {
-    const std::size_t end = std::min(spellings.find('|', at), spellings.size());
-    texts.push_back(spellings.substr(at, end - at));
-    at = end + 1;
-  }
-  return texts;
-}
-
+// The other spellings of a row, as the table writes them.
 std::vector<std::string_view> OtherSpellings(const UnitRow& row) {
-  return Spellings(row.spellings);
+  return Alternatives(row.spellings);
 }
 
 // Every text that names a unit, folded once: the lists' texts before the other spellings.
@@ -115,7 +105,7 @@ bool NamesSomeUnit(std::string_view text) { return Spelled(text) != Unit::None; 
 std::string_view UnclearSpellingQuestion(std::string_view text) {
   const std::string folded = FoldedUnit(text);
   for (const UnclearSpelling& unclear : kUnclearSpellings) {
-    for (const std::string_view spelling : Spellings(unclear.spellings)) {
+    for (const std::string_view spelling : Alternatives(unclear.spellings)) {
       if (FoldedUnit(spelling) == folded) return unclear.question;
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "first_worked_example.h"
 #include "report/workbook.h"
 #include "sheet_dump.h"
 #include "sizing/check_installed.h"
@@ -12,14 +13,14 @@
 namespace report_test {
 namespace {
 
-using sizing::CheckField;
+using sizing::InputName;
 using sizing::Unit;
 using sizing::UnitList;
 
 // The check calculation's hand-worked example: ЭН-05 with an 18,5 mm nozzle.
 sizing::CheckInputs WorkedExample() {
   sizing::CheckInputs inputs;
-  inputs.texts = {"6", "4", "130", "70", "1,5", "ЭН-05", "18,5"};
+  hand_worked_check::TypeTexts(inputs);
   inputs.units = {Unit::KgfPerSquareCentimetre, Unit::KgfPerSquareCentimetre, Unit::None,
                   Unit::MetreOfWater};
   inputs.separators = {U',', U' '};
@@ -96,10 +97,10 @@ TEST(CheckSheet, DesignLoadIsAnInputRowOnlyWhenGiven) {
   sizing::CheckInputs inputs = WorkedExample();
   const std::size_t withoutLoad = report::CheckInputRows(inputs, UnitTexts(inputs)).size();
   for (const std::string blanks : {"", " \t "}) {
-    inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = blanks;
+    inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = blanks;
     EXPECT_EQ(report::CheckInputRows(inputs, UnitTexts(inputs)).size(), withoutLoad);
   }
-  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = "1,163";
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "1,163";
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
   const std::vector<report::InputRow> rows = report::CheckInputRows(inputs, UnitTexts(inputs));
   ASSERT_EQ(rows.size(), withoutLoad + 1);

@@ -195,6 +195,7 @@ class Page(unittest.TestCase):
         for form in ("form", "check-form"):
             mixed = self.browser.find_element(By.ID, form).find_element(By.NAME, "t_mixed_design")
             self.assertEqual(mixed.get_attribute("value"), "95")
+            self.assertEqual(mixed.get_attribute("placeholder"), "95")
             self.assertTrue(self.browser.execute_script(
                 "return arguments[0].closest('.field').contains(arguments[0].form.elements.t_supply)",
                 mixed), "in the schedule's row")
@@ -229,8 +230,9 @@ class Page(unittest.TestCase):
              "size": "ЭН-04"}, form="check-form")
         mixes_less = ("Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
                       "него 99,54 °C вместо {} °C")
-        for mixed, warning in (("95", mixes_less.format("95,00")), ("96", mixes_less.format("96,00")),
-                               ("100", None)):
+        # An empty τ3 is the 95 °C its field shows greyed, as everywhere the core reads it.
+        for mixed, warning in (("95", mixes_less.format("95,00")), ("", mixes_less.format("95,00")),
+                               ("96", mixes_less.format("96,00")), ("100", None)):
             with self.subTest(check_mixed=mixed):
                 self.type_and_choose({"t_mixed_design": mixed}, {}, form="check-form")
                 self.browser.find_element(By.ID, "check-run").click()
@@ -309,10 +311,9 @@ class Page(unittest.TestCase):
             (units, {"p_out": f"3{other}8"}, not_a_number, "p_out"),
             (units, {"load": "abc"}, not_a_number, "load"),
             (units, {"t_supply": "60"}, "Неправильный температурный график", "t_supply"),
-            # The design's mixed-water temperature: refused by the page as the core refuses its
-            # texts, and the schedule judged against it.
+            # The design's mixed-water temperature: refused by the core as any of its texts, and
+            # the schedule judged against it.
             (units, {"t_mixed_design": "abc"}, not_a_number, "t_mixed_design"),
-            (units, {"t_mixed_design": ""}, not_a_number, "t_mixed_design"),
             (units, {"t_mixed_design": "116"}, "Неправильный температурный график", "t_supply"),
             (units, {"load": "-1"}, "Неправильная тепловая нагрузка", "load"),
             (units, {"resistance": "0"}, "Неправильное сопротивление системы", "resistance"),

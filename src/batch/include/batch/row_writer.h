@@ -1,7 +1,8 @@
 #pragma once
 
 #include "batch/csv_reader.h"
-#include "batch/row_calculation.h"
+#include "batch/result_columns.h"
+#include "batch/row_inputs.h"
 
 namespace batch {
 

@@ -34,8 +34,8 @@ class WorkbookWriter final : public RowWriter {
   // The header and the figures' columns as `columns` finds them, then the result columns.
   // Throws saving::SaveError when the workbook cannot be started, and so do Write() and Finish():
   // Finish() writes the file and reads it back, and fails when it did not come out whole.
-  template <std::size_t FieldCount>
-  WorkbookWriter(const std::string& path, const Columns<FieldCount>& columns, char32_t decimal,
+  template <sizing::Calculated Calculation>
+  WorkbookWriter(const std::string& path, const Columns<Calculation>& columns, char32_t decimal,
                  lxw_row_t rowsPerSheet = kMostRowsPerSheet,
                  std::span<const ResultColumnFormat> results = kResultColumns)
       : WorkbookWriter(path, columns.names, columns.russian, FigureColumns(columns), decimal,
@@ -50,10 +50,11 @@ class WorkbookWriter final : public RowWriter {
                  std::vector<std::optional<std::size_t>> figureColumns, char32_t decimal,
                  lxw_row_t rowsPerSheet, std::span<const ResultColumnFormat> results);
 
-  template <std::size_t FieldCount>
-  static std::vector<std::optional<std::size_t>> FigureColumns(const Columns<FieldCount>& columns) {
+  template <sizing::Calculated Calculation>
+  static std::vector<std::optional<std::size_t>> FigureColumns(
+      const Columns<Calculation>& columns) {
     std::vector<std::optional<std::size_t>> figures(columns.names.size());
-    for (std::size_t field = 0; field < FieldCount; ++field) {
+    for (std::size_t field = 0; field < sizing::kInputCount; ++field) {
       if (const std::optional<std::size_t> column = columns.figures[field])
         figures[*column] = field;
     }

@@ -33,7 +33,13 @@ struct InputRow {
 // The texts of the chosen units, in the order of UnitList.
 using UnitTexts = std::array<std::string, sizing::kUnitListCount>;
 
-// The input rows of a sizing's sheet and of a check's, as typed.
+// An input's label: the window's own for the inputs the window has, the table's for the others.
+std::string_view LabelOf(const sizing::InputRow& row);
+
+// The input rows of a calculation's sheet, as typed, from sizing::kInputs; a sizing's and a
+// check's.
+std::vector<InputRow> InputRows(const sizing::CalculationInputs& inputs, const UnitTexts& units,
+                                sizing::Calculated calculation);
 std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units);
 std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units);
 
