@@ -82,7 +82,7 @@ std::string PendingFile::Commit() {
     } else if (!file_.CommitIfFree(path_)) {
       throw OutputError(_("the file appeared while it was written; nothing replaced"));
     }
-    return file_.Warning().empty() ? std::string() : "saved, but " + file_.Warning();
+    return file_.Warning().empty() ? std::string() : _("saved, but ") + file_.Warning();
   } catch (const saving::SaveError& error) {
     throw OutputError(_("cannot put the file in place: ") +
                       SystemReasonsTranslated(error.Reason()));

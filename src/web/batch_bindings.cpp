@@ -26,6 +26,7 @@
 #include "batch/sheet_reader.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
+#include "batch/translation.h"
 #include "batch/workbook_writer.h"
 #include "batch_results.h"
 #include "failures.h"
@@ -33,6 +34,7 @@
 #include "js_texts.h"
 #include "packed_rows.h"
 #include "saving/safe_file.h"
+#include "saving/wording.h"
 
 namespace web {
 namespace {
@@ -187,10 +189,13 @@ val WorkbookPieces() {
 // read, packed; `progress` the share of the table read.
 class PageRun {
  public:
+  // The saving's messages, which the workbook's may be, in the page's Russian too.
   PageRun(val post, val progress, double fileSize)
       : pipeline_(std::move(post)), progress_(std::move(progress), [this, fileSize] {
           return sheet_ ? sheet_->ShareRead() : static_cast<double>(source_.BytesRead()) / fileSize;
-        }) {}
+        }) {
+    saving::SetTranslation(batch::Translated);
+  }
   ~PageRun() { std::remove(kWorkbookPath); }
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
