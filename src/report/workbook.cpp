@@ -212,6 +212,7 @@ void AddRows(sizing::Reading reading, sizing::Calculated calculation,
     const std::string& text = inputs.Text(row.name);
     if (row.joinsPrevious && !rows.empty()) {
       rows.back().value += "/" + text;
+      rows.back().unit.clear();
     } else {
       rows.push_back({Labelled(row), text, UnitOf(row, units)});
     }

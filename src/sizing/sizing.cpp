@@ -40,9 +40,14 @@ struct Typed {
   Number outPressure;
   Number inPressure;
   Number mixedTemperature;
+  Number mixingReserve;
 };
 
 using SizingRefusal = Refusal<RefusedInput>;
+
+bool IsWrongMixingReserve(Number reserve) {
+  return Less(reserve, 1) || Less(constant::kLargestMixingReserve, reserve);
+}
 
 // A wrong schedule is taken up where it starts, at the supply temperature.
 std::optional<SizingRefusal> InputRefusal(const Typed& typed) {
@@ -53,12 +58,16 @@ std::optional<SizingRefusal> InputRefusal(const Typed& typed) {
   if (IsWrongResistance(typed.pressureDropInMetres)) {
     return SizingRefusal{message::kResistance, InputName::PressureDrop};
   }
+  if (IsWrongMixingReserve(typed.mixingReserve)) {
+    return SizingRefusal{message::kMixingReserve, InputName::MixingReserve};
+  }
   return std::nullopt;
 }
 
+// u = r·(τ1 − τ3) / (τ3 − τ2), r the reserve; a reserve of 1 leaves u as it is, bit for bit.
 Number MixingCoefficient(const Typed& typed) {
-  return Divide(Subtract(typed.temprHigh, typed.mixedTemperature),
-                Subtract(typed.mixedTemperature, typed.temprLow));
+  return Multiply(typed.mixingReserve, Divide(Subtract(typed.temprHigh, typed.mixedTemperature),
+                                              Subtract(typed.mixedTemperature, typed.temprLow)));
 }
 
 // 8.5 times the fourth root of flow² (1 + mixing)² / resistance.
@@ -91,6 +100,8 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     }
     const Typed typed = TypedFigures();
     if (const auto refusal = InputRefusal(typed)) return Refuse(*refusal);
+    const OptionalFigure height = OptionalInput(inputs_, InputName::BuildingHeight);
+    if (RefusedAsNoFigure(height, InputName::BuildingHeight)) return;
 
     // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
     const Number heatLoad = Keep(&SizingFigures::HeatLoad,
@@ -99,7 +110,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
         Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed.temprHigh, typed.temprLow));
     WriteFigureLine(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
     const Number mixing = Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(typed));
-    WriteFigureLine(line::kMixingCoefficient, mixing);
+    WriteMixingLine(mixing, typed.mixingReserve);
 
     const Number inPressure =
         Keep(&SizingFigures::InPressure, Converted(typed.inPressure, UnitList::InPressure));
@@ -128,7 +139,8 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     DesignVerdict design =
         CheckDesign({head, typed.pressureDropInMetres, mixing, throat, nozzle, typed.inPressure,
                      inputs_.UnitOf(UnitList::InPressure), typed.temprHigh, typed.mixedTemperature,
-                     outcome_.installed ? &*outcome_.installed : nullptr},
+                     outcome_.installed ? &*outcome_.installed : nullptr, inPressure, outPressure,
+                     height.figure},
                     NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
@@ -168,8 +180,17 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     check.figures[at(InputName::Nozzle)] = ReadFigure(nozzleText, NumberSeparators());
     check.given[at(InputName::Nozzle)] = true;
     check.given[at(InputName::HeatLoad)] = false;
+    check.figures[at(InputName::HeatLoad)] = std::nullopt;
     check.size = &size;
     return check;
+  }
+
+  // A reserve above 1 is said with the coefficient it went into.
+  void WriteMixingLine(Number mixing, Number reserve) {
+    std::string text = FigureLine(line::kMixingCoefficient, mixing, {}, NumberSeparators());
+    if (Less(1, reserve))
+      text += Fill(line::kMixingReserve, {FormatFixed2(reserve, NumberSeparators())});
+    Line(text);
   }
 
   // Only once every text read first has given its figure.
@@ -182,7 +203,8 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
         typed(InputName::TemprLow),
         typed(InputName::OutPressure),
         typed(InputName::InPressure),
-        typed(InputName::MixedTemperature)};
+        typed(InputName::MixedTemperature),
+        typed(InputName::MixingReserve)};
   }
 
   // Only for a unit the checks have found to be a pressure unit.

@@ -37,7 +37,8 @@ Number JustBelow(Number value) {
 
 // A design that passes every check: with a mixing coefficient of 1 and a resistance of 0,25 m the
 // required head is exactly the factor 1,4, so a row can put the head on either side of it to the
-// last bit.
+// last bit; 6 bar at the inlet keeps 130 °C from boiling, a return of 40 m is within the radiators'
+// limit.
 constexpr DesignFigures kSound{
     .availableHead = 20,
     .pressureDrop = 0.25_ext,
@@ -47,6 +48,8 @@ constexpr DesignFigures kSound{
     .inletPressureAsTyped = 6,
     .inletUnit = kBar,
     .supplyTemperature = 130,
+    .inletPressure = 6 * 10.197448_ext,
+    .outletPressure = 40,
 };
 
 struct CheckRow {
@@ -156,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                                .nozzleDiameter = 10,
                                .inletPressureAsTyped = 6,
                                .inletUnit = kBar,
-                               .supplyTemperature = 130},
+                               .supplyTemperature = 130,
+                               .inletPressure = 6 * 10.197448_ext,
+                               .outletPressure = 40},
                  {"Располагаемого перепада недостаточно: 20,00 м при необходимых +Inf м"}},
         CheckRow{"EveryPossibleFailureInOrder",
                  DesignFigures{.availableHead = 1,
@@ -166,14 +171,23 @@ INSTANTIATE_TEST_SUITE_P(
                                .nozzleDiameter = 2,
                                .inletPressureAsTyped = 17,
                                .inletUnit = kBar,
-                               .supplyTemperature = 151},
+                               .supplyTemperature = 151,
+                               .inletPressure = 40,
+                               .outletPressure = 61,
+                               .buildingHeight = 57},
                  {"Располагаемого перепада недостаточно: 1,00 м при необходимых 1,40 м",
                   "Горловина 60,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)",
                   "Сопло 2,00 мм меньше 3 мм",
                   "Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар",
                   "Температура сетевой воды 151,00 °C выше допустимой для элеватора 150,00 °C",
                   "Коэффициент смешения 0,00: при температуре сетевой воды 151,00 °C "
-                  "подмешивание не требуется"}},
+                  "подмешивание не требуется",
+                  "Давление в обратном трубопроводе 61,00 м выше допустимого для чугунных "
+                  "радиаторов 60 м",
+                  "Давления на входе 40,00 м недостаточно, чтобы вода при 151,00 °C не вскипала: "
+                  "нужно не менее 44,53 м",
+                  "Давление в обратном трубопроводе 61,00 м меньше высоты здания 57,00 м с запасом "
+                  "5 м: верхние приборы опорожнятся"}},
         CheckRow{"TheOtherFailuresInOrder",
                  DesignFigures{.availableHead = 20,
                                .pressureDrop = 1,
@@ -182,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                                .nozzleDiameter = 14,
                                .inletPressureAsTyped = 6,
                                .inletUnit = kBar,
-                               .supplyTemperature = 95},
+                               .supplyTemperature = 95,
+                               .inletPressure = 6 * 10.197448_ext,
+                               .outletPressure = 40},
                  {"Сопло 14,00 мм не меньше горловины 14,00 мм",
                   "Горловина 14,00 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)",
                   "Коэффициент смешения 0,00: при температуре сетевой воды 95,00 °C "

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "sizing/constants.h"
 #include "sizing/number.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
@@ -29,6 +31,10 @@ struct DesignFigures {
   Number mixedTemperature = constant::kMixedWaterTemperature;  // °C, the design's
   // The elevator to install, when a size was chosen.
   const InstalledElevator* installed = nullptr;
+  // The building's input: the gauge pressures in metres and the building's height, when given.
+  Number inletPressure = 0;                             // m
+  Number outletPressure = 0;                            // m
+  std::optional<Number> buildingHeight = std::nullopt;  // m
 };
 
 struct DesignVerdict {
@@ -38,6 +44,10 @@ struct DesignVerdict {
 
 // Figures in the texts are written with FormatFixed2 and the given separators.
 DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators);
+
+// The least gauge pressure, m, at which water of the supply temperature (°C, below the critical
+// one) does not boil: its saturation pressure less the atmosphere's, and the reserve.
+Number NonBoilingPressure(Number supplyTemperature);
 
 // The head an elevator needs, 1,4·h·(1 + u)² for the resistance h (m) and the mixing u. A head
 // too large for the number type is no head any inlet can give: +Inf, which fails the head check,
@@ -66,6 +76,14 @@ class DesignWarnings {
                             Number designTemperature);
   // The elevator to install against the design: it mixes too little, or not at all.
   void CheckElevatorToInstall(const InstalledElevator& installed, Number designTemperature);
+  // The building's input as a designer signs it, after the checks of the elevator: the return
+  // within the radiators' limit, the inlet high enough for the supply not to boil, the return high
+  // enough to keep the top floors full. The pressures in metres of water column, gauge.
+  void CheckBuildingInput(Number inletPressure, Number outletPressure, Number supplyTemperature,
+                          std::optional<Number> buildingHeight);
+  void CheckReturnPressure(Number outletPressure);
+  void CheckBoiling(Number inletPressure, Number supplyTemperature);
+  void CheckBuildingHeight(Number outletPressure, Number buildingHeight);
 
   std::vector<std::string> Texts() && { return std::move(texts_); }
 
