@@ -459,6 +459,25 @@ const TableCase kTables[] = {
      "(t_supply: «130»);;;;;;;;;;;;;;\n"
      "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;95 °C;" NOT_A_NUMBER
      " (t_mixed_design: «95 °C»);;;;;;;;;;;;;;\n"},
+    // The building's height and the reserve on mixing, each optional: 3,8 bar = 38,75 m over a
+    // building of 34 m needs 39 m, at 33,75 m it is enough; a reserve of 1,15 makes u 0,92, the
+    // throat 15,70 mm and the head needed 1,4 · 1,92² = 5,16 m; a reserve past 1,3 and a height
+    // that is no figure are refused, naming their columns.
+    {"building_height_and_mixing_reserve",
+     HEADER ";building_height;mixing_reserve\n" FIRST_EXAMPLE ";34;1,15\n" FIRST_EXAMPLE
+            ";33,75;\n" FIRST_EXAMPLE ";;1,31\n" FIRST_EXAMPLE ";25 м;1\n",
+     std::nullopt,
+     HEADER
+     ";building_height;mixing_reserve" RESULTS "\n" FIRST_EXAMPLE
+     ";34;1,15;checks_failed;1,78;0,92;2,04;15,70;10,71;ЭН-00;5,16;15,00;10,7;1,77;0,76;"
+     "95,64;0,08;\"Располагаемого перепада недостаточно: 2,04 м при необходимых 5,16 м; "
+     "Давление в обратном трубопроводе 38,75 м меньше высоты здания 34,00 м с запасом 5 м: "
+     "верхние приборы опорожнятся\"\n" FIRST_EXAMPLE
+     ";33,75;;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;15,00;10,7;1,77;0,76;95,64;"
+     "0,08;" SHORT_HEAD_WARNING "\n" FIRST_EXAMPLE
+     ";;1,31;Неправильный запас к коэффициенту смешения: допускается от 1 до 1,3 "
+     "(mixing_reserve: «1,31»);;;;;;;;;;;;;;\n" FIRST_EXAMPLE ";25 м;1;" NOT_A_NUMBER
+     " (building_height: «25 м»);;;;;;;;;;;;;;\n"},
     // Every cell is read before the row's length is judged: one too short to reach the
     // temperature's column is refused for its length all the same.
     {"short_row_before_the_mixed_water_temperature",
@@ -747,6 +766,29 @@ TEST(ColumnNames, AreFoldedAndEachNamesOneColumn) {
       EXPECT_EQ(sizing::FoldedName(name), name);
       EXPECT_TRUE(seen.insert(name).second) << name << " names two columns";
     }
+  }
+}
+
+// The building's inputs by their Russian names, the height's unit in its header cell.
+TEST(ColumnNames, TheBuildingsInputsHaveTheirRussianNames) {
+  for (const std::string_view height : {"Высота здания, м", "Высота", "building_height (m)"}) {
+    batch::Record header;
+    header.line = 1;
+    header.fields = {"p_in",
+                     "p_in_unit",
+                     "p_out",
+                     "p_out_unit",
+                     "t_supply",
+                     "t_return",
+                     "load",
+                     "load_unit",
+                     "resistance",
+                     std::string(height),
+                     "Запас к коэффициенту смешения"};
+    const batch::InputColumns columns = batch::FindInputColumns(header);
+    EXPECT_EQ(columns.figures[static_cast<std::size_t>(sizing::InputName::BuildingHeight)], 9U)
+        << height;
+    EXPECT_EQ(columns.figures[static_cast<std::size_t>(sizing::InputName::MixingReserve)], 10U);
   }
 }
 
