@@ -91,9 +91,10 @@ class Output {
   // After a failure: "" when nothing stays, else what does.
   std::string Discard() { return pending_ ? pending_->Discard() : std::string(); }
 
-  void Complete() {
+  // Returns "" or a warning of the file saved all the same.
+  std::string Complete() {
     if (spool_) CopyToStandardOutput(spool_.get());
-    if (pending_) pending_->Commit();
+    return pending_ ? pending_->Commit() : std::string();
   }
 
  private:
@@ -223,7 +224,9 @@ int RunBatch(const Options& options) {
     TerminalProgress shown(*progress, input);
     const Tally tally = RunTable(rows, *pipeline, *writer, shown);
     progress->Erase();
-    output->Complete();
+    if (const std::string warning = output->Complete(); !warning.empty()) {
+      Complain(outputName, std::nullopt, warning.c_str());
+    }
     if (!options.quiet) {
       std::fprintf(
           stderr, "%s\n",

@@ -142,6 +142,7 @@ void WorkbookWriter::Text(lxw_col_t column, const std::string& text, lxw_format*
     if (fitting.size() < text.size()) return Text(column, std::string(fitting), format);
   }
   Check(worksheet_write_string(sheet_, row_, column, text.c_str(), format));
+  file_.RowWritten(sheet_, row_);
   widths_[column] = std::max(widths_[column], ShownLength(text));
 }
 
@@ -153,6 +154,7 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure, CellKind ki
   const auto number = static_cast<double>(figure);
   Check(worksheet_write_number(sheet_, row_, column, number,
                                kind == CellKind::Tenths ? tenths_ : twoDecimals_));
+  file_.RowWritten(sheet_, row_);
   widths_[column] = std::max(widths_[column], ShownLength(number));
 }
 
@@ -165,6 +167,7 @@ void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
     if (figure && FitsADouble(*figure)) {
       const auto number = static_cast<double>(*figure);
       Check(worksheet_write_number(sheet_, row_, column, number, nullptr));
+      file_.RowWritten(sheet_, row_);
       widths_[column] = std::max(widths_[column], ShownLength(field));
       return;
     }

@@ -75,6 +75,7 @@ class Workbook {
   }
 
   void Check(lxw_error error) const { file_.Check(error); }
+  void RowWritten(const lxw_worksheet* sheet, lxw_row_t row) { file_.RowWritten(sheet, row); }
 
   void Close() { file_.Close(); }
 
@@ -156,12 +157,14 @@ class SheetWriter {
   void Text(int row, lxw_col_t column, std::string_view text, lxw_format* format) {
     book_.Check(xlsx_.worksheet_write_string(sheet_, SheetRow(row), column,
                                              std::string(text).c_str(), format));
+    book_.RowWritten(sheet_, SheetRow(row));
   }
 
   // The library writes the text into the first cell of the merged range itself.
   void MergedRow(int row, std::string_view text, lxw_format* format) {
     book_.Check(xlsx_.worksheet_merge_range(sheet_, SheetRow(row), kColumnA, SheetRow(row),
                                             kColumnC, std::string(text).c_str(), format));
+    book_.RowWritten(sheet_, SheetRow(row));
   }
 
   const XlsxWriter& xlsx_;
