@@ -217,7 +217,7 @@ std::string ObjectOf(const val& page) {
 
 // A sheet of the page's inputs, dated as the page gives its date and time, for the page's object.
 report::SheetContent ContentOf(const report::SheetTitle& title,
-                               std::vector<report::InputRow> inputs, const val& page,
+                               std::vector<report::SheetInput> inputs, const val& page,
                                const std::string& date, const std::string& time) {
   return {title, report::DateLine(date, time), std::move(inputs), {}, {}, ObjectOf(page)};
 }
