@@ -56,9 +56,10 @@ using sizing::UnitList;
 constexpr std::size_t kStatus = 0;
 constexpr std::size_t kSize = 6;
 constexpr std::size_t kRequiredHead = 7;
-constexpr std::size_t kInstallThroat = 8;
-constexpr std::size_t kInstallNozzle = 9;
-constexpr std::size_t kWarnings = 14;
+constexpr std::size_t kInstallSize = 8;
+constexpr std::size_t kInstallThroat = 9;
+constexpr std::size_t kInstallNozzle = 10;
+constexpr std::size_t kWarnings = 19;
 // The figures of the core's outcome in the result columns from flow_t_h on.
 constexpr std::array kFigures = {
     &sizing::SizingFigures::WaterFlow, &sizing::SizingFigures::MixingCoefficient,
@@ -70,7 +71,7 @@ constexpr std::array kInstalledFigures = {&sizing::InstalledElevator::waterFlow,
                                           &sizing::InstalledElevator::mixingCoefficient};
 constexpr std::array kInstalledOptionalFigures = {&sizing::InstalledElevator::mixedTemperature,
                                                   &sizing::InstalledElevator::heatOutput};
-constexpr std::size_t kFirstInstalledFigure = 10;
+constexpr std::size_t kFirstInstalledFigure = 11;
 
 std::optional<char32_t> ReadDecimal(std::uint8_t byte) {
   if (byte == '.' || byte == ',') return byte;
@@ -282,11 +283,13 @@ void CheckFigure(std::string_view cell, const std::optional<sizing::Number>& fig
 // The elevator to install's columns: all empty without one; with one its figures, each where the
 // core has it, and the nozzle to bore as the core writes it.
 void CheckInstalled(const std::vector<std::string>& cells,
-                    const std::optional<sizing::InstalledElevator>& installed, char32_t decimal) {
+                    const sizing::InstalledElevator* installed, char32_t decimal) {
   const auto figure = [&](auto member) -> std::optional<sizing::Number> {
     if (!installed) return std::nullopt;
     return (*installed).*member;
   };
+  fuzz::Require(cells[kInstallSize] == (installed ? installed->size : ""),
+                "a size to install other than the core's", cells[kInstallSize]);
   CheckFigure(cells[kInstallThroat], figure(&sizing::InstalledElevator::throatDiameter), decimal);
   fuzz::Require(cells[kInstallNozzle] == (installed ? installed->nozzleText : ""),
                 "a nozzle to bore other than the core's", cells[kInstallNozzle]);
@@ -340,7 +343,7 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
     CheckFigure(cells[kFirstFigure + i], outcome.figures.*kFigures[i], decimal);
   }
   CheckFigure(cells[kRequiredHead], outcome.requiredHead, decimal);
-  CheckInstalled(cells, outcome.installed, decimal);
+  CheckInstalled(cells, outcome.Installed(), decimal);
   fuzz::Require(cells[kWarnings] == Joined(outcome.warnings), "warnings other than the core's",
                 cells[kWarnings]);
 }

@@ -43,14 +43,26 @@ void CsvWriter::Write(const Record& input, const RowResult& result) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Field(*text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
-      Field(results_[column].kind == CellKind::Tenths ? sizing::FormatTenths(*figure, separators_)
-                                                      : sizing::FormatFixed2(*figure, separators_));
+      Field(FigureText(results_[column].kind, *figure));
     } else {
       Field({});
     }
   }
   EndLine();
   if (buffer_.size() >= kFlushSize) Flush();
+}
+
+std::string CsvWriter::FigureText(CellKind kind, sizing::Number figure) const {
+  switch (kind) {
+    case CellKind::Tenths:
+      return sizing::FormatTenths(figure, separators_);
+    case CellKind::Count:
+      return std::to_string(static_cast<long long>(static_cast<double>(figure)));
+    case CellKind::Text:
+    case CellKind::Figure:
+      break;
+  }
+  return sizing::FormatFixed2(figure, separators_);
 }
 
 void CsvWriter::Finish() {

@@ -180,16 +180,18 @@ pressure must exceed by 5 m), mixing_reserve (1 to 1.3 on the mixing coefficient
 when absent) and name (p_unit may stand for both pressure units), in any letter
 case, or by the Russian names below. Every row is written back
 with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm, size,
-required_head_m, install_throat_mm, install_nozzle_mm, install_flow_t_h,
-install_mixing, install_t_mixed, install_heat_gcal_h and warnings added; under a
-Russian header with Russian titles. A row's status is ok, checks_failed when a design
-check failed, or why the row was refused.
+required_head_m, install_size, install_throat_mm, install_nozzle_mm,
+install_flow_t_h, install_mixing, install_t_mixed, install_heat_gcal_h, orifice_count,
+orifice_mm, orifice_head_m, unburnt_head_m (the orifice before the elevator to install)
+and warnings added; under a Russian header with Russian titles. A row's status is ok,
+checks_failed when a check of the design or of the elevator to install failed, or why
+the row was refused.
 
 With --check, every row is an elevator already installed: the columns size (ЭН-00 ...
 ЭН-06, or EN-00 ... EN-06) and nozzle_mm are read too, load and load_unit only where
 the table has them, and the columns added are status, head_m, flow_t_h, mixing,
-t_mixed, heat_gcal_h, nozzle_for_load_mm (the nozzle for the load), required_head_m
-and warnings.
+t_mixed, heat_gcal_h, nozzle_for_load_mm (the nozzle for the load), the orifice's
+four columns, required_head_m and warnings.
 
 Options:
   -o, --output FILE   write FILE, a workbook (.xlsx) or CSV (.csv) by its extension;

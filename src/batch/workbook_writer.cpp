@@ -19,6 +19,7 @@ constexpr std::size_t kWidest = 50;
 
 constexpr char kTwoDecimals[] = "0.00";
 constexpr char kTenths[] = "0.0";
+constexpr char kWhole[] = "0";
 
 // Characters as a spreadsheet shows them: code points, and the longest line of a text with breaks.
 std::size_t ShownLength(std::string_view text) {
@@ -78,9 +79,11 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::s
   bold_ = file_.Added(workbook_add_format(file_.Book()));
   twoDecimals_ = file_.Added(workbook_add_format(file_.Book()));
   tenths_ = file_.Added(workbook_add_format(file_.Book()));
+  whole_ = file_.Added(workbook_add_format(file_.Book()));
   format_set_bold(bold_);
   format_set_num_format(twoDecimals_, kTwoDecimals);
   format_set_num_format(tenths_, kTenths);
+  format_set_num_format(whole_, kWhole);
   StartSheet();
 }
 
@@ -152,10 +155,22 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure, CellKind ki
     return Text(column, sizing::FormatFixed2(figure, separators_));
   }
   const auto number = static_cast<double>(figure);
-  Check(worksheet_write_number(sheet_, row_, column, number,
-                               kind == CellKind::Tenths ? tenths_ : twoDecimals_));
+  Check(worksheet_write_number(sheet_, row_, column, number, FormatOf(kind)));
   file_.RowWritten(sheet_, row_);
   widths_[column] = std::max(widths_[column], ShownLength(number));
+}
+
+lxw_format* WorkbookWriter::FormatOf(CellKind kind) const {
+  switch (kind) {
+    case CellKind::Tenths:
+      return tenths_;
+    case CellKind::Count:
+      return whole_;
+    case CellKind::Text:
+    case CellKind::Figure:
+      break;
+  }
+  return twoDecimals_;
 }
 
 // An input figure that reads as a number is a number a spreadsheet can sum and sort, shown as the

@@ -45,6 +45,7 @@ int main() {
       {"select", form1::btnChoice},
       {"warningsHeading", sizing::warning::kHeading},
       {"installHeading", InstallHeading()},
+      {"candidatesHeading", sizing::line::kCandidatesHeading},
       {"checkHeading", report::kCheckSheet.heading},
       {"objectLabel", report::kObjectLabel},
   };

@@ -29,23 +29,26 @@ PROGRAM = None
 WORKBOOK_SAMPLE = None
 
 HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance"
-RESULTS = ("status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;"
+RESULTS = ("status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;"
            "install_throat_mm;install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;"
-           "install_heat_gcal_h;warnings")
+           "install_heat_gcal_h;orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings")
 SIZED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5"
-SIZED_OUT = SIZED + ";ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;47,00;18,5;16,61;1,25;96,61;1,00;"
+SIZED_OUT = (SIZED + ";ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;ЭН-05;47,00;18,5;16,61;1,25;"
+             "96,61;1,00;;;;;")
 WARNED = "Дом 1;4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
-WARNED_OUT = (WARNED + ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
-              "15,00;10,7;1,77;0,76;95,64;0,08;"
+WARNED_OUT = (WARNED + ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;ЭН-00;"
+              "15,00;10,7;1,77;0,76;95,64;0,08;;;;;"
               "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
 RUSSIAN_RESULTS = ("Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;"
                    "Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;"
-                   "К установке: диаметр горловины, мм;К установке: диаметр сопла к расточке, мм;"
+                   "К установке: типоразмер;К установке: диаметр горловины, мм;К установке: диаметр сопла к расточке, мм;"
                    "К установке: расход сетевой воды через сопло, т/ч;"
                    "К установке: коэффициент смешения;К установке: температура после элеватора, °C;"
-                   "К установке: тепловая мощность, Гкал/ч;Замечания")
+                   "К установке: тепловая мощность, Гкал/ч;К установке: дроссельных шайб;"
+                   "К установке: диаметр дроссельной шайбы, мм;К установке: гасит каждая шайба, м;"
+                   "К установке: не погашено шайбами, м;Замечания")
 REFUSED = "Дом 3;4;Бар;4;Бар;115;70;0,08;Гкал/час;1"
-REFUSED_OUT = REFUSED + ";Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;;;;;;;"
+REFUSED_OUT = REFUSED + ";Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;;;;;;;;;;;;"
 
 # UTF-8 CSV is written with the mark by which a spreadsheet opened by a double click knows UTF-8.
 BOM = "\ufeff"
@@ -599,7 +602,7 @@ class Workbook(Folder):
                          HEADER.split(";") + ["note"] + RESULTS.split(";"))
         self.assertTrue(all(cell.font.b for cell in header))
         self.assertEqual(self.sheet.freeze_panes, "A2")
-        self.assertEqual(self.sheet.auto_filter.ref, "A1:Z4")
+        self.assertEqual(self.sheet.auto_filter.ref, "A1:AE4")
 
     def test_input_figures_are_numbers_and_other_fields_text(self):
         figures = {"B": 6, "D": 4, "F": 130, "G": 70, "H": 1, "J": 1.5}
@@ -619,16 +622,16 @@ class Workbook(Folder):
 
     def test_figures_are_numbers_shown_with_two_decimals_the_nozzle_to_bore_with_one(self):
         figures = {"M": 16.666666, "N": 1.4, "O": 20.00056, "P": 48.576487, "Q": 18.532545,
-                   "S": 12.096, "T": 47, "V": 16.608181, "W": 1.254662, "X": 96.611529,
-                   "Y": 0.996491}
+                   "S": 12.096, "U": 47, "W": 16.608181, "X": 1.254662, "Y": 96.611529,
+                   "Z": 0.996491}
         for column, value in figures.items():
             cell = self.sheet[f"{column}2"]
             self.assertEqual((cell.data_type, cell.number_format), ("n", "0.00"), column)
             self.assertAlmostEqual(cell.value, value, places=5)
-        self.assertEqual((self.sheet["U2"].data_type, self.sheet["U2"].number_format,
-                          self.sheet["U2"].value), ("n", "0.0", 18.5))
-        self.assertEqual([self.sheet[f"{column}2"].value for column in "LRZ"],
-                         ["ok", "ЭН-05", None])
+        self.assertEqual((self.sheet["V2"].data_type, self.sheet["V2"].number_format,
+                          self.sheet["V2"].value), ("n", "0.0", 18.5))
+        self.assertEqual([self.sheet[f"{column}2"].value for column in ("L", "R", "T", "AA", "AE")],
+                         ["ok", "ЭН-05", "ЭН-05", None, None])
 
     def test_a_refused_row_has_its_status_and_the_figures_reached(self):
         row = [cell.value for cell in self.sheet[3]][11:]
@@ -636,21 +639,21 @@ class Workbook(Folder):
         self.assertAlmostEqual(row[1], 1.777778, places=5)
         self.assertAlmostEqual(row[2], 0.8)
         self.assertAlmostEqual(row[3], 0.0)
-        self.assertEqual(row[4:], [None] * 11)
+        self.assertEqual(row[4:], [None] * 16)
 
     def test_warnings_in_their_column(self):
-        self.assertEqual(self.sheet["Z4"].value,
+        self.assertEqual(self.sheet["AE4"].value,
                          "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
 
     def test_columns_are_as_wide_as_their_texts_within_bounds(self):
         # openpyxl gives the stored width, which carries the cell padding of about 0.71.
         widths = {letter: round(dimension.width) for letter, dimension
                   in self.sheet.column_dimensions.items()}
-        self.assertEqual(len(widths), 26)
+        self.assertEqual(len(widths), 31)
         self.assertTrue(all(6 <= width <= 51 for width in widths.values()), widths)
         self.assertEqual(widths["A"], len("name") + 2 + 1)      # the header, and its filter button
         self.assertEqual(widths["L"], len("Неправильное давление (p_out: «4»)") + 1)
-        self.assertEqual(widths["Z"], 51)                       # the warning is longer than 50
+        self.assertEqual(widths["AE"], 51)                       # the warning is longer than 50
 
 
 class WorkbookFigures(Folder):
@@ -781,17 +784,17 @@ class WorkbookSheets(Folder):
         self.assertEqual(names, [["name", "Дом 1", "Дом 2"], ["name", "Дом 3", "Дом 4"],
                                  ["name", "Дом 5"]])
         self.assertEqual([sheet.auto_filter.ref for sheet in book.worksheets],
-                         ["A1:Y3", "A1:Y3", "A1:Y2"])
+                         ["A1:AD3", "A1:AD3", "A1:AD2"])
         self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 3)
 
 
 CHECK_HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"
 CHECK_RESULTS = ("status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;nozzle_for_load_mm;"
-                 "required_head_m;warnings")
+                 "orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;required_head_m;warnings")
 CHECKED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5"
-CHECKED_OUT = CHECKED + ";ok;20,00;16,61;1,25;96,61;1,00;;10,68;"
+CHECKED_OUT = CHECKED + ";ok;20,00;16,61;1,25;96,61;1,00;;;;;;10,68;"
 NO_SIZE = "Дом 3;6;кг/см2;4;кгс/см2;130;70;1,5;;18,5"
-NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора (size: «»);;;;;;;;"
+NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора (size: «»);;;;;;;;;;;;"
 
 
 class Check(Folder):
@@ -823,11 +826,12 @@ class Check(Folder):
         rows = cells(sheet)
         self.assertEqual(rows[0], CHECK_HEADER.split(";") + CHECK_RESULTS.split(";"))
         self.assertEqual(rows[1][10], "ok")
-        for value, expected in zip(rows[1][11:19], [20.00056, 16.608181, 1.254662, 96.611529,
-                                                    0.996491, None, 10.675351, None]):
+        for value, expected in zip(rows[1][11:23], [20.00056, 16.608181, 1.254662, 96.611529,
+                                                    0.996491, None, None, None, None, None,
+                                                    10.675351, None]):
             self.assertAlmostEqual(value, expected, places=5)
-        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора (size: «»)"] + [None] * 8)
-        self.assertEqual(sheet.auto_filter.ref, "A1:S3")
+        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора (size: «»)"] + [None] * 12)
+        self.assertEqual(sheet.auto_filter.ref, "A1:W3")
 
     def test_a_row_refused_before_the_check_keeps_its_figures_as_numbers(self):
         """As a sized row does: a unit column against its figure's header refuses the row before
@@ -850,7 +854,11 @@ class Check(Folder):
                          ["Статус", "Располагаемый перепад, м", "Расход сетевой воды, т/ч",
                           "Коэффициент смешения", "Температура после элеватора, °C",
                           "Тепловая мощность, Гкал/ч", "Диаметр сопла для расчетной нагрузки, мм",
-                          "Необходимый перепад, м", "Замечания"])
+                          "К установке: дроссельных шайб",
+                          "К установке: диаметр дроссельной шайбы, мм",
+                          "К установке: гасит каждая шайба, м",
+                          "К установке: не погашено шайбами, м", "Необходимый перепад, м",
+                          "Замечания"])
         self.assertEqual(result.stderr.decode(),
                          "1 строка: проверено 1, не проходит проверку 0, не проверено 0\n")
 
@@ -930,11 +938,12 @@ class WorkbookInput(Folder):
             WARNED_OUT.replace("Гкал/час;1;checks_failed",
                                "Гкал/час;1;2024-03-01;не проходит проверку"),
             "Дом 2;6;кг/см2;4;кгс/см2;130;70;#ДЕЛ/0!;Гкал/час;1,5;;"
-            "В ячейке не число и не текст: #ДЕЛ/0! in H4;;;;;;;;;;;;;;",
+            "В ячейке не число и не текст: #ДЕЛ/0! in H4;;;;;;;;;;;;;;;;;;;",
             "Дом 3;6;кг/см2;4;кгс/см2;130;ИСТИНА;1;Гкал/час;1,5;;"
-            "В ячейке не число и не текст: ИСТИНА in G5;;;;;;;;;;;;;;",
+            "В ячейке не число и не текст: ИСТИНА in G5;;;;;;;;;;;;;;;;;;;",
             "Дом 4;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;;"
-            "подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;47,00;18,5;16,61;1,25;96,61;1,00;"])
+            "подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;ЭН-05;47,00;18,5;16,61;1,25;96,61;1,00;"
+            ";;;;"])
         self.assertEqual(result.stderr.decode(),
                          "4 строки: подобрано 1, не проходит проверку 1, не подобрано 2\n"
                          "Не читаются, переписаны как есть: Обследован\n")

@@ -37,8 +37,7 @@ Number JustBelow(Number value) {
 
 // A design that passes every check: with a mixing coefficient of 1 and a resistance of 0,25 m the
 // required head is exactly the factor 1,4, so a row can put the head on either side of it to the
-// last bit; 6 bar at the inlet keeps 130 °C from boiling, a return of 40 m is within the radiators'
-// limit.
+// last bit.
 constexpr DesignFigures kSound{
     .availableHead = 20,
     .pressureDrop = 0.25_ext,
@@ -48,8 +47,6 @@ constexpr DesignFigures kSound{
     .inletPressureAsTyped = 6,
     .inletUnit = kBar,
     .supplyTemperature = 130,
-    .inletPressure = 6 * 10.197448_ext,
-    .outletPressure = 40,
 };
 
 struct CheckRow {
@@ -159,9 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                                .nozzleDiameter = 10,
                                .inletPressureAsTyped = 6,
                                .inletUnit = kBar,
-                               .supplyTemperature = 130,
-                               .inletPressure = 6 * 10.197448_ext,
-                               .outletPressure = 40},
+                               .supplyTemperature = 130},
                  {"Располагаемого перепада недостаточно: 20,00 м при необходимых +Inf м"}},
         CheckRow{"EveryPossibleFailureInOrder",
                  DesignFigures{.availableHead = 1,
@@ -171,23 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                                .nozzleDiameter = 2,
                                .inletPressureAsTyped = 17,
                                .inletUnit = kBar,
-                               .supplyTemperature = 151,
-                               .inletPressure = 40,
-                               .outletPressure = 61,
-                               .buildingHeight = 57},
+                               .supplyTemperature = 151},
                  {"Располагаемого перепада недостаточно: 1,00 м при необходимых 1,40 м",
                   "Горловина 60,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)",
                   "Сопло 2,00 мм меньше 3 мм",
                   "Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар",
                   "Температура сетевой воды 151,00 °C выше допустимой для элеватора 150,00 °C",
                   "Коэффициент смешения 0,00: при температуре сетевой воды 151,00 °C "
-                  "подмешивание не требуется",
-                  "Давление в обратном трубопроводе 61,00 м выше допустимого для чугунных "
-                  "радиаторов 60 м",
-                  "Давления на входе 40,00 м недостаточно, чтобы вода при 151,00 °C не вскипала: "
-                  "нужно не менее 44,53 м",
-                  "Давление в обратном трубопроводе 61,00 м меньше высоты здания 57,00 м с запасом "
-                  "5 м: верхние приборы опорожнятся"}},
+                  "подмешивание не требуется"}},
         CheckRow{"TheOtherFailuresInOrder",
                  DesignFigures{.availableHead = 20,
                                .pressureDrop = 1,
@@ -196,9 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                                .nozzleDiameter = 14,
                                .inletPressureAsTyped = 6,
                                .inletUnit = kBar,
-                               .supplyTemperature = 95,
-                               .inletPressure = 6 * 10.197448_ext,
-                               .outletPressure = 40},
+                               .supplyTemperature = 95},
                  {"Сопло 14,00 мм не меньше горловины 14,00 мм",
                   "Горловина 14,00 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)",
                   "Коэффициент смешения 0,00: при температуре сетевой воды 95,00 °C "
@@ -235,12 +219,14 @@ TEST(SizeElevatorChecks, AThroatPastTheCatalogueStillGetsTheLargestSizeAndAWarni
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   EXPECT_EQ(outcome.fittingSizes, 7);
   EXPECT_EQ(outcome.lines.back(), "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06");
-  ASSERT_EQ(outcome.warnings.size(), 3U);
+  ASSERT_EQ(outcome.warnings.size(), 4U);
   EXPECT_EQ(outcome.warnings[1],
             "Горловина 170,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)");
   EXPECT_EQ(outcome.warnings[2],
-            "Сопло 119,80 мм слишком велико для горловины 59,00 мм: элеватор не подмешивает")
-      << "the elevator to install, ЭН-06 with the computed nozzle, mixes nothing";
+            "Сопло 119,70 мм слишком велико для горловины 59,00 мм: элеватор не подмешивает")
+      << "the elevator to install, ЭН-06 alone with the nozzle to bore, mixes nothing";
+  EXPECT_EQ(outcome.warnings[3],
+            "Ни один типоразмер каталога не дает расчетного смешения: нужен насос смешения");
 }
 
 TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
@@ -257,7 +243,8 @@ TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
 }
 
 // The smallest size's throat, as the inlet of 6 bar over 3 bar with a small load gives it: the
-// verdict names no size, and the warning says why.
+// verdict names no size, and the warning says why; ЭН-00, the one to install, mixes more than the
+// design.
 TEST(SizeElevatorChecks, AThroatBelowTheCatalogueIsToldWhyNoSizeFits) {
   sizing::SizingInputs inputs = Inputs();
   inputs.texts[static_cast<std::size_t>(sizing::InputName::InPressure)] = "6";
@@ -266,14 +253,17 @@ TEST(SizeElevatorChecks, AThroatBelowTheCatalogueIsToldWhyNoSizeFits) {
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   EXPECT_EQ(outcome.fittingSizes, 0);
   EXPECT_EQ(outcome.warnings,
-            std::vector<std::string>{
-                "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)"});
+            (std::vector<std::string>{
+                "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)",
+                "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает больше расчетного: после него "
+                "90,57 °C вместо 95,00 °C"}));
 }
 
-// The mixing coefficient is exactly 0 only at a supply of exactly 95 °C; the next extended value
-// above it already mixes, however little. With the defaults' load over 25 K the design is
-// otherwise sound, but the ЭН-00 to install, its throat below the computed one, passes less than
-// its nozzle and mixes nothing.
+// The mixing coefficient is exactly 0 only at a supply of exactly 95 °C, which has no elevator to
+// install; the next extended value above it already mixes, however little. With the defaults'
+// load over 25 K the design is otherwise sound, but the verdict's ЭН-00, its throat below the
+// computed one, passes less than its nozzle and mixes nothing, and the larger ЭН-01, the nearer
+// of the two, mixes too much and needs more head than the inlet's.
 struct SupplyRow {
   std::string_view name;
   std::string_view supplyText;
@@ -281,9 +271,6 @@ struct SupplyRow {
 };
 
 class SupplyAtTheMixedTemperature : public testing::TestWithParam<SupplyRow> {};
-
-constexpr std::string_view kInstalledDoesNotMix =
-    "Сопло 14,40 мм слишком велико для горловины 15,00 мм: элеватор не подмешивает";
 
 TEST_P(SupplyAtTheMixedTemperature, WarnsOnlyWhenNothingIsMixed) {
   sizing::SizingInputs inputs = Inputs();
@@ -299,9 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SupplyRow{"Exactly95",
                               "95",
                               {"Коэффициент смешения 0,00: при температуре сетевой воды 95,00 °C "
-                               "подмешивание не требуется",
-                               kInstalledDoesNotMix}},
-                    SupplyRow{"OneUlpAbove95", "95,0000000000000000069", {kInstalledDoesNotMix}}),
+                               "подмешивание не требуется"}},
+                    SupplyRow{"OneUlpAbove95",
+                              "95,0000000000000000069",
+                              {"Для ЭН-01 располагаемого перепада недостаточно: 2,04 м при "
+                               "необходимых 4,27 м",
+                               "Элеватор ЭН-01 с горловиной 20,00 мм подмешивает больше "
+                               "расчетного: после него 84,31 °C вместо 95,00 °C"}}),
     RowName{});
 
 TEST(SupplyAtTheMixedTemperature, TheTextOneUlpAbove95IsTheNextExtendedValue) {

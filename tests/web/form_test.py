@@ -284,7 +284,7 @@ class Form(Page):
             self.assertEqual(units, ["Бар", "Бар", "Гкал/час", "м в.стб."])
             self.assertTrue(all(self.field(name).is_displayed() for name in EDITS + UNIT_LISTS))
             self.assertTrue(self.field("t_mixed_design").is_displayed())
-            self.assertEqual(len(shown("#install .line")), 7, "the elevator to install")
+            self.assertEqual(len(shown("#install .line")), 8, "the elevator to install alone")
         finally:
             self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 

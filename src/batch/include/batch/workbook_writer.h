@@ -65,6 +65,7 @@ class WorkbookWriter final : public RowWriter {
   void EndSheet();
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   void Figure(lxw_col_t column, sizing::Number figure, CellKind kind);
+  lxw_format* FormatOf(CellKind kind) const;
   void InputField(lxw_col_t column, const std::string& field, const RowResult& result);
   void Check(lxw_error error) const;
 
@@ -80,6 +81,7 @@ class WorkbookWriter final : public RowWriter {
   lxw_format* bold_ = nullptr;
   lxw_format* twoDecimals_ = nullptr;
   lxw_format* tenths_ = nullptr;
+  lxw_format* whole_ = nullptr;
 
   // The sheet being written.
   int sheetNumber_ = 0;
