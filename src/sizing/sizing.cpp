@@ -104,10 +104,10 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     const Number waterFlow =
         Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed.temprHigh, typed.temprLow));
     WriteFigureLine(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
-    const Number mixing = Keep(
-        &SizingFigures::MixingCoefficient,
-        Multiply(typed.mixingReserve,
-                 DesignMixing(typed.temprHigh, typed.temprLow, typed.mixedTemperature)));
+    const Number mixing =
+        Keep(&SizingFigures::MixingCoefficient,
+             Multiply(typed.mixingReserve,
+                      DesignMixing(typed.temprHigh, typed.temprLow, typed.mixedTemperature)));
     WriteMixingLine(mixing, typed.mixingReserve);
 
     const Number inPressure =
@@ -137,13 +137,14 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
                     NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
+    // The building's input after the design's own checks; the elevator to install's end them.
+    DesignWarnings building(NumberSeparators());
+    building.CheckBuildingInput(inPressure, outPressure, typed.temprHigh, height.figure);
+    for (std::string& text : std::move(building).Texts())
+      outcome_.warnings.push_back(std::move(text));
     Install(ChooseElevatorToInstall({waterFlow, mixing, head, design.requiredHead, throat,
                                      fittingSizes, typed.mixedTemperature},
                                     CheckInputs()));
-    // The building's input after every check of the elevator.
-    DesignWarnings building(NumberSeparators());
-    building.CheckBuildingInput(inPressure, outPressure, typed.temprHigh, height.figure);
-    for (std::string& text : std::move(building).Texts()) outcome_.warnings.push_back(std::move(text));
   }
 
   // The elevator to install's checks follow the sizing's own.
