@@ -43,26 +43,13 @@ void CsvWriter::Write(const Record& input, const RowResult& result) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Field(*text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
-      Field(FigureText(results_[column].kind, *figure));
+      Field(FormattedFigure(*figure, results_[column].kind, separators_));
     } else {
       Field({});
     }
   }
   EndLine();
   if (buffer_.size() >= kFlushSize) Flush();
-}
-
-std::string CsvWriter::FigureText(CellKind kind, sizing::Number figure) const {
-  switch (kind) {
-    case CellKind::Tenths:
-      return sizing::FormatTenths(figure, separators_);
-    case CellKind::Count:
-      return std::to_string(static_cast<long long>(static_cast<double>(figure)));
-    case CellKind::Text:
-    case CellKind::Figure:
-      break;
-  }
-  return sizing::FormatFixed2(figure, separators_);
 }
 
 void CsvWriter::Finish() {

@@ -299,8 +299,14 @@ function batchSummary(result) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;
   }
+  // The program's notes after its summary: the columns it copies, the rows above the header.
+  const notes = [
+    result.copied.length > 0 ? `Не читаются, переписаны как есть: ${result.copied.join(', ')}` : '',
+    result.skipped ?? '',
+  ].filter((note) => note !== '').map((note) => `. ${note[0].toUpperCase()}${note.slice(1)}`);
   return `Строк: ${result.rows}, подобрано: ${result.sized - result.checksFailed}, ` +
-    `не проходит проверку: ${result.checksFailed}, отказов: ${result.rows - result.sized}`;
+    `не проходит проверку: ${result.checksFailed}, отказов: ${result.rows - result.sized}` +
+    notes.join('');
 }
 
 function offerBatchFile(id, bytes, name, type) {

@@ -28,7 +28,6 @@ class CsvWriter final : public RowWriter {
   void Finish() override;
 
  private:
-  std::string FigureText(CellKind kind, sizing::Number figure) const;
   void Field(std::string_view text);
   void EndLine();
   void Flush();
