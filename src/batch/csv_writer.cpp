@@ -77,7 +77,7 @@ void CsvWriter::Prepare(TableRow& row) const {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       line.Field(*text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
-      line.Field(FigureText(results_[column].kind, *figure));
+      line.Field(FormattedFigure(*figure, results_[column].kind, separators_));
     } else {
       line.Field({});
     }
@@ -89,19 +89,6 @@ void CsvWriter::Prepare(TableRow& row) const {
 void CsvWriter::Write(const TableRow& row) {
   buffer_ += row.prepared;
   if (buffer_.size() >= kFlushSize) Flush();
-}
-
-std::string CsvWriter::FigureText(CellKind kind, sizing::Number figure) const {
-  switch (kind) {
-    case CellKind::Tenths:
-      return sizing::FormatTenths(figure, separators_);
-    case CellKind::Count:
-      return std::to_string(static_cast<long long>(static_cast<double>(figure)));
-    case CellKind::Text:
-    case CellKind::Figure:
-      break;
-  }
-  return sizing::FormatFixed2(figure, separators_);
 }
 
 void CsvWriter::Finish() {

@@ -11,6 +11,19 @@ constexpr std::string_view kWarningSeparator = "; ";
 
 }  // namespace
 
+std::string FormattedFigure(sizing::Number figure, CellKind kind, sizing::Separators separators) {
+  switch (kind) {
+    case CellKind::Tenths:
+      return sizing::FormatTenths(figure, separators);
+    case CellKind::Count:
+      return std::to_string(static_cast<long long>(static_cast<double>(figure)));
+    case CellKind::Text:
+    case CellKind::Figure:
+      break;
+  }
+  return sizing::FormatFixed2(figure, separators);
+}
+
 const std::array<ResultColumnFormat, kResultColumnCount> kResultColumns{{
     {"status", "Статус", CellKind::Text},
     {"flow_t_h", "Расход сетевой воды, т/ч", CellKind::Figure},

@@ -5,7 +5,10 @@
 #include <limits>
 #include <utility>
 
+#include "batch/row_inputs.h"
 #include "batch/text.h"
+#include "batch/translation.h"
+#include "sizing/ascii.h"
 
 namespace batch {
 namespace {
@@ -99,7 +102,7 @@ void WorkbookWriter::Write(const TableRow& row) {
   ++row_;
   inputLine_ = input.line;
   lxw_col_t column = 0;
-  for (const std::string& field : input.fields) InputField(column++, field, result);
+  for (const std::string& field : input.fields) InputField(column++, field, input, result);
   for (std::size_t at = 0; at < results_.size(); ++at, ++column) {
     const ResultCell& cell = result.cells[at];
     if (const auto* text = std::get_if<std::string>(&cell)) {
@@ -176,25 +179,43 @@ lxw_format* WorkbookWriter::FormatOf(CellKind kind) const {
 }
 
 // An input figure that reads as a number is a number a spreadsheet can sum and sort, shown as the
-// user's settings show numbers; anything else, a refused text among them, stays as written.
-void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
+// user's settings show numbers; anything else, a refused text among them, stays as written. The
+// other cells keep their kind: a workbook's numbers stay numbers and its texts texts, and a CSV
+// field that reads as a number is one, as a spreadsheet opening the CSV would take it.
+void WorkbookWriter::InputField(lxw_col_t column, const std::string& field, const Record& input,
                                 const RowResult& result) {
+  std::optional<sizing::Number> figure;
   if (const std::optional<std::size_t> figureAt = figureColumns_[column]) {
-    const std::optional<sizing::Number>& figure = result.inputFigures[*figureAt];
-    if (figure && FitsADouble(*figure)) {
-      const auto number = static_cast<double>(*figure);
-      Check(worksheet_write_number(sheet_, row_, column, number, nullptr));
-      file_.RowWritten(sheet_, row_);
-      widths_[column] = std::max(widths_[column], ShownLength(field));
-      return;
-    }
+    figure = result.inputFigures[*figureAt];
+  } else if (IsNumberCell(input, column, field)) {
+    figure = CellFigure(field, separators_.decimal);
+  }
+  if (figure && FitsADouble(*figure)) {
+    const auto number = static_cast<double>(*figure);
+    Check(worksheet_write_number(sheet_, row_, column, number, nullptr));
+    file_.RowWritten(sheet_, row_);
+    widths_[column] = std::max(widths_[column], ShownLength(field));
+    return;
   }
   Text(column, field);
 }
 
+// Whether a cell the calculation does not read is to be read as a number. Of CSV's texts, one that
+// starts with neither a digit nor a sign is none, which spares a row's names the reading, and
+// neither is one with a leading zero («007»), which a number is not written with: a code.
+bool WorkbookWriter::IsNumberCell(const Record& input, lxw_col_t column, std::string_view field) {
+  if (!input.numberCells.empty()) {
+    return column < input.numberCells.size() && input.numberCells[column];
+  }
+  const std::string_view digits = field.substr(field.starts_with('-') || field.starts_with('+'));
+  using sizing::ascii::IsDigit;
+  return !digits.empty() && IsDigit(digits.front()) &&
+         !(digits.front() == '0' && digits.size() > 1 && IsDigit(digits[1]));
+}
+
 void WorkbookWriter::Check(lxw_error error) const {
   if (error == LXW_NO_ERROR) return;
-  file_.Check(error, inputLine_ != 0 ? "line " + std::to_string(inputLine_) + ": " : "");
+  file_.Check(error, inputLine_ != 0 ? _("line ") + std::to_string(inputLine_) + ": " : "");
 }
 
 }  // namespace batch

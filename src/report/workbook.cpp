@@ -106,13 +106,13 @@ class SheetWriter {
     MergedRow(row, content.dateLine, centred_);
     const int inputCount = static_cast<int>(content.inputs.size());
     std::vector<std::string_view> labels{kInputsHeading, ""};
-    for (const InputRow& input : content.inputs) labels.push_back(input.label);
+    for (const SheetInput& input : content.inputs) labels.push_back(input.label);
     labels.insert(labels.end(), {"", kResultsHeading});
     for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
       Text(kLabelFirstRow + i, kColumnA, labels[i], right_);
     }
     for (int i = 0; i < inputCount; ++i) {
-      const InputRow& input = content.inputs[static_cast<std::size_t>(i)];
+      const SheetInput& input = content.inputs[static_cast<std::size_t>(i)];
       Text(kInputFirstRow + i, kColumnB, input.value, centred_);
       Text(kInputFirstRow + i, kColumnC, input.unit, left_);
     }
@@ -208,13 +208,14 @@ bool Shown(const sizing::InputRow& row, sizing::Calculated calculation,
 // "115/70".
 void AddRows(sizing::Reading reading, sizing::Calculated calculation,
              const sizing::CalculationInputs& inputs, const UnitTexts& units,
-             std::vector<InputRow>& rows) {
+             std::vector<SheetInput>& rows) {
   for (const sizing::InputRow& row : sizing::kInputs) {
     if (sizing::ReadingOf(row, calculation) != reading || !Shown(row, calculation, inputs))
       continue;
     const std::string& text = inputs.Text(row.name);
     if (row.joinsPrevious && !rows.empty()) {
       rows.back().value += "/" + text;
+      rows.back().unit.clear();
     } else {
       rows.push_back({Labelled(row), text, UnitOf(row, units)});
     }
@@ -229,19 +230,20 @@ std::string_view LabelOf(const sizing::InputRow& row) {
 
 // The inputs a calculation must have first, then those it may have and was given, under the
 // installation they are checked against.
-std::vector<InputRow> InputRows(const sizing::CalculationInputs& inputs, const UnitTexts& units,
-                                sizing::Calculated calculation) {
-  std::vector<InputRow> rows;
+std::vector<SheetInput> InputRows(const sizing::CalculationInputs& inputs, const UnitTexts& units,
+                                  sizing::Calculated calculation) {
+  std::vector<SheetInput> rows;
   AddRows(sizing::Reading::Required, calculation, inputs, units, rows);
   AddRows(sizing::Reading::Optional, calculation, inputs, units, rows);
   return rows;
 }
 
-std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units) {
+std::vector<SheetInput> SizingInputRows(const sizing::SizingInputs& inputs,
+                                        const UnitTexts& units) {
   return InputRows(inputs, units, sizing::Calculated::Sizing);
 }
 
-std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units) {
+std::vector<SheetInput> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units) {
   return InputRows(inputs, units, sizing::Calculated::Check);
 }
 

@@ -26,12 +26,15 @@
 #include "batch/sheet_reader.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
+#include "batch/translation.h"
 #include "batch/workbook_writer.h"
 #include "batch_results.h"
 #include "failures.h"
 #include "js_bytes.h"
+#include "js_texts.h"
 #include "packed_rows.h"
 #include "saving/safe_file.h"
+#include "saving/wording.h"
 
 namespace web {
 namespace {
@@ -189,10 +192,13 @@ val WorkbookPieces() {
 // read, packed; `progress` the share of the table read.
 class PageRun {
  public:
+  // The saving's messages, which the workbook's may be, in the page's Russian too.
   PageRun(val post, val progress, double fileSize)
       : pipeline_(std::move(post)), progress_(std::move(progress), [this, fileSize] {
           return sheet_ ? sheet_->ShareRead() : static_cast<double>(source_.BytesRead()) / fileSize;
-        }) {}
+        }) {
+    saving::SetTranslation(batch::Translated);
+  }
   ~PageRun() { std::remove(kWorkbookPath); }
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
@@ -269,6 +275,10 @@ class PageRun {
       result.set("checksFailed", static_cast<double>(tally.checksFailed));
       result.set("workbook", WorkbookPieces());
       result.set("table", results_->Shown());
+      result.set("copied", ArrayOfTexts(table_->CopiedColumnNames(true)));
+      if (const std::optional<batch::SkippedLines> skipped = table_->Skipped()) {
+        result.set("skipped", batch::SkippedLinesNote(*skipped, true));
+      }
       return result;
     });
   }
@@ -298,8 +308,9 @@ class PageRun {
                                                      table_->ResultColumns());
     });
     run_.emplace(*table_, pipeline_, progress_);
-    results_.emplace(table_->VisitColumns([](const auto& columns) { return columns.name; }),
-                     table_->Decimal());
+    table_->VisitColumns([&](const auto& columns) {
+      results_.emplace(columns.name, columns.address, table_->Decimal());
+    });
   }
 
   FedSource source_;

@@ -87,8 +87,8 @@ constexpr const char* ReadingName(sizing::Reading reading) {
 }
 
 // The inputs the page's forms hold, from the core's one table: each with its id, the field of its
-// unit list, whether each calculation reads it, its default text and whether an empty text has a
-// figure.
+// unit list, whether each calculation reads it, its default text, whether an empty text has a
+// figure and the text of that figure.
 val Inputs() {
   val inputs = val::array();
   for (const sizing::InputRow& row : sizing::kInputs) {
@@ -99,6 +99,7 @@ val Inputs() {
     input.set("check", ReadingName(row.check));
     input.set("defaultText", std::string(row.defaultText));
     input.set("emptyHasFigure", row.emptyFigure.has_value());
+    input.set("emptyText", std::string(row.emptyText));
     inputs.call<void>("push", input);
   }
   return inputs;
@@ -235,7 +236,7 @@ std::string ObjectOf(const val& page) {
 
 // A sheet of the page's inputs, dated as the page gives its date and time, for the page's object.
 report::SheetContent ContentOf(const report::SheetTitle& title,
-                               std::vector<report::InputRow> inputs, const val& page,
+                               std::vector<report::SheetInput> inputs, const val& page,
                                const std::string& date, const std::string& time) {
   return {title, report::DateLine(date, time), std::move(inputs), {}, {}, ObjectOf(page)};
 }

@@ -143,6 +143,8 @@ std::string Windows1251(std::string_view utf8) {
 #define INSTALLED_EN_04                                                                                                                                   \
   "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 103,24 °C " \
   "вместо 95,00 °C"
+#define FIRST_EXAMPLE_RESULTS \
+  "1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;ЭН-00;15,00;10,7;1,77;0,76;95,64;0,08;;;;;"
 #define NOT_A_NUMBER_WITH_POINT "Неправильный ввод данных. Дробные числа вводятся через точку!!!"
 
 const TableCase kTables[] = {
@@ -163,9 +165,10 @@ const TableCase kTables[] = {
      ";;\n"
      "0,4;МПа;0,38;МПа;150;70;0,5;Гкал/"
      "час;1;checks_failed;6,25;2,20;2,04;38,01;20,08;ЭН-04;14,34;ЭН-04;35,00;20,0;6,20;1,74;99,25;"
-     "0,50;;;;;\"Располагаемого перепада недостаточно: 2,04 м при необходимых 14,34 м; Элеватор "
-     "ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 99,25 °C вместо 95,00 "
-     "°C\"\n"},
+     "0,50;;;;;\"Располагаемого перепада недостаточно: 2,04 м при необходимых 14,34 м; Давления "
+     "на входе 40,79 м недостаточно, чтобы вода при 150,00 °C не вскипала: нужно не менее 43,22 м; "
+     "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 99,25 °C "
+     "вместо 95,00 °C\"\n"},
     // The two hand-worked designs of the elevator to install: the verdict's ЭН-05 passes as it
     // is; the verdict's ЭН-02 mixes too little and ЭН-03 passes behind one orifice of 10,3 mm that
     // burns the 16,99 m above twice the 21,50 m the design needs.
@@ -277,7 +280,7 @@ const TableCase kTables[] = {
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;\n"
             "4;psi;3,8;Бар;115;70;0,08;Гкал/час;1;м в.стб.\n"
             "4;Бар;3,8;Выберите величину;115;70;0,08;Гкал/час;1;m\n"
-            "4;Бар;3,8;Бар;115;70;0,08;ккал/ч;1;m\n"
+            "4;Бар;3,8;Бар;115;70;0,08;кПа;1;m\n"
             "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m\n"
             "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m\n"
             "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m\n"
@@ -286,30 +289,28 @@ const TableCase kTables[] = {
             "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;0;m\n"
             "4;Бар;4;Бар;115;70;0,08;Гкал/час;1;m\n",
      std::nullopt,
-     "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance;resistance_"
-     "unit" RESULTS "\n"
-     "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;;Выберите величну сопротивления системы "
-     "(resistance_unit: «»);;;;;;;;;;;;;;;;;;;\n"
-     "4;psi;3,8;Бар;115;70;0,08;Гкал/час;1;м в.стб.;Выберите величну измерения давления "
+     HEADER
+     ";resistance_unit" RESULTS "\n"
+     "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1;;"
+     "Выберите величну сопротивления системы (resistance_unit: «»);;;;;;;;;;;;;;;;;;;\n"
+     "4;psi;3,8;Бар;115;70;0,08;Гкал/час;1;м в.стб.;"
+     "Единица не распознана, давление может быть в: Бар, МПа, кг/см2, кПа "
      "(p_in_unit: «psi»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;3,8;Выберите величину;115;70;0,08;Гкал/час;1;m;Выберите величну измерения давления "
-     "(p_out_unit: «Выберите величину»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;3,8;Бар;115;70;0,08;ккал/ч;1;m;Выберите величну измерения нагрузки (load_unit: "
-     "«ккал/ч»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m;Неправильный ввод данных. Дробные числа вводятся "
-     "через запятую!!! (p_out: «3.8»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m;Неправильный ввод данных. Дробные числа вводятся "
-     "через запятую!!! (load: «1 00»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m;Неправильный ввод данных. Дробные числа вводятся через "
-     "запятую!!! (load: «Inf»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;3,8;Бар;90;70;0,08;Гкал/час;1;m;Неправильный температурный график (t_supply: "
-     "«90»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;3,8;Бар;115;70;-1;Гкал/час;1;m;Неправильная тепловая нагрузка (load: "
-     "«-1»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;0;m;Неправильное сопротивление системы (resistance: "
-     "«0»);;;;;;;;;;;;;;;;;;;\n"
-     "4;Бар;4;Бар;115;70;0,08;Гкал/час;1;m;Неправильное давление (p_out: "
-     "«4»);1,78;0,80;0,00;;;;;;;;;;;;;;;;\n"},
+     "4;Бар;3,8;Выберите величину;115;70;0,08;Гкал/час;1;m;"
+     "Выберите величну измерения давления (p_out_unit: «Выберите величину»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;3,8;Бар;115;70;0,08;кПа;1;m;"
+     "Выберите величну измерения нагрузки (load_unit: «кПа»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;3.8;Бар;115;70;0,08;Гкал/час;1;m;" NOT_A_NUMBER " (p_out: «3.8»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;3,8;Бар;115;70;1 00;Гкал/час;1;m;" NOT_A_NUMBER " (load: «1 00»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;3,8;Бар;115;70;Inf;Гкал/час;1;m;" NOT_A_NUMBER " (load: «Inf»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;3,8;Бар;90;70;0,08;Гкал/час;1;m;"
+     "Неправильный температурный график (t_supply: «90»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;3,8;Бар;115;70;-1;Гкал/час;1;m;"
+     "Неправильная тепловая нагрузка (load: «-1»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;3,8;Бар;115;70;0,08;Гкал/час;0;m;"
+     "Неправильное сопротивление системы (resistance: «0»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;4;Бар;115;70;0,08;Гкал/час;1;m;"
+     "Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;;;;;;;;;;;;\n"},
     {"overflow_fault_keeps_the_figures_before_it",
      HEADER "\n1e4931;МПа;1;МПа;115;70;0,08;Гкал/час;1\n", std::nullopt,
      "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance" RESULTS "\n"
@@ -358,7 +359,8 @@ const TableCase kTables[] = {
      "проверку;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;ЭН-00;15,00;10,7;1,77;0,76;95,64;0,08;;;;"
      ";" SHORT_HEAD_WARNING "\n"
      "ТП-2;4;бар;3,8;бар;115;70;0,08;гкал/час;1;атм;"
-     "Выберите величну сопротивления системы (Ед. изм.: «атм»);;;;;;;;;;;;;;;;;;;\n"},
+     "атм: физическая или техническая атмосфера? укажите кгс/см2 или кПа (Ед. изм.: «атм»);;;;;;;;"
+     ";;;;;;;;;;;\n"},
     {"russian_header_with_short_forms",
      "объект;Р1;P2;Единица  давления;Т1;t2;Q;ЕД.ИЗМ.;h\n"
      "ТП-3;400;380;кПа;115;70;80;кВт;1\n",
@@ -501,6 +503,25 @@ const TableCase kTables[] = {
      "«130»);;;;;;;;;;;;;;;;;;;\n"
      "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;95 °C;Неправильный ввод данных. Дробные числа "
      "вводятся через запятую!!! (t_mixed_design: «95 °C»);;;;;;;;;;;;;;;;;;;\n"},
+    // The building's height and the reserve on mixing, each optional: 3,8 bar = 38,75 m over a
+    // building of 34 m needs 39 m, at 33,75 m it is enough; a reserve of 1,15 makes u 0,92, the
+    // throat 15,70 mm and the head needed 1,4 · 1,92² = 5,16 m; a reserve past 1,3 and a height
+    // that is no figure are refused, naming their columns.
+    {"building_height_and_mixing_reserve",
+     HEADER ";building_height;mixing_reserve\n" FIRST_EXAMPLE ";34;1,15\n" FIRST_EXAMPLE
+            ";33,75;\n" FIRST_EXAMPLE ";;1,31\n" FIRST_EXAMPLE ";25 м;1\n",
+     std::nullopt,
+     HEADER
+     ";building_height;mixing_reserve" RESULTS "\n" FIRST_EXAMPLE
+     ";34;1,15;checks_failed;1,78;0,92;2,04;15,70;10,71;ЭН-00;5,16;ЭН-00;15,00;10,7;1,77;"
+     "0,76;95,64;0,08;;;;;\"Располагаемого перепада недостаточно: 2,04 м при необходимых 5,16 м; "
+     "Давление в обратном трубопроводе 38,75 м меньше высоты здания 34,00 м с запасом 5 м: "
+     "верхние приборы опорожнятся\"\n" FIRST_EXAMPLE
+     ";33,75;;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;ЭН-00;15,00;10,7;1,77;0,76;"
+     "95,64;0,08;;;;;" SHORT_HEAD_WARNING "\n" FIRST_EXAMPLE
+     ";;1,31;Неправильный запас к коэффициенту смешения: допускается от 1 до 1,3 "
+     "(mixing_reserve: «1,31»);;;;;;;;;;;;;;;;;;;\n" FIRST_EXAMPLE ";25 м;1;" NOT_A_NUMBER
+     " (building_height: «25 м»);;;;;;;;;;;;;;;;;;;\n"},
     // Every cell is read before the row's length is judged: one too short to reach the
     // temperature's column is refused for its length all the same.
     {"short_row_before_the_mixed_water_temperature",
@@ -523,6 +544,32 @@ const TableCase kTables[] = {
      "h,1,checks_failed,1.78,0.80,2.04,15.21,10.71,ЭН-00,4.54,ЭН-00,15.00,10.7,1.77,0.76,95.64,0."
      "08,,,,,"
      "Располагаемого перепада недостаточно: 2.04 м при необходимых 4.54 м\n"},
+    // A title above the header is skipped, however the reads fall; the address is the name of a
+    // table that has no other, and a figure the sizing does not read keeps its own unit column.
+    {"a_title_above_the_header_and_a_figure_not_read_with_its_unit",
+     "Подбор элеваторов;;\n\n;Район Северный\n"
+     "Адрес;Давление в подающем трубопроводе;Ед. давления;Давление в обратном;Ед. давления;τ₁;"
+     "Т2;Qгвс;Ед.;Qот;Ед. нагрузки;h\n"
+     "ул. Мира, 1;6;кгс/см2;4;ати;130;70;0,2;Гкал/ч;1 000;Мкал/ч;1,5\n",
+     std::nullopt,
+     "Адрес;Давление в подающем трубопроводе;Ед. давления;Давление в обратном;Ед. давления;τ₁;"
+     "Т2;Qгвс;Ед.;Qот;Ед. нагрузки;h" RUSSIAN_RESULTS "\n"
+     "ул. Мира, 1;6;кгс/см2;4;ати;130;70;0,2;Гкал/ч;1 000;Мкал/ч;1,5;подобран;16,67;1,40;20,00;"
+     "48,58;18,53;ЭН-05;12,10;ЭН-05;47,00;18,5;16,61;1,25;96,61;1,00;;;;;\n"},
+    {"units_in_the_table_s_words",
+     HEADER "\n"
+            "4;атм;3,8;Бар;115;70;0,08;Гкал/час;1\n"
+            "4;Бар;3,8;Бар;115;70;80 000;ККАЛ/Ч;1\n"
+            "4;Бар;3,8;Бар;115;70;0,08;Гкал/сут;1\n",
+     std::nullopt,
+     HEADER RESULTS
+     "\n"
+     "4;атм;3,8;Бар;115;70;0,08;Гкал/час;1;атм: физическая или техническая атмосфера? "
+     "укажите кгс/см2 или кПа (p_in_unit: «атм»);;;;;;;;;;;;;;;;;;;\n"
+     "4;Бар;3,8;Бар;115;70;80 000;ККАЛ/Ч;1;checks_failed;" FIRST_EXAMPLE_RESULTS SHORT_HEAD_WARNING
+     "\n"
+     "4;Бар;3,8;Бар;115;70;0,08;Гкал/сут;1;Единица не распознана, нагрузка может быть в: "
+     "МВт, Гкал/час, кВт, ккал/ч, Мкал/ч (load_unit: «Гкал/сут»);;;;;;;;;;;;;;;;;;;\n"},
 };
 
 // Every name of a unit column gives the unit of the figure right before it: 100 kPa of
@@ -572,20 +619,21 @@ const BrokenTableCase kBrokenTables[] = {
     {"missing_columns_all_named",
      "\n"
      "p_in;p_out;p_out_unit;t_supply;load;resistance\n",
-     "missing columns: t_return, p_in_unit, load_unit; the header has: p_in, p_out, p_out_unit, "
-     "t_supply, load, resistance" KNOWN_NAMES,
+     "missing columns: «t_return», «p_in_unit», «load_unit»; the header has: «p_in», «p_out», "
+     "«p_out_unit», «t_supply», «load», «resistance»" KNOWN_NAMES,
      2},
     {"missing_pressure_units_mention_the_shared_one",
      "p_in;p_out;t_supply;t_return;load;load_unit;resistance\n",
-     "missing columns: p_in_unit, p_out_unit (p_unit may stand for both pressure units); the "
-     "header has: p_in, p_out, t_supply, t_return, load, load_unit, resistance" KNOWN_NAMES,
+     "missing columns: «p_in_unit», «p_out_unit» («p_unit» may stand for both pressure units); "
+     "the header has: «p_in», «p_out», «t_supply», «t_return», «load», «load_unit», "
+     "«resistance»" KNOWN_NAMES,
      1},
     {"shared_unit_does_not_stand_for_one_missing",
      "p_in;p_in_unit;p_out;t_supply;t_return;load;load_unit;resistance;p_unit\n",
-     "missing columns: p_out_unit; the header has: p_in, p_in_unit, p_out, t_supply, t_return, "
-     "load, load_unit, resistance, p_unit" KNOWN_NAMES,
+     "missing columns: «p_out_unit»; the header has: «p_in», «p_in_unit», «p_out», «t_supply», "
+     "«t_return», «load», «load_unit», «resistance», «p_unit»" KNOWN_NAMES,
      1},
-    {"column_named_twice", "p_in;" HEADER "\n", "the column p_in is named twice", 1},
+    {"column_named_twice", "p_in;" HEADER "\n", "the column «p_in» is named twice", 1},
     {"unclosed_quote", HEADER "\n" FIRST_EXAMPLE "\n\"4;Бар;3,8\n;Бар\n",
      "столбец 1: кавычка не закрыта", 3},
     {"quote_inside_an_unquoted_field", HEADER "\n" FIRST_EXAMPLE "\n4;Бар\";3,8\n",
@@ -594,9 +642,9 @@ const BrokenTableCase kBrokenTables[] = {
     {"text_after_a_closing_quote", HEADER "\n" FIRST_EXAMPLE "\n4;\"Бар\n;3,8\"x;Бар\n",
      "столбец 2: текст после закрывающей кавычки поля", 3},
     {"a_unit_column_after_a_figure_without_units",
-     "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Нагрузка;Ед.;"
-     "Сопротивление;Примечание;Ед\n",
-     "the column «Ед» (column 12) holds units, but the column before it, «Примечание», is no "
+     "Наименование;Давление на входе;Ед. изм.;Давление на выходе;Ед. изм.;Т1;Т2;Ед.;Нагрузка;"
+     "Ед.;Сопротивление\n",
+     "the column «Ед.» (column 8) holds units, but the column before it, «Т2», is no "
      "figure that takes a unit: a unit column stands right after the figure whose unit it gives",
      1},
     {"a_unit_column_first", "Ед. изм.;" HEADER "\n",
@@ -605,11 +653,26 @@ const BrokenTableCase kBrokenTables[] = {
      1},
     {"a_header_unit_of_another_quantity",
      "p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;Нагрузка, кгс/см2;resistance\n",
-     "the column «Нагрузка, кгс/см2» gives the unit «кгс/см2», which is no unit of a heat load", 1},
+     "the column «Нагрузка, кгс/см2» gives the unit «кгс/см2», which is no unit of a heat load "
+     "(its units: МВт, Гкал/час, кВт, ккал/ч, Мкал/ч)",
+     1},
     {"a_temperature_in_another_unit", "p_in;p_in_unit;p_out;p_out_unit;T1, °F\n",
      "the column «T1, °F» gives the unit «°F», but it is read in °C", 1},
     {"columns_named_twice_by_two_names", "P1;" HEADER "\n",
-     "the columns P1 and p_in name the same input", 1},
+     "the columns «P1» and «p_in» name the same input", 1},
+    {"a_name_that_could_mean_two_inputs", "Наименование;Температура;Т2\n",
+     "the column «Температура» may mean «температура в подающем» or «температура в обратном»: "
+     "name it as one of them",
+     1},
+    // No row of the first ten names the columns: the first row's refusal.
+    {"a_header_below_the_first_ten_rows", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n" HEADER "\n",
+     "missing columns: «p_in», «p_out», «t_supply», «t_return», «load», «resistance», "
+     "«p_in_unit», «p_out_unit», «load_unit» («p_unit» may stand for both pressure units); the "
+     "header has: «1»" KNOWN_NAMES,
+     1},
+    // A row that names columns as a header does but with a fault outweighs a title above it.
+    {"a_faulty_header_below_a_title", "Подбор элеваторов\n" HEADER ";p_in\n",
+     "the column «p_in» is named twice", 2},
 };
 
 void PrintTo(const BrokenTableCase& table, std::ostream* out) { *out << table.name; }
@@ -714,7 +777,8 @@ const TableCase kCheckTables[] = {
      "bar,17,15,160,70,1.5,m,en-05,18.5,checks_failed,20.39,16.77,1.23,110.31,1.51,,,,,,10.47,"
      "Давление на входе 17.00 Бар выше допустимого для элеватора 16.00 Бар; Температура сетевой "
      "воды 160.00 °C выше допустимой для элеватора 150.00 °C; Элеватор ЭН-05 с горловиной 47.00 мм "
-     "подмешивает меньше расчетного: после него 110.31 °C вместо 95.00 °C\n"
+     "подмешивает меньше расчетного: после него 110.31 °C вместо 95.00 °C; Давление в обратном "
+     "трубопроводе 152.96 м выше допустимого для чугунных радиаторов 60 м\n"
      "kgf/cm2,6,4,130,70,1.5,MW,ЭН-05,18.5,Выберите величну сопротивления системы "
      "(resistance_unit: «MW»),,,,,,,,,,,,\n"
      "kgf/cm2,6,4,130,70,1.5,m,эн-05,18.5,ok,20.00,16.61,1.25,96.61,1.00,,,,,,10.68,\n"
@@ -807,6 +871,29 @@ TEST(ColumnNames, AreFoldedAndEachNamesOneColumn) {
   }
 }
 
+// The building's inputs by their Russian names, the height's unit in its header cell.
+TEST(ColumnNames, TheBuildingsInputsHaveTheirRussianNames) {
+  for (const std::string_view height : {"Высота здания, м", "Высота", "building_height (m)"}) {
+    batch::Record header;
+    header.line = 1;
+    header.fields = {"p_in",
+                     "p_in_unit",
+                     "p_out",
+                     "p_out_unit",
+                     "t_supply",
+                     "t_return",
+                     "load",
+                     "load_unit",
+                     "resistance",
+                     std::string(height),
+                     "Запас к коэффициенту смешения"};
+    const batch::InputColumns columns = batch::FindInputColumns(header);
+    EXPECT_EQ(columns.figures[static_cast<std::size_t>(sizing::InputName::BuildingHeight)], 9U)
+        << height;
+    EXPECT_EQ(columns.figures[static_cast<std::size_t>(sizing::InputName::MixingReserve)], 10U);
+  }
+}
+
 // A design load takes its unit, as a sized load does: a header that gives the load without one is
 // refused as a header, not each of its rows.
 TEST(CheckTables, RefuseALoadWithoutItsUnitInTheHeader) {
@@ -815,8 +902,9 @@ TEST(CheckTables, RefuseALoadWithoutItsUnitInTheHeader) {
     ADD_FAILURE() << "no error";
   } catch (const batch::InputError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "missing columns: load_unit; the header has: name, p_in, p_in_unit, p_out, "
-              "p_out_unit, t_supply, t_return, resistance, size, nozzle_mm, load" KNOWN_NAMES);
+              "missing columns: «load_unit»; the header has: «name», «p_in», «p_in_unit», "
+              "«p_out», «p_out_unit», «t_supply», «t_return», «resistance», «size», «nozzle_mm», "
+              "«load»" KNOWN_NAMES);
     EXPECT_EQ(error.Line(), 1U);
   }
 }
@@ -828,7 +916,7 @@ TEST(CheckTables, NameTheirMissingColumns) {
     batch::Table rows(source, std::nullopt, std::nullopt, batch::Calculation::Check);
     ADD_FAILURE() << "no error";
   } catch (const batch::InputError& error) {
-    EXPECT_TRUE(std::string(error.what()).starts_with("missing columns: size, nozzle_mm;"))
+    EXPECT_TRUE(std::string(error.what()).starts_with("missing columns: «size», «nozzle_mm»;"))
         << error.what();
   }
 }

@@ -102,7 +102,7 @@ TEST(CheckSheet, DesignLoadIsAnInputRowOnlyWhenGiven) {
   }
   inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "1,163";
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
-  const std::vector<report::InputRow> rows = report::CheckInputRows(inputs, UnitTexts(inputs));
+  const std::vector<report::SheetInput> rows = report::CheckInputRows(inputs, UnitTexts(inputs));
   ASSERT_EQ(rows.size(), withoutLoad + 1);
   EXPECT_EQ(rows.back().label, "Тепловая нагрузка:");
   EXPECT_EQ(rows.back().value, "1,163");

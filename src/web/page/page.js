@@ -231,16 +231,16 @@ function offerReport(view, writeReport, separators) {
 }
 
 // A form starts with the default of each input its calculation must have or whose empty text has a
-// figure, which its field then also shows greyed when emptied; an optional input without one, the
-// check's design load, starts empty.
+// figure, if it has one; an optional input without one, the check's design load, starts empty. A
+// field whose empty text has a figure shows it greyed when empty.
 function writeDefaults(view, separators) {
   for (const input of view.inputs) {
     const reading = input[view.reading];
     const starts = reading === 'required' || (reading === 'optional' && input.emptyHasFigure);
     const field = control(view, input.id);
-    if (!starts || !input.defaultText || !field) continue;
-    field.value = defaultText(input.defaultText, separators);
-    if (input.emptyHasFigure) field.placeholder = field.value;
+    if (!field) continue;
+    if (starts && input.defaultText) field.value = defaultText(input.defaultText, separators);
+    if (input.emptyText) field.placeholder = defaultText(input.emptyText, separators);
   }
 }
 
@@ -299,8 +299,14 @@ function batchSummary(result) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;
   }
+  // The program's notes after its summary: the columns it copies, the rows above the header.
+  const notes = [
+    result.copied.length > 0 ? `Не читаются, переписаны как есть: ${result.copied.join(', ')}` : '',
+    result.skipped ?? '',
+  ].filter((note) => note !== '').map((note) => `. ${note[0].toUpperCase()}${note.slice(1)}`);
   return `Строк: ${result.rows}, подобрано: ${result.sized - result.checksFailed}, ` +
-    `не проходит проверку: ${result.checksFailed}, отказов: ${result.rows - result.sized}`;
+    `не проходит проверку: ${result.checksFailed}, отказов: ${result.rows - result.sized}` +
+    notes.join('');
 }
 
 function offerBatchFile(id, bytes, name, type) {

@@ -29,7 +29,6 @@ class CsvWriter final : public RowWriter {
   void Finish() override;
 
  private:
-  std::string FigureText(CellKind kind, sizing::Number figure) const;
   // The line in the output's encoding.
   std::string Encoded(std::string line) const;
   void Flush();

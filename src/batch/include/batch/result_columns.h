@@ -48,6 +48,9 @@ inline constexpr std::size_t kResultColumnCount = 20;
 // count as a whole number.
 enum class CellKind { Text, Figure, Tenths, Count };
 
+// A result figure's text as the outputs write it, with the decimals of its kind.
+std::string FormattedFigure(sizing::Number figure, CellKind kind, sizing::Separators separators);
+
 // A result column's title follows the language of the input's header.
 struct ResultColumnFormat {
   std::string_view name;

@@ -66,7 +66,9 @@ class WorkbookWriter final : public RowWriter {
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   void Figure(lxw_col_t column, sizing::Number figure, CellKind kind);
   lxw_format* FormatOf(CellKind kind) const;
-  void InputField(lxw_col_t column, const std::string& field, const RowResult& result);
+  void InputField(lxw_col_t column, const std::string& field, const Record& input,
+                  const RowResult& result);
+  static bool IsNumberCell(const Record& input, lxw_col_t column, std::string_view field);
   void Check(lxw_error error) const;
 
   saving::WorkbookFile file_;

@@ -24,7 +24,7 @@ inline constexpr SheetTitle kSizingSheet{"Подбор ЭН", form1::TForm1};
 inline constexpr SheetTitle kCheckSheet{"Проверка ЭН", "Проверка установленного элеватора"};
 
 // One input row of the sheet: its label, the figure as the user typed it and the text of its unit.
-struct InputRow {
+struct SheetInput {
   std::string label;
   std::string value;
   std::string unit;  // empty where there is no unit, as for the temperature schedule
@@ -38,10 +38,10 @@ std::string_view LabelOf(const sizing::InputRow& row);
 
 // The input rows of a calculation's sheet, as typed, from sizing::kInputs; a sizing's and a
 // check's.
-std::vector<InputRow> InputRows(const sizing::CalculationInputs& inputs, const UnitTexts& units,
-                                sizing::Calculated calculation);
-std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units);
-std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units);
+std::vector<SheetInput> InputRows(const sizing::CalculationInputs& inputs, const UnitTexts& units,
+                                  sizing::Calculated calculation);
+std::vector<SheetInput> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units);
+std::vector<SheetInput> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units);
 
 // The design checks of a complete sizing or check.
 struct DesignCheck {
@@ -53,7 +53,7 @@ struct DesignCheck {
 struct SheetContent {
   SheetTitle title = kSizingSheet;
   std::string dateLine;
-  std::vector<InputRow> inputs;
+  std::vector<SheetInput> inputs;
   // The lines of a complete calculation; none when it stopped early.
   std::vector<std::string> resultLines;
   std::optional<DesignCheck> designCheck;  // likewise

@@ -27,6 +27,8 @@ enum class InputName {
   Size,
   Nozzle,
   MixedTemperature,
+  BuildingHeight,
+  MixingReserve,
 };
 
 // How a calculation reads an input: not at all, as a text it must have, or as one it may leave
@@ -55,15 +57,17 @@ struct InputRow {
   int readOrder = kReadWhereChecked;
   // The unit list of a figure that takes a unit; nothing for one read in its one unit.
   std::optional<UnitList> unitList = std::nullopt;
-  // The one unit of a figure without a list, as the sheets write it; empty for the temperatures of
-  // the schedule, which share a row without a unit.
+  // The one unit of a figure without a list, as the sheets and a table's header write it; the
+  // schedule's row on the sheets has none, as the window's.
   std::string_view fixedUnit = {};
   // The figure of an empty text of an optional input; none where an empty text gives no figure
   // and the input is then not given.
   std::optional<Number> emptyFigure = std::nullopt;
-  // The text a front end starts with where the calculation must have the input, a decimal written
-  // with a point that each writes with its user's separator.
+  // The text a front end starts with where the calculation must have the input, or where an empty
+  // text has a figure, a decimal written with a point that each writes with its user's separator.
   std::string_view defaultText = {};
+  // The figure an empty text means, as a front end shows it greyed in an empty field.
+  std::string_view emptyText = {};
   // The window's edit and the form's label of it, where the window has the input: the window's
   // texts stay in its form, and the sheets and the page label these inputs as the window does.
   std::string_view windowEdit = {};
@@ -91,7 +95,7 @@ inline constexpr std::array kInputs{
              .defaultText = "4",
              .windowEdit = "edInPressure",
              .windowLabel = "Label2",
-             .columnNames = "p_in|давление на входе системы|давление на входе|p1|р1",
+             .columnNames = "p_in|давление на входе системы|давление на входе",
              .unitColumnNames = "p_in_unit|единица давления на входе"},
     InputRow{.name = InputName::OutPressure,
              .id = "p_out",
@@ -102,29 +106,29 @@ inline constexpr std::array kInputs{
              .defaultText = "3.8",
              .windowEdit = "edOutPressure",
              .windowLabel = "Label3",
-             .columnNames = "p_out|давление на выходе системы|давление на выходе|p2|р2",
+             .columnNames = "p_out|давление на выходе системы|давление на выходе",
              .unitColumnNames = "p_out_unit|единица давления на выходе"},
     InputRow{.name = InputName::TemprHigh,
              .id = "t_supply",
              .sizing = Reading::Required,
              .check = Reading::Required,
              .readOrder = 2,
+             .fixedUnit = "°C",
              .defaultText = "115",
              .windowEdit = "edTemprHigh",
              .windowLabel = "Label4",
-             .columnNames = "t_supply|температура в подающем|температура в подающем "
-                            "трубопроводе|температура подачи|t1|т1"},
+             .columnNames = "t_supply|температура в подающем|температура подачи"},
     InputRow{.name = InputName::TemprLow,
              .id = "t_return",
              .sizing = Reading::Required,
              .check = Reading::Required,
              .readOrder = 3,
+             .fixedUnit = "°C",
              .defaultText = "70",
              .windowEdit = "edTemprLow",
              .windowLabel = "Label4",
              .joinsPrevious = true,
-             .columnNames = "t_return|температура в обратном|температура в обратном "
-                            "трубопроводе|температура обратки|t2|т2"},
+             .columnNames = "t_return|температура в обратном|температура обратки"},
     // The check reads a load only where one is given: the design load whose nozzle it gives.
     InputRow{.name = InputName::HeatLoad,
              .id = "load",
@@ -135,7 +139,7 @@ inline constexpr std::array kInputs{
              .defaultText = "0.08",
              .windowEdit = "edHeatLoad",
              .windowLabel = "Label5",
-             .columnNames = "load|тепловая нагрузка|нагрузка|нагрузка на отопление|q",
+             .columnNames = "load|тепловая нагрузка|нагрузка|нагрузка на отопление",
              .unitColumnNames = "load_unit|единица нагрузки"},
     InputRow{.name = InputName::PressureDrop,
              .id = "resistance",
@@ -176,8 +180,26 @@ inline constexpr std::array kInputs{
              .fixedUnit = "°C",
              .emptyFigure = constant::kMixedWaterTemperature,
              .defaultText = "95",
+             .emptyText = "95",
              .label = "Расчетная температура после элеватора τ3",
-             .columnNames = "t_mixed_design|температура после элеватора|τ3|т3|t3"},
+             .columnNames = "t_mixed_design|температура после элеватора"},
+    // The return must keep the top floors full; without a height nothing is checked or said.
+    InputRow{.name = InputName::BuildingHeight,
+             .id = "building_height",
+             .sizing = Reading::Optional,
+             .check = Reading::Optional,
+             .fixedUnit = "м",
+             .label = "Высота здания",
+             .columnNames = "building_height|высота здания|высота"},
+    // The textbooks' reserve on the mixing coefficient, u' = 1,15·u; 1 keeps every figure as it is.
+    InputRow{.name = InputName::MixingReserve,
+             .id = "mixing_reserve",
+             .sizing = Reading::Optional,
+             .readOrder = 7,
+             .emptyFigure = 1,
+             .emptyText = "1",
+             .label = "Запас к коэффициенту смешения",
+             .columnNames = "mixing_reserve|запас к коэффициенту смешения"},
 };
 
 inline constexpr std::size_t kInputCount = kInputs.size();
