@@ -404,7 +404,8 @@ int main(int argc, char* argv[]) {
                   ThousandRowsPerSecond(ourCsv), ThousandRowsPerSecond(sizingFloor),
                   {bench::Limit::RatioAtLeast, 0.8});
   bench::PrintRow("Batch: 100,000 rows CSV to xlsx (thousand rows/s)",
-                  "floor: libxlsxwriter writing the same cells", ThousandRowsPerSecond(ourXlsx),
+                  "floor: libxlsxwriter writing the same cells, read back",
+                  ThousandRowsPerSecond(ourXlsx),
                   ThousandRowsPerSecond(workbookFloor), {bench::Limit::RatioAtLeast, 0.8});
 
   const std::string peer = "Python csv + openpyxl write_only";

@@ -3,7 +3,9 @@
 //                                   nothing: the program's CSV run less its output;
 //   batch-floor xlsx TABLE OUT.xlsx writes the cells the program writes for the table with
 //                                   libxlsxwriter in constant-memory mode, from cells made
-//                                   beforehand: the program's workbook run less input and sizing.
+//                                   beforehand, and reads the workbook back as every workbook of
+//                                   the program is (expat over each part): the program's workbook
+//                                   run less input and sizing.
 // Each prints the seconds of its measured part.
 
 #include <xlsxwriter.h>
@@ -23,6 +25,7 @@
 #include "batch/processors.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
+#include "saving/workbook_file.h"
 
 namespace {
 
@@ -143,7 +146,9 @@ double WorkbookOnly(const char* table, const char* output) {
   worksheet_freeze_panes(sheet, 1, 0);
   worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(cells.size()),
                        static_cast<lxw_col_t>(header.size() - 1));
-  if (workbook_close(book) != LXW_NO_ERROR) return std::numeric_limits<double>::quiet_NaN();
+  if (workbook_close(book) != LXW_NO_ERROR || !saving::WorkbookDamage(output).empty()) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

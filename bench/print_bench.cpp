@@ -1,6 +1,7 @@
 // Print's workbook written to disk by the report's writer, against its floor: the same sheet
-// written by libxlsxwriter alone, with no read-back check and no safe save, which is the least a
-// workbook of this library costs; and against the peer a user would otherwise script: the same
+// written by libxlsxwriter alone and read back by the saving's check (expat over every part),
+// with no safe save and none of the report's own work, which is the least a checked workbook of
+// this library costs; and against the peer a user would otherwise script: the same
 // sheet written by Python's openpyxl. Floor and peer copy the sheet from one of our workbooks
 // before their clocks start, so all three write the same cells, widths, merges and alignments; the
 // peer's interpreter's start and the import of openpyxl are not counted.
@@ -28,6 +29,7 @@
 #include "bench_row.h"
 #include "first_worked_example.h"
 #include "report/workbook.h"
+#include "saving/workbook_file.h"
 
 namespace {
 
@@ -38,8 +40,8 @@ constexpr int kWritesPerRound = 50;
 constexpr std::time_t kCreated = 1'797'000'000;
 constexpr double kMillisecondsPerSecond = 1e3;
 constexpr double kBytesPerKib = 1024;
-// What the read-back check and the safe save may add to the library's own write.
-constexpr double kMostOverFloor = 1.5;
+// What the safe save and the report's own work may add to the library's checked write.
+constexpr double kMostOverFloor = 1.2;
 
 // The sheet of the first worked example.
 report::SheetContent FirstExampleSheet() {
@@ -135,7 +137,8 @@ SheetCopy DescribedSheet(const std::string& python, const std::string& model) {
   return sheet;
 }
 
-// The sheet written with libxlsxwriter's calls alone, its scratch files beside it as ours are.
+// The sheet written with libxlsxwriter's calls alone, its scratch files beside it as ours are, and
+// read back as ours is.
 void WriteFloor(const SheetCopy& sheet, const std::string& path, const std::string& folder) {
   lxw_workbook_options options{};
   options.tmpdir = const_cast<char*>(folder.c_str());
@@ -171,6 +174,7 @@ void WriteFloor(const SheetCopy& sheet, const std::string& path, const std::stri
                           cell ? cell->text.c_str() : "", formats.at(cell ? cell->alignment : "-"));
   }
   if (workbook_close(book) != LXW_NO_ERROR) Die("the floor could not write " + path);
+  if (!saving::WorkbookDamage(path).empty()) Die("the floor's workbook reads back damaged");
 }
 
 double FloorMedianMs(const SheetCopy& sheet, const std::string& path, const std::string& folder) {
@@ -219,8 +223,9 @@ int main(int argc, char* argv[]) {
     peerWrites.push_back(PeerMedianMs(python, ours, peers));
   }
 
-  // The floor lacks the read-back check and the safe save, which every Print has.
-  bench::PrintRow("Print: workbook written to disk (ms)", "floor: libxlsxwriter alone, same sheet",
+  // The floor lacks the safe save, which every Print has.
+  bench::PrintRow("Print: workbook written to disk (ms)",
+                  "floor: libxlsxwriter alone, same sheet, read back",
                   ourWrites, floorWrites, {bench::Limit::RatioAtMost, kMostOverFloor});
   bench::PrintRow("Print: workbook written to disk (ms)", "openpyxl, same sheet", ourWrites,
                   peerWrites);
