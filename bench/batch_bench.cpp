@@ -405,8 +405,8 @@ int main(int argc, char* argv[]) {
                   {bench::Limit::RatioAtLeast, 0.8});
   bench::PrintRow("Batch: 100,000 rows CSV to xlsx (thousand rows/s)",
                   "floor: libxlsxwriter writing the same cells, read back",
-                  ThousandRowsPerSecond(ourXlsx),
-                  ThousandRowsPerSecond(workbookFloor), {bench::Limit::RatioAtLeast, 0.8});
+                  ThousandRowsPerSecond(ourXlsx), ThousandRowsPerSecond(workbookFloor),
+                  {bench::Limit::RatioAtLeast, 0.8});
 
   const std::string peer = "Python csv + openpyxl write_only";
   bench::PrintRow("Batch: 100,000 rows CSV to xlsx (thousand rows/s)", peer,

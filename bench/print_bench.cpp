@@ -225,8 +225,8 @@ int main(int argc, char* argv[]) {
 
   // The floor lacks the safe save, which every Print has.
   bench::PrintRow("Print: workbook written to disk (ms)",
-                  "floor: libxlsxwriter alone, same sheet, read back",
-                  ourWrites, floorWrites, {bench::Limit::RatioAtMost, kMostOverFloor});
+                  "floor: libxlsxwriter alone, same sheet, read back", ourWrites, floorWrites,
+                  {bench::Limit::RatioAtMost, kMostOverFloor});
   bench::PrintRow("Print: workbook written to disk (ms)", "openpyxl, same sheet", ourWrites,
                   peerWrites);
   bench::PrintRow("Print: workbook file size (KiB)", "openpyxl, same sheet", {FileKib(ours)},
