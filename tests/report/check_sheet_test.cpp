@@ -34,8 +34,8 @@ report::UnitTexts UnitTexts(const sizing::CheckInputs& inputs) {
   return texts;
 }
 
-// The check's sheet holds six inputs, so its five lines and its checks stand a row lower than a
-// sizing's: the rows follow from the content, not from the sizing's layout.
+// The check's sheet holds seven inputs, so its five lines and its checks stand two rows lower than
+// a sizing's: the rows follow from the content, not from the sizing's layout.
 TEST(CheckSheet, InputsLinesAndChecksFollowOneAnother) {
   const sizing::CheckInputs inputs = WorkedExample();
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
@@ -53,7 +53,7 @@ TEST(CheckSheet, InputsLinesAndChecksFollowOneAnother) {
   for (const auto& [address, cell] : sheet.cells) {
     if (!cell.text.empty()) texts[address] = cell.text;
   }
-  const std::map<std::string, std::string> expected{
+  std::map<std::string, std::string> expected{
       {"A1", "Проверка установленного элеватора"},
       {"A2", "Дата подбора 15.12.2026 время подбора10:30:00"},
       {"A4", "Исходные параметры:"},
@@ -65,29 +65,41 @@ TEST(CheckSheet, InputsLinesAndChecksFollowOneAnother) {
       {"C7", "кгс/см2"},
       {"A8", "Температурный график:"},
       {"B8", "130/70"},
-      {"A9", "Сопротивление системы:"},
-      {"B9", "1,5"},
-      {"C9", "м в.стб."},
-      {"A10", "Типоразмер элеватора:"},
-      {"B10", "ЭН-05"},
-      {"A11", "Диаметр сопла:"},
-      {"B11", "18,5"},
-      {"C11", "мм"},
-      {"A13", "Промежуточные расчеты:"},
-      {"A14", "Располагаемый перепад на вводе = 20,00 м"},
-      {"A15", "Расход сетевой воды через сопло = 16,61 т/час"},
-      {"A16", "Коэффициент смешения = 1,25"},
-      {"A17", "Температура воды после элеватора = 96,61 °C"},
-      {"A18", "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час"},
-      {"A20", "Проверка работоспособности:"},
-      {"A21", "Необходимый перепад для работы элеватора = 10,68 м"},
-      {"A22", "Первое замечание"},
-      {"A23", "Второе"},
+      {"C8", "°C"},
+      {"A9", "Расчетная температура τ3:"},
+      {"B9", "95,00"},
+      {"C9", "°C"},
+      {"A10", "Сопротивление системы:"},
+      {"B10", "1,5"},
+      {"C10", "м в.стб."},
+      {"A11", "Типоразмер элеватора:"},
+      {"B11", "ЭН-05"},
+      {"A12", "Диаметр сопла:"},
+      {"B12", "18,5"},
+      {"C12", "мм"},
+      {"A14", "Промежуточные расчеты:"},
+      {"A15", "Располагаемый перепад на вводе = 20,00 м"},
+      {"A16", "Расход сетевой воды через сопло = 16,61 т/час"},
+      {"A17", "Коэффициент смешения = 1,25"},
+      {"A18", "Температура воды после элеватора = 96,61 °C"},
+      {"A19", "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час"},
+      {"A21", "Объект не указан"},
+      {"A23", "Проверка работоспособности:"},
+      {"A24", "Необходимый перепад для работы элеватора = 10,68 м"},
+      {"A25", "Первое замечание"},
+      {"A26", "Второе"},
+      {"A28", "Расчетные формулы:"},
+      {"A35", "Выполнил:"},
+      {"A37", "Проверил:"},
+      {"A39", "Дата:"},
   };
+  for (std::size_t i = 0; i < report::kCheckFormulas.size(); ++i) {
+    expected["A" + std::to_string(29 + i)] = report::kCheckFormulas[i];
+  }
   EXPECT_EQ(texts, expected);
-  EXPECT_EQ(sheet.cells.at("A12").horizontal, "right") << "the blank rows of the labels too";
-  EXPECT_EQ(sheet.cells.at("A20").horizontal, "right");
-  EXPECT_EQ(sheet.cells.at("A14").horizontal, "left");
+  EXPECT_EQ(sheet.cells.at("A13").horizontal, "right") << "the blank rows of the labels too";
+  EXPECT_EQ(sheet.cells.at("A23").horizontal, "right");
+  EXPECT_EQ(sheet.cells.at("A15").horizontal, "left");
 }
 
 // The optional design load stands under the nozzle when one was typed, as typed with its unit;

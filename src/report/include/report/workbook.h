@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,37 @@
 
 namespace report {
 
+// The formulas a sheet states under its figures, as an engineer checks them by hand; the decimal
+// comma in them is written as the sheet's separators write figures.
+inline constexpr std::array<std::string_view, 7> kSizingFormulas{{
+    "G = 1000·Q/(τ1 − τ2), т/ч — расход сетевой воды (Q в Гкал/ч)",
+    "u = (τ1 − τ3)/(τ3 − τ2) — коэффициент смешения",
+    "dг = 8,5·⁴√(G²·(1 + u)²/h), мм — диаметр горловины (h — сопротивление системы, м)",
+    "dс = 9,6·⁴√(G²/H), мм — диаметр сопла (H — располагаемый перепад, м)",
+    "Hтр = 1,4·h·(1 + u)², м — перепад, необходимый для работы элеватора",
+    "dш = 10·⁴√(G²/ΔHш), мм — диаметр дроссельной шайбы, гасящей избыток перепада ΔHш, м",
+    "Элеватор к установке дает после себя τ3' в пределах ±3 % от расчетной τ3",
+}};
+inline constexpr std::array<std::string_view, 5> kCheckFormulas{{
+    "G' = (dс/9,6)²·√H, т/ч — расход сетевой воды через сопло (H — располагаемый перепад, м)",
+    "u' = (dг/8,5)²·√h/G' − 1 — коэффициент смешения (h — сопротивление системы, м)",
+    "τ3' = (τ1 + u'·τ2)/(1 + u') — температура воды после элеватора",
+    "Hтр = 1,4·h·(1 + u')², м — перепад, необходимый для работы элеватора",
+    "Элеватор дает после себя τ3' в пределах ±3 % от расчетной τ3",
+}};
+
 // What sets the report of a sizing apart from that of a check: the sheet's name, which also begins
-// the file's, and the heading above its date line.
+// the file's, the heading above its date line, the rows its result lines take and its formulas.
 struct SheetTitle {
   std::string_view name;
   std::string_view heading;
+  int resultRows;
+  std::span<const std::string_view> formulas;
 };
-inline constexpr SheetTitle kSizingSheet{"Подбор ЭН", form1::TForm1};
-inline constexpr SheetTitle kCheckSheet{"Проверка ЭН", "Проверка установленного элеватора"};
+inline constexpr SheetTitle kSizingSheet{"Подбор ЭН", form1::TForm1, sizing::kResultLineCount,
+                                         kSizingFormulas};
+inline constexpr SheetTitle kCheckSheet{"Проверка ЭН", "Проверка установленного элеватора", 5,
+                                        kCheckFormulas};
 
 // One input row of the sheet: its label, the figure as the user typed it and the text of its unit.
 struct InputRow {
@@ -37,6 +61,12 @@ using UnitTexts = std::array<std::string, sizing::kUnitListCount>;
 std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units);
 std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units);
 
+// The signature block's names; either may be empty.
+struct Signatures {
+  std::string doneBy;
+  std::string checkedBy;
+};
+
 // The design checks of a complete sizing or check.
 struct DesignCheck {
   std::string requiredHead;         // the figure, written as the result lines write theirs
@@ -49,22 +79,44 @@ struct SheetContent {
   std::string dateLine;
   std::vector<InputRow> inputs;
   // The lines of a complete calculation; none when it stopped early.
-  std::vector<std::string> resultLines;
-  std::optional<DesignCheck> designCheck;  // likewise
-  // The object the report is for, as the user typed it; without one the sheet is the desktop's,
-  // which leaves it out of its initializers.
+  std::vector<std::string> resultLines = {};
+  std::optional<DesignCheck> designCheck = {};  // likewise
+  // The object the report is for, as the user typed it; the desktop has none.
   std::string object = {};
   // The elevator to install below the checks, with the design's mixed-water temperature last; none
   // when no size was chosen.
   std::vector<std::string> installLines = {};
+  // The inputs the window does not have, under the description's rows.
+  std::vector<InputRow> moreInputs = {};
+  // Who made the calculation and who checked it, as typed once on the page; blank lines to sign
+  // on paper when empty.
+  Signatures signatures = {};
+  // The decimal separator of the figures, which the formulas' constants follow.
+  char32_t decimal = U',';
 };
 
-// A named object takes the row under the heading: this label, then the name as the user typed it.
+// The object heads the rows below the description's: this label, then the name as the user typed
+// it, or kNoObject when there is none (the desktop has no field for it).
 inline constexpr std::string_view kObjectLabel = "Объект: ";
+inline constexpr std::string_view kNoObject = "Объект не указан";
+
+// The inputs a sizing's sheet gives below the description's rows: the design's mixed-water
+// temperature, and then the optional ones given.
+std::vector<InputRow> MoreSizingInputRows(const sizing::SizingInputs& inputs);
 
 // The line under the heading: "Дата подбора " + the date + " время подбора" + the time, each as the
 // front end's regional settings write it.
 std::string DateLine(std::string_view date, std::string_view time);
+
+// A sizing's sheet of the inputs as typed, dated, for no object and no signer yet; every front end
+// starts from it.
+SheetContent SizingSheet(const sizing::SizingInputs& inputs, const UnitTexts& units,
+                         std::string dateLine);
+
+// What a complete sizing adds to its sheet: the lines, the checks and the elevator to install.
+// Nothing for a sizing that stopped.
+void AddSizingOutcome(SheetContent& content, const sizing::SizingOutcome& outcome,
+                      const sizing::SizingInputs& inputs);
 
 // The lines of the elevator to install that a sizing's sheet shows.
 std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
