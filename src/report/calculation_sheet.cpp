@@ -38,14 +38,11 @@ constexpr int ResultFirstRow(int inputCount) { return kInputFirstRow + inputCoun
 // Blocks below the result lines: a heading in column A, aligned like the labels above, then one
 // merged row for the required head and one for each failed check, or one saying that none failed.
 constexpr std::string_view kDesignCheckHeading = "Проверка работоспособности:";
-constexpr std::string_view kRequiredHead = "Необходимый перепад для работы элеватора = ";
-constexpr std::string_view kRequiredHeadUnit = " м";
 constexpr std::string_view kNoRemarks = "Замечаний нет";
 constexpr std::string_view kFormulasHeading = "Расчетные формулы:";
 
 // The signature block: a label, then the name on a line to sign beside, and the date's line.
-constexpr std::array<std::string_view, 2> kSigners{"Выполнил:", "Проверил:"};
-constexpr std::string_view kDateLabel = "Дата:";
+constexpr std::array<std::string_view, 2> kSigners{kDoneByLabel, kCheckedByLabel};
 
 // A merged row of columns A to C holds about this many characters of the default font on a line;
 // fewer than the columns' width in digits, since Cyrillic capitals and blanks are wider than the
@@ -199,7 +196,7 @@ class SheetWriter {
       Text(row, kColumnB, *names[signer], signLine_);
       Text(row, kColumnC, "", signLine_);
     }
-    Text(row, kColumnA, kDateLabel, right_);
+    Text(row, kColumnA, kSignedOnLabel, right_);
     Text(row, kColumnB, "", signLine_);
     return row;
   }

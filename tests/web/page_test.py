@@ -91,6 +91,16 @@ def wait_until_ready(browser):
         lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
 
 
+# The check's sheet states the formulas of the check calculation (src/report/include/report/workbook.h).
+CHECK_FORMULAS = [
+    "G' = (dс/9,6)²·√H, т/ч — расход сетевой воды через сопло (H — располагаемый перепад, м)",
+    "u' = (dг/8,5)²·√h/G' − 1 — коэффициент смешения (h — сопротивление системы, м)",
+    "τ3' = (τ1 + u'·τ2)/(1 + u') — температура воды после элеватора",
+    "Hтр = 1,4·h·(1 + u')², м — перепад, необходимый для работы элеватора",
+    "Элеватор дает после себя τ3' в пределах ±3 % от расчетной τ3",
+]
+
+
 class Page(unittest.TestCase):
     """One browser for all the tests of one language."""
 
@@ -432,10 +442,10 @@ class Page(unittest.TestCase):
         cells = {address: cell["value"] for address, cell in self.dump(self.wait_for_download(
             r"Проверка ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx"))["cells"].items()}
         self.assertEqual(self.lines("#check-result")[-1], lines[-1])
-        self.assertEqual((cells["A11"], cells["A12"], cells["B12"], cells["C12"]),
+        self.assertEqual((cells["A12"], cells["A13"], cells["B13"], cells["C13"]),
                          ("Диаметр сопла:", "Тепловая нагрузка:", self.in_my_separator("1,163"),
                           "МВт"))
-        self.assertEqual([cells[f"A{row}"] for row in range(15, 21)], lines)
+        self.assertEqual([cells[f"A{row}"] for row in range(16, 22)], lines)
 
     def test_check_report_holds_the_worked_example_its_lines_and_checks(self):
         # The README's check of ЭН-05 with an 18,5 mm nozzle at 6 кг/см2 over 4 кгс/см2.
@@ -471,15 +481,20 @@ class Page(unittest.TestCase):
             "A4": "Исходные параметры:",
             "A6": "Давление на входе системы:", "B6": "6", "C6": "кг/см2",
             "A7": "Давление на выходе системы:", "B7": "4", "C7": "кгс/см2",
-            "A8": "Температурный график:", "B8": "130/70",
-            "A9": "Сопротивление системы:", "B9": typed["resistance"], "C9": "м в.стб.",
-            "A10": "Типоразмер элеватора:", "B10": "ЭН-05",
-            "A11": "Диаметр сопла:", "B11": typed["nozzle_mm"], "C11": "мм",
-            "A13": "Промежуточные расчеты:",
-            **{f"A{14 + i}": line for i, line in enumerate(lines)},
-            "A20": "Проверка работоспособности:",
-            "A21": self.in_my_separator("Необходимый перепад для работы элеватора = 10,68 м"),
-            "A22": "Замечаний нет",
+            "A8": "Температурный график:", "B8": "130/70", "C8": "°C",
+            "A9": "Расчетная температура τ3:", "B9": self.in_my_separator("95,00"), "C9": "°C",
+            "A10": "Сопротивление системы:", "B10": typed["resistance"], "C10": "м в.стб.",
+            "A11": "Типоразмер элеватора:", "B11": "ЭН-05",
+            "A12": "Диаметр сопла:", "B12": typed["nozzle_mm"], "C12": "мм",
+            "A14": "Промежуточные расчеты:",
+            **{f"A{15 + i}": line for i, line in enumerate(lines)},
+            "A21": "Объект не указан",
+            "A23": "Проверка работоспособности:",
+            "A24": self.in_my_separator("Необходимый перепад для работы элеватора = 10,68 м"),
+            "A25": "Замечаний нет",
+            "A27": "Расчетные формулы:",
+            **{f"A{28 + i}": self.in_my_separator(formula) for i, formula in enumerate(CHECK_FORMULAS)},
+            "A34": "Выполнил:", "A36": "Проверил:", "A38": "Дата:",
         })
 
     def test_a_phone_width_and_200_percent_zoom_need_no_sideways_scrolling(self):

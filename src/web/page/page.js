@@ -30,6 +30,7 @@ const SIZING = {
   form: 'form', texts: EDITS, result: 'result', warnings: 'warnings', panel: 'warnings-panel',
   error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS, mixed: [MIXED] }, report: 'report',
   reset: 'reset', tab: 'tab-sizing', heading: 'warnings-heading', install: 'install',
+  requiredHead: 'required-head',
 };
 // The design load is optional: the check gives the nozzle it needs when one is typed.
 const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm', 'load'];
@@ -37,7 +38,7 @@ const CHECK = {
   form: 'check-form', texts: CHECK_FIELDS, result: 'check-result', warnings: 'check-warnings',
   panel: 'check-warnings-panel', error: 'check-error',
   refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS, mixed: [MIXED] },
-  report: 'check-report', reset: 'check-reset', tab: 'tab-check',
+  report: 'check-report', reset: 'check-reset', tab: 'tab-check', requiredHead: 'check-required-head',
 };
 // The check starts from the first worked example's sizing: its size and nozzle, and no load.
 const DEFAULT_CHECK = { ...DEFAULT_FIGURES, nozzle_mm: 10.71 };
@@ -67,6 +68,7 @@ function formInputs(view, separators) {
     decimal: separators.decimal,
     thousands: separators.thousands,
     object: objectOf(view),
+    ...signers(),
   };
 }
 
@@ -135,8 +137,17 @@ function showInstall(view, lines) {
   install.hidden = lines.length === 0;
 }
 
+// The head the elevator needs, under the lines of every complete calculation: a sheet states it
+// whether or not the head at hand reaches it.
+function showRequiredHead(view, requiredHead) {
+  const line = byId(view.requiredHead);
+  line.textContent = requiredHead ? `${line.dataset.label}${requiredHead}${line.dataset.unit}` : '';
+  line.hidden = !requiredHead;
+}
+
 function showOutcome(view, outcome) {
   clearError(view);
+  showRequiredHead(view, outcome.requiredHead);
   const result = byId(view.result);
   result.classList.remove('stale');
   result.replaceChildren(...lineElements(outcome.lines));

@@ -67,6 +67,16 @@ struct Signatures {
   std::string checkedBy;
 };
 
+// The first line of the design checks, before the figure; the page shows it too.
+inline constexpr std::string_view kRequiredHead = "Необходимый перепад для работы элеватора = ";
+inline constexpr std::string_view kRequiredHeadUnit = " м";
+
+// The signature block's labels, in its order: who made the calculation, who checked it, and the
+// date, each before a line to sign or write on.
+inline constexpr std::string_view kDoneByLabel = "Выполнил:";
+inline constexpr std::string_view kCheckedByLabel = "Проверил:";
+inline constexpr std::string_view kSignedOnLabel = "Дата:";
+
 // The design checks of a complete sizing or check.
 struct DesignCheck {
   std::string requiredHead;         // the figure, written as the result lines write theirs
