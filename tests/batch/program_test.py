@@ -572,6 +572,15 @@ def cells(sheet):
     return [[cell.value for cell in row] for row in sheet.iter_rows()]
 
 
+def print_setup(sheet):
+    """Orientation, paper, and the pages wide and long it is fitted to (0: as many as it takes);
+    a fit of 1 is the format's default, which a writer may leave out."""
+    setup = sheet.page_setup
+    assert sheet.sheet_properties.pageSetUpPr.fitToPage
+    return (setup.orientation, int(setup.paperSize), int(setup.fitToWidth or 1),
+            int(1 if setup.fitToHeight is None else setup.fitToHeight))
+
+
 class Workbook(Folder):
     def setUp(self):
         super().setUp()
@@ -582,13 +591,32 @@ class Workbook(Folder):
         self.sheet = self.book.active
 
     def test_one_sheet_with_a_bold_frozen_filtered_header(self):
-        self.assertEqual(self.book.sheetnames, ["Подстанции"])
+        self.assertEqual(self.book.sheetnames, ["Подстанции", "Ведомость сопел и шайб"])
         header = next(self.sheet.iter_rows(max_row=1))
         self.assertEqual([cell.value for cell in header],
                          HEADER.split(";") + ["note"] + RESULTS.split(";"))
         self.assertTrue(all(cell.font.b for cell in header))
         self.assertEqual(self.sheet.freeze_panes, "A2")
         self.assertEqual(self.sheet.auto_filter.ref, "A1:Z4")
+
+    def test_prints_on_landscape_a4_one_page_wide_with_its_header_row_and_names(self):
+        self.assertEqual(print_setup(self.sheet), ("landscape", 9, 1, 0))
+        self.assertEqual((self.sheet.print_title_rows, self.sheet.print_title_cols), ("$1:$1", "$A:$A"))
+
+    def test_fitters_list_gives_what_to_bore_and_fit_for_every_row(self):
+        listed = self.book["Ведомость сопел и шайб"]
+        rounded = [[round(value, 2) if isinstance(value, float) else value for value in row]
+                   for row in cells(listed)]
+        self.assertEqual(rounded, [
+            ["no", "name", "install_size", "install_nozzle_mm", "orifice_mm", "orifice_head_m",
+             "install_t_mixed", "status"],
+            [1, "Дом 2", "ЭН-05", 18.5, None, None, 96.61, "ok"],
+            [2, "Дом 3", None, None, None, None, None, "Неправильное давление (p_out: «4»)"],
+            [3, "Дом 1", "ЭН-00", 10.7, None, None, 95.64, "checks_failed"]])
+        self.assertEqual((listed["D2"].number_format, listed["G2"].number_format), ("0.0", "0.00"))
+        self.assertEqual(print_setup(listed), ("landscape", 9, 1, 0))
+        self.assertEqual(listed.print_title_rows, "$1:$1")
+        self.assertIn("Ведомость сопел и шайб", listed.oddHeader.center.text)
 
     def test_input_figures_are_numbers_and_other_fields_text(self):
         figures = {"B": 6, "D": 4, "F": 130, "G": 70, "H": 1, "J": 1.5}
@@ -765,13 +793,18 @@ class WorkbookSheets(Folder):
                                 capture_output=True, timeout=60)
         self.assertEqual(result.returncode, 0, result.stderr)
         book = openpyxl.load_workbook(self.path("out.xlsx"))
-        self.assertEqual(book.sheetnames, ["Подстанции", "Подстанции (2)", "Подстанции (3)"])
-        names = [[row[0] for row in cells(sheet)] for sheet in book.worksheets]
+        self.assertEqual(book.sheetnames, ["Подстанции", "Ведомость сопел и шайб",
+                                           "Подстанции (2)", "Ведомость сопел и шайб (2)",
+                                           "Подстанции (3)", "Ведомость сопел и шайб (3)"])
+        tables = [book.worksheets[at] for at in (0, 2, 4)]
+        lists = [book.worksheets[at] for at in (1, 3, 5)]
+        self.assertEqual([[row[1] for row in cells(sheet)] for sheet in lists],
+                         [["name", "Дом 1", "Дом 2"], ["name", "Дом 3", "Дом 4"], ["name", "Дом 5"]])
+        names = [[row[0] for row in cells(sheet)] for sheet in tables]
         self.assertEqual(names, [["name", "Дом 1", "Дом 2"], ["name", "Дом 3", "Дом 4"],
                                  ["name", "Дом 5"]])
-        self.assertEqual([sheet.auto_filter.ref for sheet in book.worksheets],
-                         ["A1:Y3", "A1:Y3", "A1:Y2"])
-        self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 3)
+        self.assertEqual([sheet.auto_filter.ref for sheet in tables], ["A1:Y3", "A1:Y3", "A1:Y2"])
+        self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 6)
 
 
 CHECK_HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <xlsxwriter.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "saving/workbook_file.h"
+#include "sizing/number.h"
+
+namespace batch {
+
+// A sheet of the batch's workbooks written row after row, as libxlsxwriter's constant-memory mode
+// asks, which keeps the widest cell of each column so far for the columns' widths.
+class SheetCells {
+ public:
+  // `inputLine` is the line of the input row being written, 0 for none, which errors name.
+  SheetCells(const saving::WorkbookFile& file, lxw_worksheet* sheet, std::size_t columns,
+             const std::uint64_t& inputLine);
+
+  lxw_worksheet* Sheet() const { return sheet_; }
+  lxw_row_t Row() const { return row_; }
+  void NextRow() { ++row_; }
+
+  // A text longer than a cell holds is cut to fit; an empty one leaves the cell empty.
+  void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
+  // `shown` is the number as the sheet shows it, for the column's width.
+  void Number(lxw_col_t column, double number, lxw_format* format, std::size_t shown);
+  // Room for the header's autofilter buttons, added once its row is written.
+  void WidenForFilterButtons();
+  // Sets every column's width from its widest cell, within bounds that keep others on screen.
+  void SetWidths();
+
+  void Check(lxw_error error) const;
+
+ private:
+  const saving::WorkbookFile& file_;
+  lxw_worksheet* sheet_;
+  const std::uint64_t& inputLine_;
+  lxw_row_t row_ = 0;                // the row being written, 0 for the header
+  std::vector<std::size_t> widths_;  // in characters
+};
+
+// Characters as a spreadsheet shows them: code points, and the longest line of a text with breaks.
+std::size_t ShownLength(std::string_view text);
+// A figure shown with two decimals: its integer digits, the point, the decimals and the sign.
+std::size_t ShownLength(double figure);
+
+// The spreadsheet's numbers are doubles: a figure beyond their range, or no number at all, is not
+// one.
+bool FitsADouble(sizing::Number figure);
+
+// The page setup of a list printed on landscape A4: one page wide, as many long as it takes, the
+// header row on every page, and the given column, the one that names a row, on every page too.
+void PrintAsList(const SheetCells& sheet, std::optional<lxw_col_t> repeatedColumn);
+
+}  // namespace batch
