@@ -96,16 +96,20 @@ FittersList::FittersList(const saving::WorkbookFile& file, const std::string& sh
       separators_(separators),
       tenths_(NumberFormat(file, kTenths)),
       twoDecimals_(NumberFormat(file, kTwoDecimals)),
+      wrapped_(file.Added(workbook_add_format(file.Book()))),
       cells_(file, ListSheet(file, sheetName), 1 + copied_.size() + kInstallTitles.size(),
              inputLine) {
-  lxw_format* bold = file.Added(workbook_add_format(file.Book()));
-  format_set_bold(bold);
+  // A refused row's status says why in a sentence, wrapped in its column rather than over the
+  // page's edge.
+  format_set_text_wrap(wrapped_);
+  lxw_format* bold = TitleFormat(file);
   lxw_col_t column = 0;
-  cells_.Text(column++, std::string(kNumberTitle.Of(russian)), bold);
-  for (const std::size_t at : copied_) cells_.Text(column++, header[at], bold);
+  cells_.Title(column++, std::string(kNumberTitle.Of(russian)), bold);
+  for (const std::size_t at : copied_) cells_.Title(column++, header[at], bold);
   for (const ListTitle& title : kInstallTitles) {
-    cells_.Text(column++, std::string(title.Of(russian)), bold);
+    cells_.Title(column++, std::string(title.Of(russian)), bold);
   }
+  cells_.EndTitles();
   worksheet_freeze_panes(cells_.Sheet(), 1, 0);
 }
 
@@ -123,7 +127,7 @@ void FittersList::Write(const Record& input, const RowResult& result) {
   cells_.Text(column++, listed.orifice);
   Figure(column++, listed.orificeHead, twoDecimals_);
   Figure(column++, listed.mixedTemperature, twoDecimals_);
-  cells_.Text(column++, TextCell(result, ResultColumn::Status));
+  cells_.Text(column++, TextCell(result, ResultColumn::Status), wrapped_);
 }
 
 void FittersList::End() {

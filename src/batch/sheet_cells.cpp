@@ -18,12 +18,62 @@ constexpr std::size_t kNarrowest = 6;
 constexpr std::size_t kWidest = 50;
 
 constexpr int kPaperA4 = 9;
+constexpr double kLineHeight = 15;  // points, the default row's
+
+// The words of a title, split at blanks.
+std::vector<std::string_view> Words(std::string_view title) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < title.size();) {
+    const std::size_t end = std::min(title.find(' ', at), title.size());
+    if (end > at) words.push_back(title.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+// In the width's unit, a digit of the default font: a bold Cyrillic letter is wider, by about a
+// sixth in the fonts that stand in for Calibri.
+std::size_t LongestWord(std::string_view title) {
+  std::size_t longest = 0;
+  for (const std::string_view word : Words(title)) longest = std::max(longest, ShownLength(word));
+  return longest == 0 ? 0 : longest + (longest + 5) / 6;
+}
+
+// The lines a title takes wrapped at its words into `width` characters.
+std::size_t WrappedLines(std::string_view title, std::size_t width) {
+  std::size_t lines = 1;
+  std::size_t line = 0;
+  for (const std::string_view word : Words(title)) {
+    const std::size_t length = ShownLength(word);
+    if (line > 0 && line + 1 + length > width) {
+      ++lines;
+      line = length;
+    } else {
+      line += (line > 0 ? 1 : 0) + length;
+    }
+  }
+  return lines;
+}
 
 }  // namespace
 
+lxw_format* TitleFormat(const saving::WorkbookFile& file) {
+  lxw_format* format = file.Added(workbook_add_format(file.Book()));
+  format_set_bold(format);
+  format_set_text_wrap(format);
+  format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+  return format;
+}
+
 SheetCells::SheetCells(const saving::WorkbookFile& file, lxw_worksheet* sheet, std::size_t columns,
                        const std::uint64_t& inputLine)
-    : file_(file), sheet_(sheet), inputLine_(inputLine), widths_(columns, 0) {}
+    : file_(file), sheet_(sheet), inputLine_(inputLine), widths_(columns, 0), titles_(columns) {}
+
+void SheetCells::Title(lxw_col_t column, const std::string& title, lxw_format* format) {
+  Check(worksheet_write_string(sheet_, row_, column, title.c_str(), format));
+  titles_[column] = title;
+  widths_[column] = std::max(widths_[column], LongestWord(title));
+}
 
 void SheetCells::Text(lxw_col_t column, const std::string& text, lxw_format* format) {
   if (text.empty()) return;
@@ -40,15 +90,25 @@ void SheetCells::Number(lxw_col_t column, double number, lxw_format* format, std
   widths_[column] = std::max(widths_[column], shown);
 }
 
-void SheetCells::WidenForFilterButtons() {
-  for (std::size_t& width : widths_) width += kFilterButton;
+void SheetCells::EndTitles() {
+  std::size_t lines = 1;
+  for (std::size_t column = 0; column < titles_.size(); ++column) {
+    lines = std::max(lines, WrappedLines(titles_[column], Width(column) - Button()));
+  }
+  Check(worksheet_set_row(sheet_, 0, kLineHeight * static_cast<double>(lines), nullptr));
 }
 
 void SheetCells::SetWidths() {
   for (lxw_col_t column = 0; column < widths_.size(); ++column) {
-    const std::size_t width = std::clamp(widths_[column], kNarrowest, kWidest);
-    Check(worksheet_set_column(sheet_, column, column, static_cast<double>(width), nullptr));
+    Check(worksheet_set_column(sheet_, column, column, static_cast<double>(Width(column)), nullptr));
   }
+}
+
+std::size_t SheetCells::Button() const { return filterButtons_ ? kFilterButton : 0; }
+
+std::size_t SheetCells::Width(std::size_t column) const {
+  return std::clamp(std::max(widths_[column], LongestWord(titles_[column]) + Button()), kNarrowest,
+                    kWidest);
 }
 
 void SheetCells::Check(lxw_error error) const {

@@ -44,10 +44,9 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::s
       rowsPerSheet_(rowsPerSheet),
       nameColumn_(nameColumn),
       listColumns_(std::move(listColumns)) {
-  bold_ = file_.Added(workbook_add_format(file_.Book()));
+  bold_ = TitleFormat(file_);
   twoDecimals_ = file_.Added(workbook_add_format(file_.Book()));
   tenths_ = file_.Added(workbook_add_format(file_.Book()));
-  format_set_bold(bold_);
   format_set_num_format(twoDecimals_, kTwoDecimals);
   format_set_num_format(tenths_, kTenths);
   StartSheet();
@@ -87,11 +86,12 @@ void WorkbookWriter::StartSheet() {
   inputLine_ = 0;
   cells_.emplace(file_, sheet, header_.size() + results_.size(), inputLine_);
   lxw_col_t column = 0;
-  for (const std::string& name : header_) cells_->Text(column++, name, bold_);
+  for (const std::string& name : header_) cells_->Title(column++, name, bold_);
   for (const ResultColumnFormat& result : results_) {
-    cells_->Text(column++, std::string(result.Title(russian_)), bold_);
+    cells_->Title(column++, std::string(result.Title(russian_)), bold_);
   }
   cells_->WidenForFilterButtons();
+  cells_->EndTitles();
   worksheet_freeze_panes(sheet, 1, 0);
   if (listColumns_) {
     list_.emplace(file_, NumberedSheetName(kFittersListName, sheetNumber_), header_,

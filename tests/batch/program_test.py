@@ -659,13 +659,29 @@ class Workbook(Folder):
         self.assertEqual(self.sheet["Z4"].value,
                          "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
 
+    def test_long_titles_wrap_in_a_header_row_as_high_as_the_most_wrapped(self):
+        title = self.sheet["U1"]
+        self.assertEqual(title.value, "install_nozzle_mm")
+        self.assertTrue(title.alignment.wrap_text)
+        self.assertIn(self.sheet.row_dimensions[1].height, (None, 15), "one line: the default")
+        russian = run(self.write("in.csv", Encodings.RUSSIAN_HEADER + "\n" + SIZED + "\n"),
+                      "-o", self.path("ru.xlsx"))
+        self.assertEqual(russian.returncode, 0)
+        sheet = openpyxl.load_workbook(self.path("ru.xlsx")).active
+        title = next(cell for cell in sheet[1]
+                     if cell.value == "К установке: диаметр сопла к расточке, мм")
+        self.assertLess(sheet.column_dimensions[title.column_letter].width, 20,
+                        "a column as wide as a word")
+        self.assertGreaterEqual(sheet.row_dimensions[1].height, 45)
+
     def test_columns_are_as_wide_as_their_texts_within_bounds(self):
         # openpyxl gives the stored width, which carries the cell padding of about 0.71.
         widths = {letter: round(dimension.width) for letter, dimension
                   in self.sheet.column_dimensions.items()}
         self.assertEqual(len(widths), 26)
         self.assertTrue(all(6 <= width <= 51 for width in widths.values()), widths)
-        self.assertEqual(widths["A"], len("name") + 2 + 1)      # the header, and its filter button
+        # The header's longest word with a sixth more for its bold letters, and its filter button.
+        self.assertEqual(widths["A"], len("name") + 1 + 2 + 1)
         self.assertEqual(widths["L"], len("Неправильное давление (p_out: «4»)") + 1)
         self.assertEqual(widths["Z"], 51)                       # the warning is longer than 50
 

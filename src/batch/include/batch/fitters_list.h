@@ -57,6 +57,7 @@ class FittersList {
   sizing::Separators separators_;
   lxw_format* tenths_;
   lxw_format* twoDecimals_;
+  lxw_format* wrapped_;
   SheetCells cells_;
 };
 

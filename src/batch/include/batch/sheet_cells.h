@@ -26,24 +26,39 @@ class SheetCells {
   lxw_row_t Row() const { return row_; }
   void NextRow() { ++row_; }
 
+  // A title of the header row, `format` wrapping it: its column is made as wide as its longest
+  // word, not as the whole title, so that a table of long titles still prints readably one page
+  // wide.
+  void Title(lxw_col_t column, const std::string& title, lxw_format* format);
+  // Once every title is written, before the first row: the header row as high as its most
+  // wrapped title at the narrowest its column can be, which the rows' cells can only widen.
+  void EndTitles();
   // A text longer than a cell holds is cut to fit; an empty one leaves the cell empty.
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   // `shown` is the number as the sheet shows it, for the column's width.
   void Number(lxw_col_t column, double number, lxw_format* format, std::size_t shown);
-  // Room for the header's autofilter buttons, added once its row is written.
-  void WidenForFilterButtons();
+  // Room for the header's autofilter buttons, before EndTitles().
+  void WidenForFilterButtons() { filterButtons_ = true; }
   // Sets every column's width from its widest cell, within bounds that keep others on screen.
   void SetWidths();
 
   void Check(lxw_error error) const;
 
  private:
+  std::size_t Button() const;
+  std::size_t Width(std::size_t column) const;
+
   const saving::WorkbookFile& file_;
   lxw_worksheet* sheet_;
   const std::uint64_t& inputLine_;
   lxw_row_t row_ = 0;                // the row being written, 0 for the header
   std::vector<std::size_t> widths_;  // in characters
+  std::vector<std::string> titles_;
+  bool filterButtons_ = false;
 };
+
+// A format for the header's titles: bold, wrapped, at the top of their cells.
+lxw_format* TitleFormat(const saving::WorkbookFile& file);
 
 // Characters as a spreadsheet shows them: code points, and the longest line of a text with breaks.
 std::size_t ShownLength(std::string_view text);
