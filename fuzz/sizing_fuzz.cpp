@@ -90,52 +90,42 @@ constexpr std::string_view kNoSizeFits =
 constexpr std::size_t kLinesBeforePressureCheck = 3;
 constexpr Number kMixedWaterTemperature = 95;
 
-// The units of each quantity, written out here rather than taken from the core's tables.
-constexpr std::array kPressureUnits{Unit::None, Unit::Bar, Unit::Megapascal,
-                                    Unit::KgfPerSquareCentimetre, Unit::Kilopascal};
-constexpr std::array kHeatLoadUnits{Unit::None, Unit::Megawatt, Unit::GigacaloriePerHour,
-                                    Unit::Kilowatt};
-constexpr std::array kResistanceUnits{Unit::None, Unit::MetreOfWater};
-constexpr Unit kLastUnit = Unit::MetreOfWater;
+// The units of the input's quantity as a reader of the unit table finds them, the ones the
+// window's lists offer first and in their order, so a seed's byte keeps meaning a list position;
+// None in front, for position 0.
+std::vector<Unit> OwnUnits(UnitList list) {
+  std::vector<Unit> units{Unit::None};
+  for (const bool inWindow : {true, false}) {
+    for (const sizing::UnitRow& row : sizing::kUnits) {
+      if (row.quantity == sizing::QuantityOf(list) &&
+          (row.offered == sizing::Offered::WindowAndPage) == inWindow) {
+        units.push_back(row.unit);
+      }
+    }
+  }
+  return units;
+}
 
-template <std::size_t Size>
-bool IsOneOf(const std::array<Unit, Size>& units, Unit unit) {
-  return unit != Unit::None && std::find(units.begin(), units.end(), unit) != units.end();
+// The highest number an enumerator of Unit has, the table's and None.
+int LastUnitNumber() {
+  int last = static_cast<int>(Unit::None);
+  for (const sizing::UnitRow& row : sizing::kUnits)
+    last = std::max(last, static_cast<int>(row.unit));
+  return last;
 }
 
 bool IsOwnUnit(UnitList list, Unit unit) {
-  switch (list) {
-    case UnitList::InPressure:
-    case UnitList::OutPressure:
-      return IsOneOf(kPressureUnits, unit);
-    case UnitList::HeatLoad:
-      return IsOneOf(kHeatLoadUnits, unit);
-    case UnitList::PressureDrop:
-      return IsOneOf(kResistanceUnits, unit);
-  }
-  return false;
+  const std::vector<Unit> own = OwnUnits(list);
+  return unit != Unit::None && std::find(own.begin(), own.end(), unit) != own.end();
 }
 
 // A small index picks among the input's own units; a larger one any unit by its number, which is
 // mostly one of another quantity; the rest give none.
-template <std::size_t Size>
-Unit UnitOfByte(const std::array<Unit, Size>& own, int index) {
+Unit UnitOfByte(UnitList list, int index) {
+  const std::vector<Unit> own = OwnUnits(list);
   if (index >= 0 && static_cast<std::size_t>(index) < own.size()) return own[index];
   const int number = index - static_cast<int>(own.size());
-  if (number >= 0 && number <= static_cast<int>(kLastUnit)) return static_cast<Unit>(number);
-  return Unit::None;
-}
-
-Unit UnitOfByte(UnitList list, int index) {
-  switch (list) {
-    case UnitList::InPressure:
-    case UnitList::OutPressure:
-      return UnitOfByte(kPressureUnits, index);
-    case UnitList::HeatLoad:
-      return UnitOfByte(kHeatLoadUnits, index);
-    case UnitList::PressureDrop:
-      return UnitOfByte(kResistanceUnits, index);
-  }
+  if (number >= 0 && number <= LastUnitNumber()) return static_cast<Unit>(number);
   return Unit::None;
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -59,34 +60,70 @@ struct Handlers {
   std::function<void(std::string_view)> text;
 };
 
-void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-  const auto* handlers = static_cast<const Handlers*>(data);
-  if (handlers->start) handlers->start(LocalName(name), attributes);
-}
-
-void OnEnd(void* data, const XML_Char* name) {
-  const auto* handlers = static_cast<const Handlers*>(data);
-  if (handlers->end) handlers->end(LocalName(name));
-}
-
-void OnText(void* data, const XML_Char* text, int length) {
-  const auto* handlers = static_cast<const Handlers*>(data);
-  if (handlers->text) handlers->text(std::string_view(text, static_cast<std::size_t>(length)));
-}
-
 struct FreeParser {
   void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
-using Parser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, FreeParser>;
 
-Parser NewParser(const Handlers& handlers) {
-  Parser parser(XML_ParserCreateNS("UTF-8", kNamespaceSeparator));
-  if (!parser) throw InputError(_("out of memory reading the workbook"));
-  XML_SetUserData(parser.get(), const_cast<Handlers*>(&handlers));
-  XML_SetElementHandler(parser.get(), OnStart, OnEnd);
-  XML_SetCharacterDataHandler(parser.get(), OnText);
-  return parser;
-}
+// One part's parse. Expat is C: an exception through its frames would skip its own clean-up, so
+// a callback's failure is kept here and the parser stopped; Parse raises it once XML_Parse has
+// returned.
+class Parser {
+ public:
+  explicit Parser(const Handlers& handlers)
+      : handlers_(handlers), parser_(XML_ParserCreateNS("UTF-8", kNamespaceSeparator)) {
+    if (!parser_) throw InputError(_("out of memory reading the workbook"));
+    XML_SetUserData(parser_.get(), this);
+    XML_SetElementHandler(parser_.get(), OnStart, OnEnd);
+    XML_SetCharacterDataHandler(parser_.get(), OnText);
+  }
+  Parser(const Parser&) = delete;  // expat holds its address
+  Parser& operator=(const Parser&) = delete;
+
+  XML_Parser Get() const { return parser_.get(); }
+
+  // XML_Parse, with a callback's failure raised after it.
+  XML_Status Parse(const char* data, int size, bool last) {
+    const XML_Status status = XML_Parse(parser_.get(), data, size, last ? XML_TRUE : XML_FALSE);
+    if (failure_) std::rethrow_exception(failure_);
+    return status;
+  }
+
+ private:
+  // Runs a callback unless an earlier one failed: expat may still call after XML_StopParser.
+  template <class Call>
+  static void Guarded(void* data, const Call& call) {
+    auto* parser = static_cast<Parser*>(data);
+    if (parser->failure_) return;
+    try {
+      call(parser->handlers_);
+    } catch (...) {
+      parser->failure_ = std::current_exception();
+      XML_StopParser(parser->parser_.get(), XML_FALSE);
+    }
+  }
+
+  static void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+    Guarded(data, [&](const Handlers& handlers) {
+      if (handlers.start) handlers.start(LocalName(name), attributes);
+    });
+  }
+
+  static void OnEnd(void* data, const XML_Char* name) {
+    Guarded(data, [&](const Handlers& handlers) {
+      if (handlers.end) handlers.end(LocalName(name));
+    });
+  }
+
+  static void OnText(void* data, const XML_Char* text, int length) {
+    Guarded(data, [&](const Handlers& handlers) {
+      if (handlers.text) handlers.text(std::string_view(text, static_cast<std::size_t>(length)));
+    });
+  }
+
+  const Handlers& handlers_;
+  std::exception_ptr failure_;
+  std::unique_ptr<std::remove_pointer_t<XML_Parser>, FreeParser> parser_;
+};
 
 [[noreturn]] void NotAWorkbook(std::string_view why) {
   throw InputError(_("not a readable .xlsx workbook: ") + std::string(why));
@@ -98,13 +135,13 @@ bool OpenPart(void* archive, std::string_view part) {
 }
 
 // Feeds the open part's next chunk to the parser; false once the part has ended.
-bool ParseChunk(void* archive, XML_Parser parser, std::string_view part) {
+bool ParseChunk(void* archive, Parser& parser, std::string_view part) {
   std::array<char, kChunk> buffer;
   const int read = unzReadCurrentFile(archive, buffer.data(), buffer.size());
   if (read < 0) NotAWorkbook(std::string(part) + _(" is damaged"));
-  if (XML_Parse(parser, buffer.data(), read, read == 0) == XML_STATUS_ERROR) {
-    NotAWorkbook(std::string(part) + ": " + XML_ErrorString(XML_GetErrorCode(parser)) +
-                 _(" at line ") + std::to_string(XML_GetCurrentLineNumber(parser)));
+  if (parser.Parse(buffer.data(), read, read == 0) == XML_STATUS_ERROR) {
+    NotAWorkbook(std::string(part) + ": " + XML_ErrorString(XML_GetErrorCode(parser.Get())) +
+                 _(" at line ") + std::to_string(XML_GetCurrentLineNumber(parser.Get())));
   }
   return read > 0;
 }
@@ -112,8 +149,8 @@ bool ParseChunk(void* archive, XML_Parser parser, std::string_view part) {
 // Parses a whole part; false when the workbook has none of that name.
 bool ParsePart(void* archive, std::string_view part, const Handlers& handlers) {
   if (!OpenPart(archive, part)) return false;
-  const Parser parser = NewParser(handlers);
-  while (ParseChunk(archive, parser.get(), part)) {
+  Parser parser(handlers);
+  while (ParseChunk(archive, parser, part)) {
   }
   unzCloseCurrentFile(archive);
   return true;
@@ -326,7 +363,7 @@ struct SheetReader::State {
   std::vector<bool> dateStyles;
   char32_t decimal;
   Handlers handlers;
-  Parser parser;
+  std::optional<Parser> parser;
   bool ended = false;
   std::deque<Record> rows;
 
@@ -448,7 +485,7 @@ SheetReader::SheetReader(const std::string& path, std::optional<std::string> she
                     [&state](std::string_view text) {
                       if (state.inValue) state.value += text;
                     }};
-  state.parser = NewParser(state.handlers);
+  state.parser.emplace(state.handlers);
   if (!OpenPart(state.archive.get(), state.part)) NotAWorkbook(_("its sheet part is missing"));
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(state.archive.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) ==
@@ -461,7 +498,7 @@ SheetReader::~SheetReader() = default;
 
 bool SheetReader::Feed() {
   if (state_->ended) return false;
-  state_->ended = !ParseChunk(state_->archive.get(), state_->parser.get(), state_->part);
+  state_->ended = !ParseChunk(state_->archive.get(), *state_->parser, state_->part);
   return true;
 }
 
