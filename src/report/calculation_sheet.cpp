@@ -256,15 +256,16 @@ void KeepFreedMemoryForTheZipStreams() {
   static_cast<void>(kept);
 }
 
-const XlsxWriter& Library() {
+const XlsxWriter& Prepared(const XlsxWriter& xlsx) {
   KeepFreedMemoryForTheZipStreams();
-  return LoadXlsxWriter();
+  return xlsx;
 }
 
 }  // namespace
 
-CalculationWorkbook::CalculationWorkbook(const std::string& path, std::time_t created)
-    : xlsx_(Library()),
+CalculationWorkbook::CalculationWorkbook(const XlsxWriter& xlsx, const std::string& path,
+                                         std::time_t created)
+    : xlsx_(Prepared(xlsx)),
       file_(xlsx_.book, path, std::filesystem::path(path).parent_path().string()) {
   lxw_doc_properties properties{};
   properties.created = created;

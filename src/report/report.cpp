@@ -7,6 +7,7 @@
 #include "report/opener.h"
 #include "report/placement.h"
 #include "report/workbook.h"
+#include "report/xlsxwriter_library.h"
 #include "saving/safe_file.h"
 
 namespace report {
@@ -45,7 +46,8 @@ QString SaveWorkbook(const SheetContent& content, const QString& folder, const Q
     return QString::fromStdString(saving::SaveUnderFreeName(
         folder.toStdString(), FileStem(now).toStdString(), kExtension,
         [&](const std::string& file) {
-          WriteWorkbook(content, file, static_cast<std::time_t>(now.toSecsSinceEpoch()));
+          WriteWorkbook(LoadXlsxWriter(), content, file,
+                        static_cast<std::time_t>(now.toSecsSinceEpoch()));
         }));
   } catch (const saving::SaveError& error) {
     throw ReportError(std::string(kCannotSave) + error.what());

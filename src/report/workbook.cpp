@@ -122,11 +122,12 @@ void AddSizingOutcome(SheetContent& content, const sizing::SizingOutcome& outcom
   content.installLines = InstallLines(outcome, inputs);
 }
 
-void WriteWorkbook(const SheetContent& content, const std::string& path, std::time_t created) {
+void WriteWorkbook(const XlsxWriter& xlsx, const SheetContent& content, const std::string& path,
+                   std::time_t created) {
   // libxlsxwriter prints column widths and page margins with the C library's printf: under ru_RU a
   // width would come out as "31,7109375" and the file would be damaged.
   const ClassicNumbersOnThisThread classicNumbers;
-  CalculationWorkbook book(path, created);
+  CalculationWorkbook book(xlsx, path, created);
   book.AddSheet(content.title.name, content);
   book.Close();
 }

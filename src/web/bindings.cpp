@@ -17,6 +17,7 @@
 #include "js_bytes.h"
 #include "js_texts.h"
 #include "report/workbook.h"
+#include "report/xlsxwriter_library.h"
 #include "saving/safe_file.h"
 #include "sizing/calculation.h"
 #include "sizing/catalogue.h"
@@ -200,7 +201,8 @@ val Written(const report::SheetContent& content, val outcome, double created) {
   result.set("stem", std::string(content.title.name));
   const std::string path = "/tmp/report.xlsx";
   try {
-    report::WriteWorkbook(content, path, static_cast<std::time_t>(created));
+    report::WriteWorkbook(report::LinkedXlsxWriter(), content, path,
+                          static_cast<std::time_t>(created));
     result.set("workbook", ArrayOf(TakeFile(path)));
   } catch (const saving::SaveError& error) {
     result.set("error", std::string(error.what()));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/workbook.h"
+#include "report/xlsxwriter_library.h"
 #include "sheet_dump.h"
 #include "sizing/check_installed.h"
 
@@ -45,7 +46,7 @@ TEST(CheckSheet, InputsLinesAndChecksFollowOneAnother) {
                                report::DesignCheck{"10,68", {"Первое замечание", "Второе"}}};
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("check.xlsx"));
-  report::WriteWorkbook(content, path.toStdString(), 1'797'000'000);
+  report::WriteWorkbook(report::LoadXlsxWriter(), content, path.toStdString(), 1'797'000'000);
 
   const SheetDump sheet = ReadWorkbook(path);
   EXPECT_EQ(sheet.sheets, std::vector<std::string>{"Проверка ЭН"});

@@ -16,8 +16,9 @@ namespace report {
 // until the workbook is complete.
 class CalculationWorkbook {
  public:
-  // The file records `created` as its creation time, so equal content gives equal bytes.
-  CalculationWorkbook(const std::string& path, std::time_t created);
+  // The file records `created` as its creation time, so equal content gives equal bytes. `xlsx`
+  // is the library as the program binds it.
+  CalculationWorkbook(const XlsxWriter& xlsx, const std::string& path, std::time_t created);
 
   // One calculation sheet, named `name` (a name the spreadsheet accepts, unique in the workbook).
   void AddSheet(std::string_view name, const SheetContent& content);

@@ -15,6 +15,8 @@
 
 namespace report {
 
+struct XlsxWriter;
+
 // The formulas a sheet states under its figures, as an engineer checks them by hand; the decimal
 // comma in them is written as the sheet's separators write figures.
 inline constexpr std::array<std::string_view, 7> kSizingFormulas{{
@@ -132,9 +134,11 @@ void AddSizingOutcome(SheetContent& content, const sizing::SizingOutcome& outcom
 std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
                                       const sizing::SizingInputs& inputs);
 
-// Writes the sheet into a new .xlsx file at path (UTF-8). The file records `created` as its
-// creation time, so equal content gives equal bytes. Throws saving::SaveError naming the folder and
-// the reason; a workbook that did not come out whole is such an error, with nothing saved.
-void WriteWorkbook(const SheetContent& content, const std::string& path, std::time_t created);
+// Writes the sheet into a new .xlsx file at path (UTF-8) with the library as the program binds it.
+// The file records `created` as its creation time, so equal content gives equal bytes. Throws
+// saving::SaveError naming the folder and the reason; a workbook that did not come out whole is
+// such an error, with nothing saved.
+void WriteWorkbook(const XlsxWriter& xlsx, const SheetContent& content, const std::string& path,
+                   std::time_t created);
 
 }  // namespace report

@@ -29,7 +29,12 @@ struct XlsxWriter {
 };
 
 // Loads the library at the first call and keeps it. Throws ReportError naming the library when it
-// cannot be loaded or lacks one of the functions; a later call tries again.
+// cannot be loaded or lacks one of the functions; a later call tries again. The window's, in the
+// report library.
 const XlsxWriter& LoadXlsxWriter();
+
+// The library's functions as linked into the program: the batch's and the page's, in
+// report_linked.
+const XlsxWriter& LinkedXlsxWriter();
 
 }  // namespace report

@@ -5,9 +5,9 @@
 
 namespace report {
 
-// The page has no dynamic loader and nothing to gain from deferring the library: it is linked into
-// the page's WebAssembly, so its functions are simply the library's own.
-const XlsxWriter& LoadXlsxWriter() {
+// The page has no dynamic loader and the batch program nothing to gain from deferring the library:
+// it is linked into them, so its functions are simply the library's own.
+const XlsxWriter& LinkedXlsxWriter() {
   static const XlsxWriter functions{
       saving::LinkedXlsxCalls(), ::workbook_add_worksheet, ::workbook_add_format,
       ::workbook_set_properties, ::format_set_align,       ::worksheet_set_column,
