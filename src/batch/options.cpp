@@ -17,7 +17,16 @@
 namespace batch {
 namespace {
 
-enum LongOnly { kForce = 256, kDecimal, kEncoding, kSheet, kCheck, kNoByteOrderMark, kVersion };
+enum LongOnly {
+  kForce = 256,
+  kDecimal,
+  kEncoding,
+  kSheet,
+  kSheets,
+  kCheck,
+  kNoByteOrderMark,
+  kVersion
+};
 
 // Every unit with each text that names it, a line each.
 std::string UnitSpellingsHelp() {
@@ -28,7 +37,7 @@ std::string UnitSpellingsHelp() {
   return help;
 }
 
-constexpr std::array<option, 13> kOptions{{
+constexpr std::array<option, 14> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
@@ -36,6 +45,7 @@ constexpr std::array<option, 13> kOptions{{
     {"delimiter", required_argument, nullptr, 'd'},
     {"encoding", required_argument, nullptr, kEncoding},
     {"sheet", required_argument, nullptr, kSheet},
+    {"sheets", required_argument, nullptr, kSheets},
     {"check", no_argument, nullptr, kCheck},
     {"no-bom", no_argument, nullptr, kNoByteOrderMark},
     {"quiet", no_argument, nullptr, 'q'},
@@ -135,6 +145,9 @@ Command ParseCommandLine(int argc, char* argv[]) {
       case kSheet:
         options.sheet = optarg;
         break;
+      case kSheets:
+        options.sheets = optarg;
+        break;
       case kCheck:
         options.check = true;
         break;
@@ -163,6 +176,15 @@ Command ParseCommandLine(int argc, char* argv[]) {
     const std::optional<OutputFormat> format = FormatOf(*options.output);
     if (!format) return UsageError(_("the output's name must end in .xlsx or .csv"));
     options.format = *format;
+  }
+  if (options.sheets) {
+    if (FormatOf(*options.sheets) != OutputFormat::Xlsx) {
+      return UsageError(_("the name after --sheets must end in .xlsx"));
+    }
+    if (options.check) return UsageError(_("--sheets gives sizing sheets, not --check's"));
+    if (options.sheets == options.output) {
+      return UsageError(_("--sheets needs another file than the output"));
+    }
   }
   return command;
 }
@@ -202,6 +224,9 @@ Options:
       --no-bom        UTF-8 CSV without the byte-order mark by which spreadsheets
                       know its encoding
       --sheet NAME    the sheet of a workbook to read (default: the first)
+      --sheets FILE   also write FILE (.xlsx): the fitters' list of nozzles and
+                      orifices, then a calculation sheet for every row sized, named
+                      after its name column, each to print on an A4 page and sign
       --check         check installed elevators instead of sizing them
   -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "batch/c_file.h"
@@ -20,6 +23,7 @@
 #include "batch/parallel_pipeline.h"
 #include "batch/progress.h"
 #include "batch/sheet_reader.h"
+#include "batch/sheets_writer.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
 #include "batch/text.h"
@@ -67,9 +71,44 @@ class Output {
                        options.format == OutputFormat::Xlsx ? saving::SafeFile::Writer::Library
                                                             : saving::SafeFile::Writer::Stream);
     }
+    if (options.sheets) {
+      sheets_.emplace(*options.sheets, options.force, saving::SafeFile::Writer::Library);
+    }
   }
 
+  // The table's writer, and beside it the calculation sheets' when they are asked for.
   std::unique_ptr<RowWriter> Writer(const Table& rows, Encoding encoding) {
+    std::unique_ptr<RowWriter> table = TableWriter(rows, encoding);
+    if (!sheets_) return table;
+    const std::time_t now = std::time(nullptr);
+    return std::make_unique<BothWriters>(
+        std::move(table),
+        rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
+          if constexpr (std::is_same_v<std::decay_t<decltype(columns)>, InputColumns>) {
+            return std::make_unique<SheetsWriter>(sheets_->LibraryPath(), columns, rows.Decimal(),
+                                                  RunDateLine(now), report::Signatures{}, now);
+          } else {
+            // The command line refuses --sheets with --check.
+            throw std::logic_error("no calculation sheets for a check");
+          }
+        }));
+  }
+
+  // After a failure: "" when nothing stays, else what does.
+  std::string Discard() {
+    std::string kept = pending_ ? pending_->Discard() : std::string();
+    if (sheets_) kept += sheets_->Discard();
+    return kept;
+  }
+
+  void Complete() {
+    if (spool_) CopyToStandardOutput(spool_.get());
+    if (pending_) pending_->Commit();
+    if (sheets_) sheets_->Commit();
+  }
+
+ private:
+  std::unique_ptr<RowWriter> TableWriter(const Table& rows, Encoding encoding) {
     if (options_.format == OutputFormat::Xlsx) {
       return rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
         return std::make_unique<WorkbookWriter>(pending_->LibraryPath(), columns, rows.Decimal(),
@@ -88,17 +127,9 @@ class Output {
                                        rows.ResultColumns());
   }
 
-  // After a failure: "" when nothing stays, else what does.
-  std::string Discard() { return pending_ ? pending_->Discard() : std::string(); }
-
-  void Complete() {
-    if (spool_) CopyToStandardOutput(spool_.get());
-    if (pending_) pending_->Commit();
-  }
-
- private:
   const Options& options_;
   std::optional<PendingFile> pending_;
+  std::optional<PendingFile> sheets_;
   OwnedFile spool_;
 };
 

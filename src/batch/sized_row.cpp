@@ -31,6 +31,10 @@ sizing::SizingFigureInputs SizingInputsOf(const RowInputs& read, char32_t decima
   return inputs;
 }
 
+std::string CellText(const Record& row, std::optional<std::size_t> column) {
+  return column && *column < row.fields.size() ? row.fields[*column] : std::string();
+}
+
 std::string SizeName(std::int32_t fittingSizes) {
   if (fittingSizes <= 0) return {};
   return std::string(sizing::SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)].Name);
@@ -71,6 +75,28 @@ RowResult SizedCells(const InputColumns& columns, const Record& row, const RowIn
 
 RowResult SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
   return ResultOfRow(columns, row, decimal, SizedCells);
+}
+
+std::optional<report::SheetContent> SizedSheet(const InputColumns& columns, const Record& row,
+                                               char32_t decimal, const std::string& dateLine) {
+  const RowInputs read = ReadRowInputs(columns, row, decimal);
+  if (ColumnsRefusal(columns, row, read, decimal)) return std::nullopt;
+  const sizing::SizingFigureInputs figures = SizingInputsOf(read, decimal);
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(figures);
+  if (!outcome.Complete()) return std::nullopt;
+  sizing::SizingInputs typed;
+  static_cast<sizing::CommonInputs&>(typed) = figures;
+  for (std::size_t field = 0; field < typed.texts.size(); ++field) {
+    typed.texts[field] = CellText(row, columns.figures[field]);
+  }
+  report::UnitTexts units;
+  for (std::size_t list = 0; list < units.size(); ++list) {
+    units[list] = sizing::UnitName(static_cast<sizing::UnitList>(list), figures.units[list]);
+  }
+  report::SheetContent content = report::SizingSheet(typed, units, dateLine);
+  content.object = CellText(row, columns.name);
+  report::AddSizingOutcome(content, outcome, typed);
+  return content;
 }
 
 }  // namespace batch

@@ -81,8 +81,8 @@ void WorkbookWriter::Finish() {
 
 void WorkbookWriter::StartSheet() {
   ++sheetNumber_;
-  lxw_worksheet* sheet =
-      file_.Added(workbook_add_worksheet(file_.Book(), NumberedSheetName(kSheetName, sheetNumber_).c_str()));
+  const std::string name = NumberedSheetName(kSheetName, sheetNumber_);
+  lxw_worksheet* sheet = file_.Added(workbook_add_worksheet(file_.Book(), name.c_str()));
   inputLine_ = 0;
   cells_.emplace(file_, sheet, header_.size() + results_.size(), inputLine_);
   lxw_col_t column = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "report/classic_locale.h"
 #include "sizing/messages.h"
 
 namespace report {
@@ -270,6 +271,13 @@ CalculationWorkbook::CalculationWorkbook(const XlsxWriter& xlsx, const std::stri
   lxw_doc_properties properties{};
   properties.created = created;
   file_.Check(xlsx_.workbook_set_properties(file_.Book(), &properties));
+}
+
+void CalculationWorkbook::Close() {
+  // libxlsxwriter prints column widths and page margins with the C library's printf: under ru_RU a
+  // width would come out as "31,7109375" and the file would be damaged.
+  const ClassicNumbersOnThisThread classicNumbers;
+  file_.Close();
 }
 
 void CalculationWorkbook::AddSheet(std::string_view name, const SheetContent& content) {

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "report/calculation_sheet.h"
-#include "report/classic_locale.h"
 #include "sizing/calculation.h"
 #include "sizing/messages.h"
 #include "window_texts.h"
@@ -124,9 +123,6 @@ void AddSizingOutcome(SheetContent& content, const sizing::SizingOutcome& outcom
 
 void WriteWorkbook(const XlsxWriter& xlsx, const SheetContent& content, const std::string& path,
                    std::time_t created) {
-  // libxlsxwriter prints column widths and page margins with the C library's printf: under ru_RU a
-  // width would come out as "31,7109375" and the file would be damaged.
-  const ClassicNumbersOnThisThread classicNumbers;
   CalculationWorkbook book(xlsx, path, created);
   book.AddSheet(content.title.name, content);
   book.Close();

@@ -9,6 +9,8 @@ import sys
 import tempfile
 import unittest
 
+import openpyxl
+
 import printed_pdf
 
 HEADER = ("Наименование;Адрес;Давление на входе;Единица давления на входе;Давление на выходе;"
@@ -39,12 +41,19 @@ class PrintedLists(unittest.TestCase):
         rows = [f"{name(n)};ул. Садовая, д. {n};{KINDS[n % len(KINDS)]}" for n in range(1, ROWS + 1)]
         (folder / "district.csv").write_text("\n".join([HEADER, *rows]) + "\n", encoding="utf-8")
         subprocess.run([PROGRAM, "-q", str(folder / "district.csv"), "-o",
-                        str(folder / "district.xlsx")], check=False, capture_output=True, timeout=60)
-        pdf = printed_pdf.printed(folder / "district.xlsx", folder)
-        pages = [printed_pdf.page_text(pdf, page) for page in range(1, printed_pdf.page_count(pdf) + 1)]
+                        str(folder / "district.xlsx"), "--sheets", str(folder / "sheets.xlsx")],
+                       check=False, capture_output=True, timeout=60)
+        pages = cls.printed_pages(folder / "district.xlsx")
         # The list's pages carry its title in their header; the table's come before them.
         cls.lists = [text for text in pages if LIST_TITLE in text]
         cls.tables = [text for text in pages if LIST_TITLE not in text]
+        cls.sheets = cls.printed_pages(folder / "sheets.xlsx")
+        cls.sheet_names = openpyxl.load_workbook(folder / "sheets.xlsx", read_only=True).sheetnames
+
+    @classmethod
+    def printed_pages(cls, workbook):
+        pdf = printed_pdf.printed(workbook, cls.folder.name)
+        return [printed_pdf.page_text(pdf, page) for page in range(1, printed_pdf.page_count(pdf) + 1)]
 
     @classmethod
     def tearDownClass(cls):
@@ -69,6 +78,20 @@ class PrintedLists(unittest.TestCase):
             printed = [n for n in range(1, ROWS + 1) for text in pages if name(n) in text]
             self.assertEqual(printed, list(range(1, ROWS + 1)),
                              "each row once: nothing cut off to a page across")
+
+
+    def test_the_sheets_workbook_prints_the_list_then_a_page_for_each_building(self):
+        buildings = self.sheet_names[1:]
+        self.assertEqual(self.sheet_names[0], "Ведомость")
+        self.assertGreater(len(buildings), ROWS // 2)
+        listed = [text for text in self.sheets if LIST_TITLE in text]
+        self.assertEqual(len(listed), len(self.lists), "the same list as the table's workbook")
+        pages = self.sheets[len(listed):]
+        self.assertEqual(len(pages), len(buildings), "one page for each building's sheet")
+        for name, text in zip(buildings, pages):
+            with self.subTest(building=name):
+                self.assertIn(f"Объект: {name}", text)
+                self.assertTrue(text.endswith("Выполнил: Проверил: Дата:"), text[-60:])
 
 
 if __name__ == "__main__":

@@ -143,6 +143,12 @@ class ExitStatus(Folder):
             (["-j", "0", input_path], "--jobs takes a number from 1 to 256"),
             (["--encoding", "koi8-r", input_path], "--encoding takes utf-8 or cp1251"),
             (["-d", ":", input_path], "--delimiter takes ; or , or tab"),
+            (["--sheets", self.path("sheets.csv"), input_path],
+             "the name after --sheets must end in .xlsx"),
+            (["--check", "--sheets", self.path("s.xlsx"), input_path],
+             "--sheets gives sizing sheets, not --check's"),
+            (["-o", self.path("s.xlsx"), "--sheets", self.path("s.xlsx"), input_path],
+             "--sheets needs another file than the output"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -821,6 +827,65 @@ class WorkbookSheets(Folder):
                                  ["name", "Дом 5"]])
         self.assertEqual([sheet.auto_filter.ref for sheet in tables], ["A1:Y3", "A1:Y3", "A1:Y2"])
         self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 6)
+
+
+class Sheets(Folder):
+    """--sheets: the fitters' list, then a calculation sheet for each row sized."""
+
+    NAMES = [("Дом 2", "Дом 2"), ("дом 2", "дом 2 (2)"), ("ТП-1 [корп. 2]: a/b\\c*?", "ТП-1 _корп. 2__ a_b_c__"),
+             ("Очень длинное имя здания, которое не влезет", "Очень длинное имя здания, котор"),
+             ("Очень длинное имя здания, которое не влезет тоже", "Очень длинное имя здания, к (2)"),
+             ("", "Строка 8"), ("'Ведомость'", "Ведомость (2)"), ("history", "history (2)")]
+
+    def run_sheets(self, *rows):
+        table = self.write("in.csv", "\n".join([HEADER, *rows]) + "\n")
+        result = run(table, "-o", self.path("out.csv"), "--sheets", self.path("sheets.xlsx"))
+        return result, (openpyxl.load_workbook(self.path("sheets.xlsx"))
+                        if os.path.exists(self.path("sheets.xlsx")) else None)
+
+    def test_a_sheet_for_each_row_sized_named_as_a_spreadsheet_takes_it(self):
+        rows = [SIZED.replace("Дом 2", name, 1) if name else SIZED.replace("Дом 2", "", 1)
+                for name, _ in self.NAMES]
+        result, book = self.run_sheets(*rows[:2], REFUSED, *rows[2:])
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertEqual(book.sheetnames, ["Ведомость"] + [sheet for _, sheet in self.NAMES])
+        self.assertEqual(self.listing(), ["in.csv", "out.csv", "sheets.xlsx"])
+        listed = cells(book["Ведомость"])
+        self.assertEqual([row[1] for row in listed[1:4]], ["Дом 2", "дом 2", "Дом 3"])
+        self.assertEqual(listed[3][-1], "Неправильное давление (p_out: «4»)")
+
+    def test_a_buildings_sheet_is_the_calculation_sheet_of_its_row(self):
+        result, book = self.run_sheets(SIZED, WARNED)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        column = [cell.value for cell in book["Дом 1"]["A"]]
+        self.assertEqual(column[0], "Регулирующий гидроэлеватор")
+        self.assertRegex(column[1], r"^Дата подбора \d\d\.\d\d\.\d{4} время подбора\d\d:\d\d:\d\d$")
+        self.assertEqual([book["Дом 1"][f"{c}6"].value for c in "ABC"],
+                         ["Давление на входе системы:", "4", "Бар"])
+        self.assertEqual(column[12], "Расход сетевой воды на отопление = 1,78 т/час")
+        self.assertEqual(column[22], "Объект: Дом 1")
+        self.assertIn("Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м", column)
+        self.assertEqual(column[-5:], ["Выполнил:", None, "Проверил:", None, "Дата:"])
+
+    def test_nothing_is_left_when_the_table_fails(self):
+        table = self.write("in.csv", "p_in;p_out\n1;2\n")
+        result = run(table, "-o", self.path("out.xlsx"), "--sheets", self.path("sheets.xlsx"))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(self.listing(), ["in.csv"])
+
+    def test_an_existing_sheets_file_is_replaced_only_with_force(self):
+        self.write("sheets.xlsx", "old")
+        self.write("in.csv", "\n".join([HEADER, SIZED]) + "\n")
+        result = run(self.path("in.csv"), "-o", self.path("out.csv"), "--sheets",
+                     self.path("sheets.xlsx"))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(open(self.path("sheets.xlsx"), encoding="utf-8").read(), "old")
+        self.assertNotIn("out.csv", self.listing())
+        forced = run(self.path("in.csv"), "-o", self.path("out.csv"), "--sheets",
+                     self.path("sheets.xlsx"), "--force")
+        self.assertEqual(forced.returncode, 0, forced.stderr)
+        self.assertEqual(openpyxl.load_workbook(self.path("sheets.xlsx")).sheetnames,
+                         ["Ведомость", "Дом 2"])
 
 
 CHECK_HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+
 #include "batch/csv_reader.h"
 #include "batch/row_calculation.h"
 
@@ -14,6 +17,27 @@ class RowWriter {
   virtual void Write(const Record& input, const RowResult& result) = 0;
   // Completes the output. Throws OutputError when it cannot be written whole.
   virtual void Finish() = 0;
+};
+
+// The rows to two writers, the table's output and the calculation sheets beside it, each row to
+// both before the next.
+class BothWriters final : public RowWriter {
+ public:
+  BothWriters(std::unique_ptr<RowWriter> first, std::unique_ptr<RowWriter> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  void Write(const Record& input, const RowResult& result) override {
+    first_->Write(input, result);
+    second_->Write(input, result);
+  }
+  void Finish() override {
+    first_->Finish();
+    second_->Finish();
+  }
+
+ private:
+  std::unique_ptr<RowWriter> first_;
+  std::unique_ptr<RowWriter> second_;
 };
 
 }  // namespace batch

@@ -28,7 +28,7 @@ class CalculationWorkbook {
   const saving::WorkbookFile& File() const { return file_; }
 
   // Writes the file and checks it came out whole; throws saving::SaveError otherwise.
-  void Close() { file_.Close(); }
+  void Close();
 
  private:
   const XlsxWriter& xlsx_;
