@@ -241,7 +241,9 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
                               char32_t decimal) {
   sizing::SizingInputs inputs;
   for (std::size_t edit = 0; edit < sizing::kInputCount; ++edit) {
-    inputs.texts[edit] = WithoutGroupBlanks(record.fields[*columns.figures[edit]], decimal);
+    if (columns.figures[edit]) {
+      inputs.texts[edit] = WithoutGroupBlanks(record.fields[*columns.figures[edit]], decimal);
+    }
   }
   const batch::Record row{record.fields, record.line, {}};
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
@@ -249,11 +251,6 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
     inputs.units[list] = batch::UnitInRow(batch::UnitSourceOf(columns, unitList), unitList, row);
   }
   inputs.separators = {decimal, U' '};
-  // A temperature that is no figure refuses the row before.
-  if (columns.mixedTemperature && !record.fields[*columns.mixedTemperature].empty()) {
-    inputs.mixedTemperature = *sizing::ReadFigure(
-        WithoutGroupBlanks(record.fields[*columns.mixedTemperature], decimal), inputs.separators);
-  }
   return inputs;
 }
 
@@ -320,8 +317,8 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
     return;
   }
   const batch::Record row{record.fields, record.line, {}};
-  if (const auto refusal = batch::ColumnsRefusal(
-          columns, row, batch::ReadRowInputs(columns, row, decimal), decimal)) {
+  if (const auto refusal =
+          batch::ColumnsRefusal(columns, row, batch::ReadRowInputs(columns, row, decimal))) {
     fuzz::Require(status == *refusal, "a row whose units disagree without its refusal", status);
     fuzz::Require(std::all_of(cells.begin() + 1, cells.end(), std::mem_fn(&std::string::empty)),
                   "a row whose units disagree has results", status);

@@ -16,174 +16,103 @@ namespace {
 using sizing::FoldedName;
 using sizing::FoldedUnit;
 
+using sizing::Calculated;
 using sizing::InputName;
+using sizing::InputRow;
+using sizing::Reading;
 using sizing::UnitList;
 
-// What a header cell names. A unit column written as «Ед. изм.» gives the unit of the figure
-// column just before it.
-enum class Role {
-  Name,
-  InPressure,
-  InPressureUnit,
-  OutPressure,
-  OutPressureUnit,
-  SharedPressureUnit,
-  Supply,
-  Return,
-  Load,
-  LoadUnit,
-  Resistance,
-  ResistanceUnit,
-  Size,
-  Nozzle,
-  MixedTemperature,
-  UnitOfFigureBefore,
+// What a header cell names: an input's figure or its unit, the substation's name, the unit of
+// both pressures, or, written as «Ед. изм.», the unit of the figure column just before it.
+enum class RoleKind { Figure, Unit, Name, SharedPressureUnit, UnitOfFigureBefore };
+
+struct Role {
+  RoleKind kind;
+  InputName input = {};  // of a figure or a unit
+
+  bool operator==(const Role&) const = default;
 };
 
-// Every name in its folded form (lower case, ё as е, single blanks); the first of each role is
-// the one a message names.
+constexpr Role FigureOf(InputName input) { return {RoleKind::Figure, input}; }
+constexpr Role UnitOf(InputName input) { return {RoleKind::Unit, input}; }
+
+// The names of the columns that are no input's, in their folded form (lower case, ё as е, single
+// blanks); the first of each role is the one a message names. The inputs' own names are their
+// rows' in sizing::kInputs.
 struct ColumnName {
   std::string_view name;
-  Role role;
+  RoleKind role;
 };
 
-constexpr std::array<ColumnName, 71> kColumnNames{{
-    {"name", Role::Name},
-    {"наименование", Role::Name},
-    {"объект", Role::Name},
-    {"название", Role::Name},
-    {"подстанция", Role::Name},
-    {"p_in", Role::InPressure},
-    {"давление на входе системы", Role::InPressure},
-    {"давление на входе", Role::InPressure},
-    {"p1", Role::InPressure},
-    {"р1", Role::InPressure},
-    {"p_in_unit", Role::InPressureUnit},
-    {"единица давления на входе", Role::InPressureUnit},
-    {"p_out", Role::OutPressure},
-    {"давление на выходе системы", Role::OutPressure},
-    {"давление на выходе", Role::OutPressure},
-    {"p2", Role::OutPressure},
-    {"р2", Role::OutPressure},
-    {"p_out_unit", Role::OutPressureUnit},
-    {"единица давления на выходе", Role::OutPressureUnit},
-    {"p_unit", Role::SharedPressureUnit},
-    {"единица давления", Role::SharedPressureUnit},
-    {"t_supply", Role::Supply},
-    {"температура в подающем", Role::Supply},
-    {"температура в подающем трубопроводе", Role::Supply},
-    {"температура подачи", Role::Supply},
-    {"t1", Role::Supply},
-    {"т1", Role::Supply},
-    {"t_return", Role::Return},
-    {"температура в обратном", Role::Return},
-    {"температура в обратном трубопроводе", Role::Return},
-    {"температура обратки", Role::Return},
-    {"t2", Role::Return},
-    {"т2", Role::Return},
-    {"load", Role::Load},
-    {"тепловая нагрузка", Role::Load},
-    {"нагрузка", Role::Load},
-    {"нагрузка на отопление", Role::Load},
-    {"q", Role::Load},
-    {"load_unit", Role::LoadUnit},
-    {"единица нагрузки", Role::LoadUnit},
-    {"resistance", Role::Resistance},
-    {"сопротивление системы", Role::Resistance},
-    {"сопротивление", Role::Resistance},
-    {"потери напора в системе", Role::Resistance},
-    {"h", Role::Resistance},
-    {"resistance_unit", Role::ResistanceUnit},
-    {"единица сопротивления", Role::ResistanceUnit},
-    {"size", Role::Size},
-    {"типоразмер", Role::Size},
-    {"nozzle_mm", Role::Nozzle},
-    {"диаметр сопла, мм", Role::Nozzle},
-    {"диаметр сопла", Role::Nozzle},
-    {"t_mixed_design", Role::MixedTemperature},
-    {"температура после элеватора", Role::MixedTemperature},
-    {"τ3", Role::MixedTemperature},
-    {"т3", Role::MixedTemperature},
-    {"t3", Role::MixedTemperature},
-    {"ед. изм.", Role::UnitOfFigureBefore},
-    {"ед.изм.", Role::UnitOfFigureBefore},
-    {"ед. изм", Role::UnitOfFigureBefore},
-    {"ед изм", Role::UnitOfFigureBefore},
-    {"ед.", Role::UnitOfFigureBefore},
-    {"ед", Role::UnitOfFigureBefore},
-    {"ед. измерения", Role::UnitOfFigureBefore},
-    {"единица", Role::UnitOfFigureBefore},
-    {"единицы", Role::UnitOfFigureBefore},
-    {"единица измерения", Role::UnitOfFigureBefore},
-    {"единицы измерения", Role::UnitOfFigureBefore},
-    {"размерность", Role::UnitOfFigureBefore},
-    {"unit", Role::UnitOfFigureBefore},
-    {"units", Role::UnitOfFigureBefore},
-}};
-
-constexpr std::array<std::pair<Role, InputName>, sizing::kInputCount> kFigureRoles{{
-    {Role::InPressure, InputName::InPressure},
-    {Role::OutPressure, InputName::OutPressure},
-    {Role::Supply, InputName::TemprHigh},
-    {Role::Return, InputName::TemprLow},
-    {Role::Load, InputName::HeatLoad},
-    {Role::Resistance, InputName::PressureDrop},
-}};
-
-// The check's texts but its optional design load.
-constexpr std::array<std::pair<Role, sizing::CheckField>, sizing::kCheckFieldCount - 1>
-    kCheckFigureRoles{{
-        {Role::InPressure, sizing::CheckField::InPressure},
-        {Role::OutPressure, sizing::CheckField::OutPressure},
-        {Role::Supply, sizing::CheckField::TemprHigh},
-        {Role::Return, sizing::CheckField::TemprLow},
-        {Role::Resistance, sizing::CheckField::PressureDrop},
-        {Role::Size, sizing::CheckField::Size},
-        {Role::Nozzle, sizing::CheckField::Nozzle},
-    }};
-
-struct UnitRole {
-  Role unit;
-  Role figure;  // the figure whose column a «Ед. изм.» after it makes this unit's
-  UnitList list;
-  bool required;
+constexpr std::array kColumnNames{
+    ColumnName{"name", RoleKind::Name},
+    ColumnName{"наименование", RoleKind::Name},
+    ColumnName{"объект", RoleKind::Name},
+    ColumnName{"название", RoleKind::Name},
+    ColumnName{"подстанция", RoleKind::Name},
+    ColumnName{"p_unit", RoleKind::SharedPressureUnit},
+    ColumnName{"единица давления", RoleKind::SharedPressureUnit},
+    ColumnName{"ед. изм.", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед.изм.", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед. изм", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед изм", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед.", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед", RoleKind::UnitOfFigureBefore},
+    ColumnName{"ед. измерения", RoleKind::UnitOfFigureBefore},
+    ColumnName{"единица", RoleKind::UnitOfFigureBefore},
+    ColumnName{"единицы", RoleKind::UnitOfFigureBefore},
+    ColumnName{"единица измерения", RoleKind::UnitOfFigureBefore},
+    ColumnName{"единицы измерения", RoleKind::UnitOfFigureBefore},
+    ColumnName{"размерность", RoleKind::UnitOfFigureBefore},
+    ColumnName{"unit", RoleKind::UnitOfFigureBefore},
+    ColumnName{"units", RoleKind::UnitOfFigureBefore},
 };
 
-constexpr std::array<UnitRole, sizing::kUnitListCount> kUnitRoles{{
-    {Role::InPressureUnit, Role::InPressure, UnitList::InPressure, true},
-    {Role::OutPressureUnit, Role::OutPressure, UnitList::OutPressure, true},
-    {Role::LoadUnit, Role::Load, UnitList::HeatLoad, true},
-    {Role::ResistanceUnit, Role::Resistance, UnitList::PressureDrop, false},
-}};
+// The names of a role, the first the one a message names.
+std::vector<std::string_view> NamesOf(Role role) {
+  if (role.kind == RoleKind::Figure || role.kind == RoleKind::Unit) {
+    const InputRow& row = sizing::Row(role.input);
+    return sizing::Alternatives(role.kind == RoleKind::Figure ? row.columnNames
+                                                              : row.unitColumnNames);
+  }
+  std::vector<std::string_view> names;
+  for (const ColumnName& name : kColumnNames) {
+    if (name.role == role.kind) names.push_back(name.name);
+  }
+  return names;
+}
 
-// A check reads a heat load only where the table gives one: the design load whose nozzle it gives.
-constexpr std::array<std::pair<Role, sizing::CheckField>, 1> kCheckOptionalFigureRoles{{
-    {Role::Load, sizing::CheckField::HeatLoad},
-}};
-constexpr std::array<UnitRole, sizing::kUnitListCount> kCheckUnitRoles{{
-    kUnitRoles[0],
-    kUnitRoles[1],
-    {Role::LoadUnit, Role::Load, UnitList::HeatLoad, false},
-    kUnitRoles[3],
-}};
-// A sizing reads every one of its texts.
-constexpr std::array<std::pair<Role, InputName>, 0> kNoOptionalFigureRoles{};
+// Every role a header may name, in the order --help lists them: the name, each input's figure and
+// unit, the shared pressure unit, a unit column after its figure.
+std::vector<Role> EveryRole() {
+  std::vector<Role> roles{{RoleKind::Name}};
+  for (const InputRow& row : sizing::kInputs) {
+    roles.push_back(FigureOf(row.name));
+    if (!row.unitColumnNames.empty()) roles.push_back(UnitOf(row.name));
+  }
+  roles.push_back({RoleKind::SharedPressureUnit});
+  roles.push_back({RoleKind::UnitOfFigureBefore});
+  return roles;
+}
 
 std::optional<Role> RoleNamed(std::string_view folded) {
-  for (const ColumnName& name : kColumnNames) {
-    if (name.name == folded) return name.role;
+  static const std::vector<Role> kRoles = EveryRole();
+  for (const Role& role : kRoles) {
+    for (const std::string_view name : NamesOf(role)) {
+      if (name == folded) return role;
+    }
   }
   return std::nullopt;
 }
 
 std::string_view FirstName(Role role, bool russian) {
-  std::string_view first;
-  for (const ColumnName& name : kColumnNames) {
-    if (name.role != role) continue;
-    if (first.empty()) first = name.name;
-    if (russian && HasCyrillic(name.name)) return name.name;
+  const std::vector<std::string_view> names = NamesOf(role);
+  if (russian) {
+    for (const std::string_view name : names) {
+      if (HasCyrillic(name)) return name;
+    }
   }
-  return first;
+  return names.front();
 }
 
 // The header's cells up to the last one with text.
@@ -218,32 +147,39 @@ std::optional<NameAndUnit> SplitUnit(std::string_view cell) {
   return std::nullopt;
 }
 
-// Figures read in one unit alone, however a header writes it.
+// The spellings a header may give a figure's one unit (its row's fixedUnit) with, as FoldedUnit
+// folds them, and the unit as messages name it; null-terminated, for the translation.
 struct FixedUnit {
-  Role role;
-  std::string_view unit;                      // null-terminated, for the translation
-  std::array<std::string_view, 4> spellings;  // as FoldedUnit folds them
+  std::string_view unit;
+  std::string_view named;
+  std::array<std::string_view, 4> spellings;
 };
 
-constexpr std::array<FixedUnit, 4> kFixedUnits{{
-    {Role::Supply, "°C", {"°c", "°с", "c", "с"}},
-    {Role::Return, "°C", {"°c", "°с", "c", "с"}},
-    {Role::MixedTemperature, "°C", {"°c", "°с", "c", "с"}},
-    {Role::Nozzle, "mm", {"мм", "mm"}},
+constexpr std::array<FixedUnit, 2> kFixedUnits{{
+    {"°C", "°C", {"°c", "°с", "c", "с"}},
+    {"мм", "mm", {"мм", "mm"}},
 }};
 
+// The schedule's temperatures have no unit on the sheets, where they share a row, but one in a
+// table's header.
+std::string_view HeaderUnitOf(const InputRow& row) {
+  if (!row.fixedUnit.empty()) return row.fixedUnit;
+  return row.kind == sizing::InputKind::Figure && !row.unitList ? "°C" : "";
+}
+
 const FixedUnit* FixedUnitOf(Role role) {
+  if (role.kind != RoleKind::Figure) return nullptr;
+  const std::string_view unit = HeaderUnitOf(sizing::Row(role.input));
   for (const FixedUnit& fixed : kFixedUnits) {
-    if (fixed.role == role) return &fixed;
+    if (fixed.unit == unit) return &fixed;
   }
   return nullptr;
 }
 
-const UnitRole* UnitRoleOfFigure(Role figure) {
-  for (const UnitRole& unit : kUnitRoles) {
-    if (unit.figure == figure) return &unit;
-  }
-  return nullptr;
+// The unit list of a figure that takes a unit.
+std::optional<UnitList> UnitListOf(Role figure) {
+  if (figure.kind != RoleKind::Figure) return std::nullopt;
+  return sizing::Row(figure.input).unitList;
 }
 
 // What each list's figure measures, for a unit in a header that is none of its; null-terminated,
@@ -251,7 +187,7 @@ const UnitRole* UnitRoleOfFigure(Role figure) {
 constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantityNames{
     "a pressure", "a pressure", "a heat load", "a resistance"};
 
-std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+std::string InGuillemets(std::string_view text) { return "«" + std::string(text) + "»"; }
 
 class HeaderRoles {
  public:
@@ -263,7 +199,7 @@ class HeaderRoles {
       const std::string& cell = header.fields[column];
       roles_[column] = RoleNamed(FoldedName(cell));
       if (!roles_[column]) roles_[column] = RoleWithUnit(column, cell, windows1251);
-      if (roles_[column] == Role::UnitOfFigureBefore) {
+      if (roles_[column] && roles_[column]->kind == RoleKind::UnitOfFigureBefore) {
         roles_[column] = UnitOfFigure(column, header.fields);
       }
     }
@@ -303,17 +239,18 @@ class HeaderRoles {
           fixed->spellings.end()) {
         return role;
       }
-      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
-                           Quoted(split->unit) + _(", but it is read in ") + _(fixed->unit.data()),
+      throw InputError(_("the column ") + InGuillemets(cell) + _(" gives the unit ") +
+                           InGuillemets(split->unit) + _(", but it is read in ") +
+                           _(fixed->named.data()),
                        line_);
     }
-    const UnitRole* const unit = role ? UnitRoleOfFigure(*role) : nullptr;
-    if (!unit) return std::nullopt;
-    units_[column] = sizing::UnitNamed(unit->list, UnitTextAsMeant(split->unit, windows1251));
+    const std::optional<UnitList> list = role ? UnitListOf(*role) : std::nullopt;
+    if (!list) return std::nullopt;
+    units_[column] = sizing::UnitNamed(*list, UnitTextAsMeant(split->unit, windows1251));
     if (units_[column] == sizing::Unit::None) {
-      throw InputError(_("the column ") + Quoted(cell) + _(" gives the unit ") +
-                           Quoted(split->unit) + _(", which is no unit of ") +
-                           _(kQuantityNames[static_cast<std::size_t>(unit->list)].data()),
+      throw InputError(_("the column ") + InGuillemets(cell) + _(" gives the unit ") +
+                           InGuillemets(split->unit) + _(", which is no unit of ") +
+                           _(kQuantityNames[static_cast<std::size_t>(*list)].data()),
                        line_);
     }
     return role;
@@ -321,17 +258,18 @@ class HeaderRoles {
 
   // A unit column gives the unit of the figure right before it, and of nothing else.
   Role UnitOfFigure(std::size_t column, const std::vector<std::string>& cells) const {
-    if (column > 0 && roles_[column - 1]) {
-      if (const UnitRole* const unit = UnitRoleOfFigure(*roles_[column - 1])) return unit->unit;
+    if (column > 0 && roles_[column - 1] && UnitListOf(*roles_[column - 1])) {
+      return UnitOf(roles_[column - 1]->input);
     }
-    const std::string where = _("the column ") + Quoted(cells[column]) + _(" (column ") +
+    const std::string where = _("the column ") + InGuillemets(cells[column]) + _(" (column ") +
                               std::to_string(column + 1) + _(") holds units, but ");
-    throw InputError(where +
-                         (column == 0 ? std::string(_("it is the first column"))
-                                      : _("the column before it, ") + Quoted(cells[column - 1]) +
-                                            _(", is no figure that takes a unit")) +
-                         _(": a unit column stands right after the figure whose unit it gives"),
-                     line_);
+    throw InputError(
+        where +
+            (column == 0 ? std::string(_("it is the first column"))
+                         : _("the column before it, ") + InGuillemets(cells[column - 1]) +
+                               _(", is no figure that takes a unit")) +
+            _(": a unit column stands right after the figure whose unit it gives"),
+        line_);
   }
 
   std::vector<std::optional<Role>> roles_;
@@ -345,8 +283,8 @@ bool IsRussianHeader(const std::vector<std::string>& names) {
 }
 
 // The columns no rule places: neither a figure, nor a unit, nor the name.
-template <std::size_t FieldCount>
-std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
+template <Calculated Calculation>
+std::vector<std::size_t> CopiedColumns(const Columns<Calculation>& columns,
                                        std::optional<std::size_t> name) {
   std::vector<bool> placed(columns.count, false);
   for (const std::optional<std::size_t>& column : columns.figures) {
@@ -355,7 +293,6 @@ std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
   for (const std::optional<std::size_t>& column : columns.units) {
     if (column) placed[*column] = true;
   }
-  if (columns.mixedTemperature) placed[*columns.mixedTemperature] = true;
   if (name) placed[*name] = true;
   std::vector<std::size_t> copied;
   for (std::size_t column = 0; column < columns.count; ++column) {
@@ -364,16 +301,12 @@ std::vector<std::size_t> CopiedColumns(const Columns<FieldCount>& columns,
   return copied;
 }
 
-// The texts of `figureRoles` must have a column, those of `optionalRoles` may.
-template <std::size_t FieldCount, typename Field, std::size_t RoleCount, std::size_t OptionalCount,
-          std::size_t UnitCount>
-Columns<FieldCount> FindColumns(
-    const Record& header, const std::array<std::pair<Role, Field>, RoleCount>& figureRoles,
-    const std::array<std::pair<Role, Field>, OptionalCount>& optionalRoles,
-    const std::array<UnitRole, UnitCount>& unitRoles, bool windows1251) {
-  static_assert(RoleCount + OptionalCount == FieldCount);
+// The inputs the calculation reads must have a column, its optional ones may; a figure that takes
+// a unit needs it where its column is found, but for the resistance, which then is in metres.
+template <Calculated Calculation>
+Columns<Calculation> FindColumns(const Record& header, bool windows1251) {
   const HeaderRoles roles(header, windows1251);
-  Columns<FieldCount> columns;
+  Columns<Calculation> columns;
   columns.count = roles.Count();
   columns.names.assign(header.fields.begin(), header.fields.begin() + columns.count);
   columns.russian = IsRussianHeader(columns.names);
@@ -385,40 +318,42 @@ Columns<FieldCount> FindColumns(
     missingInRussian.emplace_back(FirstName(role, true));
   };
 
-  for (const auto& [role, field] : figureRoles) {
-    if (const auto column = roles.Find(role, columns.names)) {
-      columns.figures[static_cast<std::size_t>(field)] = *column;
-    } else {
-      miss(role);
-    }
+  for (const InputRow& row : sizing::kInputs) {
+    const Reading reading = sizing::ReadingOf(row, Calculation);
+    if (reading == Reading::None) continue;
+    const auto column = roles.Find(FigureOf(row.name), columns.names);
+    columns.figures[static_cast<std::size_t>(row.name)] = column;
+    if (!column && reading == Reading::Required) miss(FigureOf(row.name));
   }
-  for (const auto& [role, field] : optionalRoles) {
-    columns.figures[static_cast<std::size_t>(field)] = roles.Find(role, columns.names);
-  }
-  columns.mixedTemperature = roles.Find(Role::MixedTemperature, columns.names);
 
   bool pressureUnitNamed = false;
-  for (const UnitRole& unit : unitRoles) {
-    const auto list = static_cast<std::size_t>(unit.list);
-    const std::optional<std::size_t> column = roles.Find(unit.unit, columns.names);
+  for (const InputRow& row : sizing::kInputs) {
+    if (!row.unitList || sizing::ReadingOf(row, Calculation) == Reading::None) continue;
+    const auto list = static_cast<std::size_t>(*row.unitList);
+    const std::optional<std::size_t> column = roles.Find(UnitOf(row.name), columns.names);
     columns.units[list] = column;
-    if (column && sizing::IsPressureList(unit.list)) pressureUnitNamed = true;
-    if (const auto figure = roles.Find(unit.figure, columns.names)) {
+    if (column && sizing::IsPressureList(*row.unitList)) pressureUnitNamed = true;
+    if (const auto figure = columns.figures[static_cast<std::size_t>(row.name)]) {
       columns.headerUnits[list] = roles.HeaderUnit(*figure);
       if (columns.headerUnits[list] != sizing::Unit::None) columns.headerUnitCells[list] = figure;
     }
   }
   // One column may give the unit of both pressures, but only in place of both their own.
   const std::optional<std::size_t> shared =
-      pressureUnitNamed ? std::nullopt : roles.Find(Role::SharedPressureUnit, columns.names);
-  for (const UnitRole& unit : unitRoles) {
-    const auto list = static_cast<std::size_t>(unit.list);
+      pressureUnitNamed ? std::nullopt : roles.Find({RoleKind::SharedPressureUnit}, columns.names);
+  for (const InputRow& row : sizing::kInputs) {
+    if (!row.unitList || sizing::ReadingOf(row, Calculation) == Reading::None) continue;
+    const auto list = static_cast<std::size_t>(*row.unitList);
     std::optional<std::size_t>& column = columns.units[list];
-    if (!column && sizing::IsPressureList(unit.list)) column = shared;
-    if (!column && unit.required && !columns.headerUnitCells[list]) miss(unit.unit);
+    if (!column && sizing::IsPressureList(*row.unitList)) column = shared;
+    const bool figureGiven = columns.figures[static_cast<std::size_t>(row.name)].has_value();
+    const bool needed = sizing::ReadingOf(row, Calculation) == Reading::Required || figureGiven;
+    if (!column && needed && !row.unitWhenNoneGiven && !columns.headerUnitCells[list]) {
+      miss(UnitOf(row.name));
+    }
   }
   if (missing.empty()) {
-    columns.name = roles.Find(Role::Name, columns.names);
+    columns.name = roles.Find({RoleKind::Name}, columns.names);
     columns.copied = CopiedColumns(columns, columns.name);
     return columns;
   }
@@ -426,9 +361,9 @@ Columns<FieldCount> FindColumns(
   std::string reason = _("missing columns: ") + Joined(missing, ", ");
   std::optional<std::string> sharedInRussian;
   if (!pressureUnitNamed && !shared) {
-    reason += " (" + std::string(FirstName(Role::SharedPressureUnit, columns.russian)) +
+    reason += " (" + std::string(FirstName({RoleKind::SharedPressureUnit}, columns.russian)) +
               _(" may stand for both pressure units)");
-    sharedInRussian = FirstName(Role::SharedPressureUnit, true);
+    sharedInRussian = FirstName({RoleKind::SharedPressureUnit}, true);
   }
   reason += _("; the header has: ") + Joined(columns.names, ", ") +
             _(" (the names the program knows: elevator-sizer-batch --help)");
@@ -439,38 +374,28 @@ Columns<FieldCount> FindColumns(
 
 // A column that only the check of installed elevators reads.
 bool OnlyChecked(Role role) {
-  const auto reads = [role](const auto& roles) {
-    return std::any_of(roles.begin(), roles.end(),
-                       [role](const auto& pair) { return pair.first == role; });
-  };
-  return reads(kCheckFigureRoles) && !reads(kFigureRoles);
+  if (role.kind != RoleKind::Figure && role.kind != RoleKind::Unit) return false;
+  const InputRow& row = sizing::Row(role.input);
+  return row.sizing == Reading::None && row.check != Reading::None;
 }
 
 }  // namespace
 
 InputColumns FindInputColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kInputCount>(header, kFigureRoles, kNoOptionalFigureRoles, kUnitRoles,
-                                          windows1251);
+  return FindColumns<Calculated::Sizing>(header, windows1251);
 }
 
 CheckColumns FindCheckColumns(const Record& header, bool windows1251) {
-  return FindColumns<sizing::kCheckFieldCount>(header, kCheckFigureRoles, kCheckOptionalFigureRoles,
-                                               kCheckUnitRoles, windows1251);
+  return FindColumns<Calculated::Check>(header, windows1251);
 }
 
 std::vector<AcceptedColumn> AcceptedColumns() {
   std::vector<AcceptedColumn> accepted;
-  std::optional<Role> previous;
-  for (const ColumnName& name : kColumnNames) {
-    if (name.role != previous) {
-      accepted.push_back({FirstName(name.role, true), {}, OnlyChecked(name.role)});
-    }
-    accepted.back().names.push_back(name.name);
-    previous = name.role;
+  for (const Role& role : EveryRole()) {
+    accepted.push_back({FirstName(role, true), NamesOf(role), OnlyChecked(role)});
   }
   return accepted;
 }
-
 std::string HeaderNamesHelp() {
   std::string help;
   for (const AcceptedColumn& column : AcceptedColumns()) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "batch/row_calculation.h"
+#include "batch/row_inputs.h"
 #include "batch/text.h"
 
 namespace batch {

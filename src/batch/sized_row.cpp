@@ -24,20 +24,13 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
         {ResultColumn::Nozzle, &SizingFigures::NozzleDiameter},
     }};
 
-sizing::SizingFigureInputs SizingInputsOf(const RowInputs& read, char32_t decimal) {
-  sizing::SizingFigureInputs inputs;
-  std::copy_n(read.figures.begin(), inputs.figures.size(), inputs.figures.begin());
-  ReadCommonInputs(read, decimal, inputs);
-  return inputs;
-}
-
 std::string CellText(const Record& row, std::optional<std::size_t> column) {
   return column && *column < row.fields.size() ? row.fields[*column] : std::string();
 }
 
 std::string SizeName(std::int32_t fittingSizes) {
-  if (fittingSizes <= 0) return {};
-  return std::string(sizing::SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)].Name);
+  const sizing::TElevator* const size = sizing::ChosenSize(fittingSizes);
+  return size == nullptr ? std::string() : std::string(size->Name);
 }
 
 // The elevator to install, in its own columns.
@@ -54,12 +47,12 @@ void InstalledCells(const sizing::InstalledElevator& installed, RowResult& sized
     sized.cells[static_cast<std::size_t>(column)] = figure;
 }
 
-RowResult SizedCells(const InputColumns& columns, const Record& row, const RowInputs& inputs,
-                     char32_t decimal) {
-  if (auto status = ColumnsRefusal(columns, row, inputs, decimal)) {
+RowResult SizedCells(const InputColumns& columns, const Record& row,
+                     const sizing::FigureInputs& inputs) {
+  if (auto status = ColumnsRefusal(columns, row, inputs)) {
     return EmptyRow(kResultColumns, std::move(*status));
   }
-  const sizing::SizingOutcome outcome = sizing::SizeElevator(SizingInputsOf(inputs, decimal));
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   RowResult sized = CalculatedRow(kResultColumns, outcome, columns, row, kSizedStatuses);
   for (const auto& [column, figure] : kFigureCells) {
     sized.cells[static_cast<std::size_t>(column)] = outcome.figures.*figure;
@@ -79,15 +72,14 @@ RowResult SizeRow(const InputColumns& columns, const Record& row, char32_t decim
 
 std::optional<report::SheetContent> SizedSheet(const InputColumns& columns, const Record& row,
                                                char32_t decimal, const std::string& dateLine) {
-  const RowInputs read = ReadRowInputs(columns, row, decimal);
-  if (ColumnsRefusal(columns, row, read, decimal)) return std::nullopt;
-  const sizing::SizingFigureInputs figures = SizingInputsOf(read, decimal);
+  const sizing::FigureInputs figures = ReadRowInputs(columns, row, decimal);
+  if (ColumnsRefusal(columns, row, figures)) return std::nullopt;
   const sizing::SizingOutcome outcome = sizing::SizeElevator(figures);
   if (!outcome.Complete()) return std::nullopt;
-  sizing::SizingInputs typed;
+  sizing::CalculationInputs typed;
   static_cast<sizing::CommonInputs&>(typed) = figures;
-  for (std::size_t field = 0; field < typed.texts.size(); ++field) {
-    typed.texts[field] = CellText(row, columns.figures[field]);
+  for (std::size_t input = 0; input < typed.texts.size(); ++input) {
+    typed.texts[input] = CellText(row, columns.figures[input]);
   }
   report::UnitTexts units;
   for (std::size_t list = 0; list < units.size(); ++list) {

@@ -57,7 +57,7 @@ std::vector<std::string> Table::CopiedColumnNames() const {
 }
 
 std::span<const ResultColumnFormat> Table::ResultColumns() const {
-  if (std::holds_alternative<CheckColumns>(columns_)) return kCheckColumns;
+  if (std::holds_alternative<CheckColumns>(columns_)) return kCheckResultColumns;
   return kResultColumns;
 }
 

@@ -30,10 +30,7 @@
 namespace mainwindow {
 namespace {
 
-// In the order of sizing::InputName and sizing::UnitList, which index these tables.
-constexpr std::array kEdits{&Ui::TForm1::edInPressure, &Ui::TForm1::edOutPressure,
-                            &Ui::TForm1::edTemprHigh,  &Ui::TForm1::edTemprLow,
-                            &Ui::TForm1::edHeatLoad,   &Ui::TForm1::edPressureDrop};
+// In the order of sizing::UnitList, which indexes this table.
 constexpr std::array kUnitLists{
     std::pair{&Ui::TForm1::cbInPressureUnits, sizing::UnitList::InPressure},
     std::pair{&Ui::TForm1::cbOutPressureUnits, sizing::UnitList::OutPressure},
@@ -43,25 +40,12 @@ constexpr std::array kUnitLists{
 
 constexpr int kUnitItemHeight = 15;
 
-using namespace sizing::literals;
-
-// The default inputs as figures. Their texts are written with the user's decimal separator, so that
-// the first Select sizes them under any regional settings; under a comma they read 4, 3,8, 115,
-// 70, 0,08 and 1.
-constexpr std::array<std::pair<sizing::InputName, sizing::Number>, sizing::kInputCount>
-    kDefaultFigures{{
-        {sizing::InputName::InPressure, 4.0_ext},
-        {sizing::InputName::OutPressure, 3.8_ext},
-        {sizing::InputName::TemprHigh, 115.0_ext},
-        {sizing::InputName::TemprLow, 70.0_ext},
-        {sizing::InputName::HeatLoad, 0.08_ext},
-        {sizing::InputName::PressureDrop, 1.0_ext},
-    }};
-
-// The shortest text that reads back as the figure; no default is large enough to need grouping.
-QString DefaultText(sizing::Number figure, QLocale locale) {
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(static_cast<double>(figure), 'f', QLocale::FloatingPointShortest);
+// An input's default text with the user's decimal separator, so that the first Select sizes the
+// defaults under any regional settings; under a comma they read 4, 3,8, 115, 70, 0,08 and 1. No
+// default is large enough to need grouping.
+QString DefaultText(std::string_view pointed, const QLocale& locale) {
+  return QString::fromUtf8(pointed.data(), static_cast<qsizetype>(pointed.size()))
+      .replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
 // The stored form gives some labels the height of their character cell in pixels, the way the
@@ -266,15 +250,18 @@ void TForm1::FitUnitListFonts() {
 
 void TForm1::WriteDefaultTexts() {
   const QLocale locale = QLocale::system();
-  for (const auto& [edit, figure] : kDefaultFigures)
-    EditFor(edit)->setText(DefaultText(figure, locale));
+  for (const sizing::InputRow& row : sizing::kInputs) {
+    if (QLineEdit* const edit = EditFor(row.name)) {
+      edit->setText(DefaultText(row.defaultText, locale));
+    }
+  }
 }
 
 // Figures shown after their inputs changed are stale until the next run; dimmed, they are not
 // copied by mistake.
 void TForm1::DimResultOnInputChange() {
   const auto dim = [this] { ui->memoResult->ShowStale(true); };
-  for (const auto member : kEdits) connect(ui.get()->*member, &QLineEdit::textChanged, this, dim);
+  for (QLineEdit* const edit : Edits()) connect(edit, &QLineEdit::textChanged, this, dim);
   for (const auto& [member, list] : kUnitLists)
     connect(ui.get()->*member, &QComboBox::currentIndexChanged, this, dim);
 }
@@ -350,8 +337,20 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-QLineEdit* TForm1::EditFor(sizing::InputName edit) const {
-  return ui.get()->*kEdits[static_cast<std::size_t>(edit)];
+// The window's edits are those of sizing::kInputs that name one; the other inputs keep what an
+// empty text means.
+QLineEdit* TForm1::EditFor(sizing::InputName input) const {
+  const std::string_view name = sizing::Row(input).windowEdit;
+  if (name.empty()) return nullptr;
+  return findChild<QLineEdit*>(FromUtf8(name));
+}
+
+std::vector<QLineEdit*> TForm1::Edits() const {
+  std::vector<QLineEdit*> edits;
+  for (const sizing::InputRow& row : sizing::kInputs) {
+    if (QLineEdit* const edit = EditFor(row.name)) edits.push_back(edit);
+  }
+  return edits;
 }
 
 QComboBox* TForm1::UnitListFor(sizing::UnitList list) const {
@@ -361,8 +360,11 @@ QComboBox* TForm1::UnitListFor(sizing::UnitList list) const {
 // The window's list positions become units here, at its edge: the sizing takes units.
 sizing::SizingInputs TForm1::Inputs() const {
   sizing::SizingInputs inputs;
-  for (std::size_t edit = 0; edit < sizing::kInputCount; ++edit)
-    inputs.texts[edit] = (ui.get()->*kEdits[edit])->text().toStdString();
+  for (const sizing::InputRow& row : sizing::kInputs) {
+    if (const QLineEdit* const edit = EditFor(row.name)) {
+      inputs.texts[static_cast<std::size_t>(row.name)] = edit->text().toStdString();
+    }
+  }
   for (const auto& [member, list] : kUnitLists)
     inputs.units[static_cast<std::size_t>(list)] =
         sizing::UnitAt(list, (ui.get()->*member)->currentIndex(), sizing::Offer::WindowLists);
@@ -404,6 +406,7 @@ void TForm1::ShowSizingOutcome(const sizing::SizingOutcome& outcome) {
 void TForm1::TakeUserTo(const sizing::RefusedInput& input) {
   if (const auto* const edit = std::get_if<sizing::InputName>(&input)) {
     QLineEdit* const field = EditFor(*edit);
+    if (field == nullptr) return;
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
   } else if (const auto* const list = std::get_if<sizing::UnitList>(&input)) {

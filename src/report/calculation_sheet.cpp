@@ -50,6 +50,9 @@ constexpr std::array<std::string_view, 2> kSigners{kDoneByLabel, kCheckedByLabel
 // unit and a fallback font for Calibri is wider still. A longer text wraps onto more lines, and
 // its row is made that many lines high: neither Excel nor LibreOffice fits a merged row itself.
 constexpr std::size_t kMergedLineCharacters = 56;
+// Likewise a label in column A of our input rows, right-aligned, which would otherwise run off the
+// page's left edge.
+constexpr std::size_t kLabelLineCharacters = 26;
 constexpr double kLineHeight = 15;  // points, the default row's
 
 // A4 portrait, all of it on one page, with the wide left margin of a sheet filed in a binder.
@@ -68,9 +71,8 @@ std::size_t ShownCharacters(std::string_view text) {
       text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::size_t WrappedLines(std::string_view text) {
-  return std::max<std::size_t>(1, (ShownCharacters(text) + kMergedLineCharacters - 1) /
-                                      kMergedLineCharacters);
+std::size_t WrappedLines(std::string_view text, std::size_t lineCharacters) {
+  return std::max<std::size_t>(1, (ShownCharacters(text) + lineCharacters - 1) / lineCharacters);
 }
 
 // A formula's decimal comma as the sheet's figures write their decimals.
@@ -96,9 +98,12 @@ class SheetWriter {
         left_(Format(LXW_ALIGN_LEFT)),
         right_(Format(LXW_ALIGN_RIGHT)),
         wrapped_(Format(LXW_ALIGN_LEFT)),
+        wrappedLabel_(Format(LXW_ALIGN_RIGHT)),
         signLine_(Format(LXW_ALIGN_CENTER)) {
-    xlsx_.format_set_text_wrap(wrapped_);
-    xlsx_.format_set_align(wrapped_, LXW_ALIGN_VERTICAL_TOP);
+    for (lxw_format* format : {wrapped_, wrappedLabel_}) {
+      xlsx_.format_set_text_wrap(format);
+      xlsx_.format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    }
     xlsx_.format_set_bottom(signLine_, LXW_BORDER_THIN);
   }
 
@@ -158,9 +163,10 @@ class SheetWriter {
   int InputBlock(int first, const std::vector<InputRow>& inputs) {
     int row = first;
     for (const InputRow& input : inputs) {
-      Text(row, kColumnA, input.label, right_);
+      Text(row, kColumnA, input.label, wrappedLabel_);
       Text(row, kColumnB, input.value, centred_);
       Text(row, kColumnC, input.unit, left_);
+      FitLines(row, WrappedLines(input.label, kLabelLineCharacters));
       ++row;
     }
     return row - 1;
@@ -228,11 +234,13 @@ class SheetWriter {
   // A merged row of our own, wrapped and as high as its lines, so that nothing is cut in print.
   void WrappedRow(int row, std::string_view text) {
     MergedRow(row, text, wrapped_);
-    const std::size_t lines = WrappedLines(text);
-    if (lines > 1) {
-      Check(xlsx_.worksheet_set_row(sheet_, SheetRow(row), kLineHeight * static_cast<double>(lines),
-                                    nullptr));
-    }
+    FitLines(row, WrappedLines(text, kMergedLineCharacters));
+  }
+
+  void FitLines(int row, std::size_t lines) {
+    if (lines == 1) return;
+    Check(xlsx_.worksheet_set_row(sheet_, SheetRow(row), kLineHeight * static_cast<double>(lines),
+                                  nullptr));
   }
 
   void Check(lxw_error error) const { file_.Check(error); }
@@ -244,6 +252,7 @@ class SheetWriter {
   lxw_format* left_;
   lxw_format* right_;
   lxw_format* wrapped_;
+  lxw_format* wrappedLabel_;
   lxw_format* signLine_;
 };
 

@@ -1,5 +1,6 @@
 #include "report/workbook.h"
 
+#include <optional>
 #include <utility>
 
 #include "report/calculation_sheet.h"
@@ -10,83 +11,79 @@
 namespace report {
 namespace {
 
-// The inputs the window has are labelled as the window labels them.
-constexpr std::string_view kInPressureLabel = form1::Label2;
-constexpr std::string_view kOutPressureLabel = form1::Label3;
-constexpr std::string_view kTemperaturesLabel = form1::Label4;
-constexpr std::string_view kHeatLoadLabel = form1::Label5;
-constexpr std::string_view kPressureDropLabel = form1::Label6;
-constexpr std::string_view kMixedTemperatureLabel = "Расчетная температура τ3";
-constexpr std::string_view kSizeLabel = "Типоразмер элеватора";
-constexpr std::string_view kNozzleLabel = "Диаметр сопла";
-constexpr std::string_view kNozzleUnit = "мм";
-// Our own rows give the schedule's unit, which the description's row leaves out.
-constexpr std::string_view kTemperatureUnit = "°C";
-
 // The date line's words around the date and the time.
 constexpr std::string_view kDateLinePattern = "Дата подбора {} время подбора{}";
 
-const std::string& UnitText(const UnitTexts& units, sizing::UnitList list) {
-  return units[static_cast<std::size_t>(list)];
-}
+// Our own rows give the schedule's unit, which the description's row leaves out.
+constexpr std::string_view kTemperatureUnit = "°C";
 
 // A label of the sheet: the input's name and a colon.
-std::string Labelled(std::string_view name) { return std::string(name) + ":"; }
+std::string Labelled(const sizing::InputRow& row) { return std::string(LabelOf(row)) + ":"; }
 
-std::string Schedule(const std::string& supply, const std::string& back) {
-  return supply + "/" + back;
+// Where a sheet's input rows stand: the description's block of the inputs the window has, or our
+// rows, which give the schedule's unit and every optional input the calculation reads.
+enum class Rows { Window, Own };
+
+std::string UnitOf(const sizing::InputRow& row, const UnitTexts& units, Rows rows) {
+  if (row.unitList) return units[static_cast<std::size_t>(*row.unitList)];
+  if (rows == Rows::Own && row.name == sizing::InputName::TemprHigh) {
+    return std::string(kTemperatureUnit);
+  }
+  return std::string(row.fixedUnit);
+}
+
+// An optional input's text when it was given; where an empty text stands for a figure (τ3), that
+// figure, which the sheet states whether or not the user typed it. None for an input not given.
+std::optional<std::string> OptionalText(const sizing::InputRow& row,
+                                        const sizing::CalculationInputs& inputs) {
+  const std::string& text = inputs.Text(row.name);
+  if (sizing::TextGiven(text)) return text;
+  if (row.emptyFigure) return sizing::FormatFixed2(*row.emptyFigure, inputs.separators);
+  return std::nullopt;
+}
+
+// The rows of one reading, in the table's order; the schedule's return joins the supply's row as
+// "115/70".
+void AddRows(sizing::Reading reading, sizing::Calculated calculation,
+             const sizing::CalculationInputs& inputs, const UnitTexts& units, Rows where,
+             std::vector<InputRow>& rows) {
+  for (const sizing::InputRow& row : sizing::kInputs) {
+    if (sizing::ReadingOf(row, calculation) != reading) continue;
+    const std::optional<std::string> text = reading == sizing::Reading::Required
+                                                ? inputs.Text(row.name)
+                                                : OptionalText(row, inputs);
+    if (!text) continue;
+    if (row.joinsPrevious && !rows.empty()) {
+      rows.back().value += "/" + *text;
+    } else {
+      rows.push_back({Labelled(row), *text, UnitOf(row, units, where)});
+    }
+  }
 }
 
 }  // namespace
 
-std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units) {
-  using sizing::InputName;
-  using sizing::UnitList;
-  return {
-      {Labelled(kInPressureLabel), inputs.Text(InputName::InPressure),
-       UnitText(units, UnitList::InPressure)},
-      {Labelled(kOutPressureLabel), inputs.Text(InputName::OutPressure),
-       UnitText(units, UnitList::OutPressure)},
-      {Labelled(kTemperaturesLabel),
-       Schedule(inputs.Text(InputName::TemprHigh), inputs.Text(InputName::TemprLow)),
-       {}},
-      {Labelled(kHeatLoadLabel), inputs.Text(InputName::HeatLoad),
-       UnitText(units, UnitList::HeatLoad)},
-      {Labelled(kPressureDropLabel), inputs.Text(InputName::PressureDrop),
-       UnitText(units, UnitList::PressureDrop)},
-  };
+std::string_view LabelOf(const sizing::InputRow& row) {
+  return row.windowLabel.empty() ? row.label : form1::Text(row.windowLabel);
 }
 
-std::vector<InputRow> MoreSizingInputRows(const sizing::SizingInputs& inputs) {
-  return {{Labelled(kMixedTemperatureLabel),
-           sizing::FormatFixed2(inputs.mixedTemperature, inputs.separators),
-           std::string(kTemperatureUnit)}};
+std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units) {
+  std::vector<InputRow> rows;
+  AddRows(sizing::Reading::Required, sizing::Calculated::Sizing, inputs, units, Rows::Window,
+          rows);
+  return rows;
 }
 
 std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units) {
-  using sizing::CheckField;
-  using sizing::UnitList;
-  std::vector<InputRow> rows{
-      {Labelled(kInPressureLabel), inputs.Text(CheckField::InPressure),
-       UnitText(units, UnitList::InPressure)},
-      {Labelled(kOutPressureLabel), inputs.Text(CheckField::OutPressure),
-       UnitText(units, UnitList::OutPressure)},
-      {Labelled(kTemperaturesLabel),
-       Schedule(inputs.Text(CheckField::TemprHigh), inputs.Text(CheckField::TemprLow)),
-       std::string(kTemperatureUnit)},
-      {Labelled(kMixedTemperatureLabel),
-       sizing::FormatFixed2(inputs.mixedTemperature, inputs.separators),
-       std::string(kTemperatureUnit)},
-      {Labelled(kPressureDropLabel), inputs.Text(CheckField::PressureDrop),
-       UnitText(units, UnitList::PressureDrop)},
-      {Labelled(kSizeLabel), inputs.Text(CheckField::Size), {}},
-      {Labelled(kNozzleLabel), inputs.Text(CheckField::Nozzle), std::string(kNozzleUnit)},
-  };
-  // The design load, when one was given, under the installation it is checked against.
-  if (sizing::LoadGiven(inputs.Text(CheckField::HeatLoad))) {
-    rows.push_back({Labelled(kHeatLoadLabel), inputs.Text(CheckField::HeatLoad),
-                    UnitText(units, UnitList::HeatLoad)});
-  }
+  std::vector<InputRow> rows;
+  AddRows(sizing::Reading::Required, sizing::Calculated::Check, inputs, units, Rows::Own, rows);
+  return rows;
+}
+
+std::vector<InputRow> OptionalInputRows(const sizing::CalculationInputs& inputs,
+                                        const UnitTexts& units, sizing::Calculated calculation) {
+  std::vector<InputRow> rows;
+  AddRows(sizing::Reading::Optional, calculation, inputs, units, Rows::Own, rows);
   return rows;
 }
 
@@ -98,7 +95,11 @@ std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
                                       const sizing::SizingInputs& inputs) {
   if (!outcome.installed) return {};
   std::vector<std::string> lines = outcome.installed->lines;
-  lines.push_back(sizing::FigureLine(sizing::line::kDesignMixedTemperature, inputs.mixedTemperature,
+  const sizing::InputRow& mixed = sizing::Row(sizing::InputName::MixedTemperature);
+  // A complete sizing read its τ3.
+  const sizing::Number designTemperature =
+      *sizing::ReadInput(mixed, inputs.Text(mixed.name), inputs.separators);
+  lines.push_back(sizing::FigureLine(sizing::line::kDesignMixedTemperature, designTemperature,
                                      sizing::line::kTemperatureUnit, inputs.separators));
   return lines;
 }
@@ -106,7 +107,7 @@ std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
 SheetContent SizingSheet(const sizing::SizingInputs& inputs, const UnitTexts& units,
                          std::string dateLine) {
   SheetContent content{kSizingSheet, std::move(dateLine), SizingInputRows(inputs, units)};
-  content.moreInputs = MoreSizingInputRows(inputs);
+  content.moreInputs = OptionalInputRows(inputs, units, sizing::Calculated::Sizing);
   content.decimal = inputs.separators.decimal;
   return content;
 }

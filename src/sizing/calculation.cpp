@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sizing/arithmetic.h"
+#include "sizing/catalogue.h"
 #include "sizing/constants.h"
 #include "sizing/messages.h"
 
@@ -10,10 +11,34 @@ namespace sizing {
 
 using namespace checked;
 
-std::optional<Number> ReadFigure(std::string_view text, Separators separators) {
-  const std::optional<Number> value = ParseNumber(text, separators);
-  if (!value || !IsFinite(*value)) return std::nullopt;
-  return value;
+bool TextGiven(std::string_view text) {
+  return text.find_first_not_of(" \t") != std::string_view::npos;
+}
+
+std::optional<Number> ReadInput(const InputRow& row, std::string_view text, Separators separators) {
+  if (row.emptyFigure && !TextGiven(text)) return row.emptyFigure;
+  return ReadFigure(text, separators);
+}
+
+OptionalFigure OptionalInput(const FigureInputs& inputs, InputName input) {
+  if (!inputs.Given(input)) return {};
+  return {true, inputs.Figure(input)};
+}
+
+FigureInputs ReadInputs(const CalculationInputs& inputs) {
+  FigureInputs read;
+  static_cast<CommonInputs&>(read) = inputs;
+  for (const InputRow& row : kInputs) {
+    const std::string& text = inputs.Text(row.name);
+    const auto at = static_cast<std::size_t>(row.name);
+    read.given[at] = TextGiven(text);
+    if (row.kind == InputKind::SizeName) {
+      read.size = FindSize(text);
+    } else {
+      read.figures[at] = ReadInput(row, text, inputs.separators);
+    }
+  }
+  return read;
 }
 
 std::string_view MissingUnitMessage(UnitList list) {
@@ -42,6 +67,10 @@ Number InMetres(Number typed, Unit unit) {
 
 Number ResistanceInMetres(Number typed, Unit unit) {
   return Multiply(typed, FindUnit(Quantity::Resistance, unit)->factor);
+}
+
+Number InGcalPerHour(Number typed, Unit unit) {
+  return Multiply(typed, FindUnit(Quantity::HeatLoad, unit)->factor);
 }
 
 Number AvailableHead(Number inPressure, Number outPressure) {

@@ -22,13 +22,15 @@ using namespace checked;
 constexpr std::span<const UnitList> kUnitOrderWithoutLoad(kUnitRefusalOrder.data(), 3);
 static_assert(kUnitRefusalOrder.back() == UnitList::HeatLoad);
 
-// The sizing's order of reading the shared texts.
-constexpr std::array<std::pair<CheckField, std::optional<Number> CheckFigures::*>, 5> kSharedTexts{{
-    {CheckField::PressureDrop, &CheckFigures::PressureDrop},
-    {CheckField::TemprHigh, &CheckFigures::TemprHigh},
-    {CheckField::TemprLow, &CheckFigures::TemprLow},
-    {CheckField::OutPressure, &CheckFigures::OutPressure},
-    {CheckField::InPressure, &CheckFigures::InPressure},
+constexpr InputOrder kCheckOrder = ReadingOrder(Calculated::Check);
+
+// The outcome's figures of the texts, as typed.
+constexpr KeptTexts<CheckFigures, 5> kKeptTexts{{
+    {InputName::PressureDrop, &CheckFigures::PressureDrop},
+    {InputName::TemprHigh, &CheckFigures::TemprHigh},
+    {InputName::TemprLow, &CheckFigures::TemprLow},
+    {InputName::OutPressure, &CheckFigures::OutPressure},
+    {InputName::InPressure, &CheckFigures::InPressure},
 }};
 
 Number Squared(Number value) { return Multiply(value, value); }
@@ -47,7 +49,7 @@ Number HeatOutput(Number waterFlow, Number supply, Number returnTemperature) {
 // The figures of a check once every input has passed, pressures as typed, the resistance in
 // metres, the load in Gcal/h.
 struct Typed {
-  Number pressureDrop;
+  Number pressureDropInMetres;
   Number supply;
   Number returnTemperature;
   Number outPressure;
@@ -55,16 +57,16 @@ struct Typed {
   const TElevator* size;
   Number nozzle;
   std::optional<Number> heatLoad;
+  Number mixedTemperature;
 };
 
 class Check : public Calculation<Check, CheckOutcome> {
  public:
-  explicit Check(const CheckFigureInputs& inputs)
-      : Calculation(inputs.separators), inputs_(inputs) {}
+  explicit Check(const FigureInputs& inputs) : Calculation(inputs.separators), inputs_(inputs) {}
 
  private:
   friend Calculation;
-  using CheckRefusal = Refusal<CheckRefusedInput>;
+  using CheckRefusal = Refusal<RefusedInput>;
 
   void Steps() {
     if (const std::optional<Typed> typed = Read()) Compute(*typed);
@@ -72,35 +74,38 @@ class Check : public Calculation<Check, CheckOutcome> {
 
   // Refuses the first faulty input, in the sizing's order for the inputs it shares.
   std::optional<Typed> Read() {
-    const bool loadGiven = inputs_.loadGiven;
+    const bool loadGiven = inputs_.Given(InputName::HeatLoad);
     if (const auto list =
             FirstMissingUnit(loadGiven ? kUnitRefusalOrder : kUnitOrderWithoutLoad, inputs_)) {
       return Refused({MissingUnitMessage(*list), *list});
     }
     // A size is chosen from a list, like the units, so it is asked for before any text is read.
     const TElevator* const size = inputs_.size;
-    if (size == nullptr) return Refused({message::kSize, CheckField::Size});
-    if (const auto unread = KeepFigures(kSharedTexts, inputs_, outcome_.figures)) {
+    if (size == nullptr) return Refused({message::kSize, InputName::Size});
+    if (const auto unread = KeepFigures(kCheckOrder, inputs_, kKeptTexts, outcome_.figures)) {
       return Refused({message::NotANumber(NumberSeparators()), *unread});
     }
     const CheckFigures& read = outcome_.figures;
-    if (IsWrongSchedule(*read.TemprHigh, *read.TemprLow, inputs_.mixedTemperature)) {
-      return Refused({message::kTemperatureSchedule, CheckField::TemprHigh});
+    const Number mixedTemperature = *inputs_.Figure(InputName::MixedTemperature);
+    if (IsWrongSchedule(*read.TemprHigh, *read.TemprLow, mixedTemperature)) {
+      return Refused({message::kTemperatureSchedule, InputName::TemprHigh});
     }
     // The nozzle stands where the sizing checks its heat load: between the schedule and the
     // resistance.
-    const std::optional<Number>& nozzle = inputs_.Figure(CheckField::Nozzle);
-    if (!nozzle || !Less(0, *nozzle)) return Refused({message::kNozzle, CheckField::Nozzle});
+    const std::optional<Number>& nozzle = inputs_.Figure(InputName::Nozzle);
+    if (!nozzle || !Less(0, *nozzle)) return Refused({message::kNozzleRefused, InputName::Nozzle});
     outcome_.figures.NozzleDiameter = *nozzle;
     std::optional<Number> heatLoad;
-    if (loadGiven) {
-      const std::optional<Number>& load = inputs_.Figure(CheckField::HeatLoad);
-      if (!load) return Refused({message::NotANumber(NumberSeparators()), CheckField::HeatLoad});
-      if (Less(*load, 0)) return Refused({message::kHeatLoad, CheckField::HeatLoad});
-      heatLoad = Keep(&CheckFigures::HeatLoad, InGcalPerHour(*load));
+    if (const OptionalFigure load = OptionalInput(inputs_, InputName::HeatLoad); load.given) {
+      if (!load.figure) {
+        return Refused({message::NotANumber(NumberSeparators()), InputName::HeatLoad});
+      }
+      if (Less(*load.figure, 0)) return Refused({message::kHeatLoad, InputName::HeatLoad});
+      heatLoad =
+          Keep(&CheckFigures::HeatLoad, InGcalPerHour(*load.figure, UnitOf(UnitList::HeatLoad)));
     }
     if (IsWrongResistance(*read.PressureDrop)) {
-      return Refused({message::kResistance, CheckField::PressureDrop});
+      return Refused({message::kResistance, InputName::PressureDrop});
     }
     outcome_.figures.ThroatDiameter = size->Throat;
     return Typed{ResistanceInMetres(*read.PressureDrop, UnitOf(UnitList::PressureDrop)),
@@ -110,11 +115,8 @@ class Check : public Calculation<Check, CheckOutcome> {
                  *read.InPressure,
                  size,
                  *nozzle,
-                 heatLoad};
-  }
-
-  Number InGcalPerHour(Number typed) const {
-    return Multiply(typed, FindUnit(Quantity::HeatLoad, UnitOf(UnitList::HeatLoad))->factor);
+                 heatLoad,
+                 mixedTemperature};
   }
 
   std::nullopt_t Refused(const CheckRefusal& refusal) {
@@ -129,23 +131,23 @@ class Check : public Calculation<Check, CheckOutcome> {
     const Number outPressure = Keep(&CheckFigures::OutPressure,
                                     InMetres(typed.outPressure, UnitOf(UnitList::OutPressure)));
     const Number head = Keep(&CheckFigures::AvailableHead, AvailableHead(inPressure, outPressure));
-    Figure(line::kAvailableHead, head, line::kAvailableHeadUnit);
+    WriteFigureLine(line::kAvailableHead, head, line::kAvailableHeadUnit);
     if (!Less(outPressure, inPressure)) {
-      return Refuse({message::kPressure, CheckField::OutPressure});
+      return Refuse({message::kPressure, InputName::OutPressure});
     }
 
     const Number flow = Keep(&CheckFigures::WaterFlow, NozzleFlow(typed.nozzle, head));
-    Figure(line::kNozzleFlow, flow, line::kWaterFlowUnit);
+    WriteFigureLine(line::kNozzleFlow, flow, line::kWaterFlowUnit);
     const Number throat = typed.size->Throat;
-    const Number mixing =
-        Keep(&CheckFigures::MixingCoefficient, ThroatMixing(throat, typed.pressureDrop, flow));
-    Figure(line::kCheckedMixing, mixing);
+    const Number mixing = Keep(&CheckFigures::MixingCoefficient,
+                               ThroatMixing(throat, typed.pressureDropInMetres, flow));
+    WriteFigureLine(line::kCheckedMixing, mixing);
     // Below 0 the throat passes less than the nozzle: the mixing formulas no longer hold.
     std::optional<Number> mixed;
     if (!Less(mixing, 0)) {
       mixed = Keep(&CheckFigures::MixedTemperature,
                    MixedTemperature(typed.supply, typed.returnTemperature, mixing));
-      Figure(line::kMixedTemperature, *mixed, line::kTemperatureUnit);
+      WriteFigureLine(line::kMixedTemperature, *mixed, line::kTemperatureUnit);
       const Number heat =
           Keep(&CheckFigures::HeatOutput, HeatOutput(flow, typed.supply, typed.returnTemperature));
       Line(Fill(line::kHeatOutput, {Fixed(typed.returnTemperature), Fixed(heat)}));
@@ -166,14 +168,14 @@ class Check : public Calculation<Check, CheckOutcome> {
                          std::optional<Number> mixed) {
     const Number throat = typed.size->Throat;
     DesignWarnings warnings(NumberSeparators());
-    warnings.CheckMixing(mixing, typed.nozzle, throat);
-    const Number requiredHead = RequiredHead(typed.pressureDrop, mixing);
+    warnings.CheckNegativeMixing(mixing, typed.nozzle, throat);
+    const Number requiredHead = RequiredHead(typed.pressureDropInMetres, mixing);
     warnings.CheckHead(head, requiredHead);
     if (mixed) warnings.CheckNozzleBelowThroat(typed.nozzle, throat);
     warnings.CheckInletPressure(typed.inPressure, UnitOf(UnitList::InPressure));
     warnings.CheckSupplyTemperature(typed.supply);
     if (mixed) {
-      warnings.CheckMixesAsDesigned(typed.size->Name, throat, *mixed, inputs_.mixedTemperature);
+      warnings.CheckMixesAsDesigned(typed.size->Name, throat, *mixed, typed.mixedTemperature);
     }
     outcome_.requiredHead = requiredHead;
     outcome_.warnings = std::move(warnings).Texts();
@@ -182,7 +184,7 @@ class Check : public Calculation<Check, CheckOutcome> {
   Unit UnitOf(UnitList list) const { return inputs_.UnitOf(list); }
   std::string Fixed(Number value) const { return FormatFixed2(value, NumberSeparators()); }
 
-  const CheckFigureInputs& inputs_;
+  const FigureInputs& inputs_;
 };
 
 }  // namespace
@@ -200,19 +202,10 @@ Number ThroatMixing(Number throatDiameter, Number pressureDrop, Number waterFlow
   return Subtract(mixedFlow, 1);
 }
 
-CheckOutcome CheckInstalled(const CheckFigureInputs& inputs) { return Check(inputs).Run(); }
+CheckOutcome CheckInstalled(const FigureInputs& inputs) { return Check(inputs).Run(); }
 
-CheckOutcome CheckInstalled(const CheckInputs& inputs) {
-  CheckFigureInputs read;
-  static_cast<CommonInputs&>(read) = inputs;
-  read.figures = ReadFigures(inputs.texts, inputs.separators);
-  read.size = FindSize(inputs.Text(CheckField::Size));
-  read.loadGiven = LoadGiven(inputs.Text(CheckField::HeatLoad));
-  return CheckInstalled(read);
-}
-
-bool LoadGiven(std::string_view loadText) {
-  return loadText.find_first_not_of(" \t") != std::string_view::npos;
+CheckOutcome CheckInstalled(const CalculationInputs& inputs) {
+  return CheckInstalled(ReadInputs(inputs));
 }
 
 }  // namespace sizing

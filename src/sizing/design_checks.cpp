@@ -89,8 +89,8 @@ void DesignWarnings::CheckMixingNeeded(Number mixingCoefficient, Number supplyTe
   }
 }
 
-void DesignWarnings::CheckMixing(Number mixingCoefficient, Number nozzleDiameter,
-                                 Number throatDiameter) {
+void DesignWarnings::CheckNegativeMixing(Number mixingCoefficient, Number nozzleDiameter,
+                                         Number throatDiameter) {
   if (mixingCoefficient < 0) {
     Add(warning::kNozzleTooWideToMix, {Text(nozzleDiameter), Text(throatDiameter)});
   }
@@ -107,8 +107,8 @@ void DesignWarnings::CheckMixesAsDesigned(std::string_view size, Number throatDi
 void DesignWarnings::CheckElevatorToInstall(const InstalledElevator& installed,
                                             Number designTemperature) {
   if (!installed.mixedTemperature) {
-    return CheckMixing(installed.mixingCoefficient, installed.nozzleDiameter,
-                       installed.throatDiameter);
+    return CheckNegativeMixing(installed.mixingCoefficient, installed.nozzleDiameter,
+                               installed.throatDiameter);
   }
   CheckMixesAsDesigned(installed.size, installed.throatDiameter, *installed.mixedTemperature,
                        designTemperature);

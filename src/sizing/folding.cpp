@@ -51,4 +51,14 @@ std::string FoldedName(std::string_view text) { return Fold(text, true); }
 
 std::string FoldedUnit(std::string_view text) { return Fold(text, false); }
 
+std::vector<std::string_view> Alternatives(std::string_view names) {
+  std::vector<std::string_view> texts;
+  for (std::size_t at = 0; at < names.size();) {
+    const std::size_t end = std::min(names.find('|', at), names.size());
+    texts.push_back(names.substr(at, end - at));
+    at = end + 1;
+  }
+  return texts;
+}
+
 }  // namespace sizing

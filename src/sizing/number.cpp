@@ -193,6 +193,12 @@ std::optional<Number> ParseNumber(std::string_view text, Separators separators) 
   return negative ? -*magnitude : *magnitude;
 }
 
+std::optional<Number> ReadFigure(std::string_view text, Separators separators) {
+  const std::optional<Number> value = ParseNumber(text, separators);
+  if (!value || !IsFinite(*value)) return std::nullopt;
+  return value;
+}
+
 namespace {
 
 // Adds one unit in the last place of a string of decimal digits.

@@ -18,8 +18,10 @@ namespace {
 
 using namespace checked;
 
-// The typed figures, in the order they are parsed.
-constexpr std::array<std::pair<InputName, std::optional<Number> SizingFigures::*>, 6> kInputFields{{
+constexpr InputOrder kSizingOrder = ReadingOrder(Calculated::Sizing);
+
+// The outcome's figures of the texts, as typed.
+constexpr KeptTexts<SizingFigures, 6> kKeptTexts{{
     {InputName::PressureDrop, &SizingFigures::PressureDrop},
     {InputName::HeatLoad, &SizingFigures::HeatLoad},
     {InputName::TemprHigh, &SizingFigures::TemprHigh},
@@ -28,53 +30,35 @@ constexpr std::array<std::pair<InputName, std::optional<Number> SizingFigures::*
     {InputName::InPressure, &SizingFigures::InPressure},
 }};
 
-// The inputs the check calculation shares with the sizing.
-constexpr std::array<std::pair<CheckField, InputName>, 5> kSharedInputs{{
-    {CheckField::InPressure, InputName::InPressure},
-    {CheckField::OutPressure, InputName::OutPressure},
-    {CheckField::TemprHigh, InputName::TemprHigh},
-    {CheckField::TemprLow, InputName::TemprLow},
-    {CheckField::PressureDrop, InputName::PressureDrop},
-}};
-
-// The working figures of one run once every text has been read; written back to the outcome's
-// figures as each is reached.
-struct Figures {
-  Number pressureDrop;
+// The working figures of one run once every text has been read: the resistance in metres, as the
+// calculation works it, the rest as typed.
+struct Typed {
+  Number pressureDropInMetres;
   Number heatLoad;
   Number temprHigh;
   Number temprLow;
   Number outPressure;
   Number inPressure;
+  Number mixedTemperature;
 };
-
-// The resistance in metres, as the calculation works it.
-Figures TypedFigures(const SizingFigures& read, Unit resistanceUnit) {
-  return {ResistanceInMetres(*read.PressureDrop, resistanceUnit),
-          *read.HeatLoad,
-          *read.TemprHigh,
-          *read.TemprLow,
-          *read.OutPressure,
-          *read.InPressure};
-}
 
 using SizingRefusal = Refusal<RefusedInput>;
 
 // A wrong schedule is taken up where it starts, at the supply temperature.
-std::optional<SizingRefusal> InputRefusal(const Figures& typed, Number mixedTemperature) {
-  if (IsWrongSchedule(typed.temprHigh, typed.temprLow, mixedTemperature)) {
+std::optional<SizingRefusal> InputRefusal(const Typed& typed) {
+  if (IsWrongSchedule(typed.temprHigh, typed.temprLow, typed.mixedTemperature)) {
     return SizingRefusal{message::kTemperatureSchedule, InputName::TemprHigh};
   }
   if (Less(typed.heatLoad, 0)) return SizingRefusal{message::kHeatLoad, InputName::HeatLoad};
-  if (IsWrongResistance(typed.pressureDrop)) {
+  if (IsWrongResistance(typed.pressureDropInMetres)) {
     return SizingRefusal{message::kResistance, InputName::PressureDrop};
   }
   return std::nullopt;
 }
 
-Number MixingCoefficient(const Figures& typed, Number mixedTemperature) {
-  return Divide(Subtract(typed.temprHigh, mixedTemperature),
-                Subtract(mixedTemperature, typed.temprLow));
+Number MixingCoefficient(const Typed& typed) {
+  return Divide(Subtract(typed.temprHigh, typed.mixedTemperature),
+                Subtract(typed.mixedTemperature, typed.temprLow));
 }
 
 // 8.5 times the fourth root of flow² (1 + mixing)² / resistance.
@@ -86,16 +70,14 @@ Number ThroatDiameter(Number waterFlow, Number mixingCoefficient, Number pressur
 }
 
 std::string Verdict(std::int32_t fittingSizes) {
-  if (fittingSizes == 0) return std::string(line::kNoSizeFits);
-  std::string verdict(line::kSizeFits);
-  verdict += SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)].Name;
-  return verdict;
+  const TElevator* const size = ChosenSize(fittingSizes);
+  if (size == nullptr) return std::string(line::kNoSizeFits);
+  return std::string(line::kSizeFits) + std::string(size->Name);
 }
 
 class Sizing : public Calculation<Sizing, SizingOutcome> {
  public:
-  explicit Sizing(const SizingFigureInputs& inputs)
-      : Calculation(inputs.separators), inputs_(inputs) {}
+  explicit Sizing(const FigureInputs& inputs) : Calculation(inputs.separators), inputs_(inputs) {}
 
  private:
   friend Calculation;
@@ -104,38 +86,34 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     if (const auto list = FirstMissingUnit(kUnitRefusalOrder, inputs_)) {
       return Refuse({MissingUnitMessage(*list), *list});
     }
-    if (const auto unread = KeepFigures(kInputFields, inputs_, outcome_.figures)) {
+    if (const auto unread = KeepFigures(kSizingOrder, inputs_, kKeptTexts, outcome_.figures)) {
       return Refuse({message::NotANumber(NumberSeparators()), *unread});
     }
-    const Figures typed = TypedFigures(outcome_.figures, inputs_.UnitOf(UnitList::PressureDrop));
-    if (const auto refusal = InputRefusal(typed, inputs_.mixedTemperature)) {
-      return Refuse(*refusal);
-    }
+    const Typed typed = TypedFigures();
+    if (const auto refusal = InputRefusal(typed)) return Refuse(*refusal);
 
     // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
-    const Number heatLoad = Multiply(
-        typed.heatLoad, FindUnit(Quantity::HeatLoad, inputs_.UnitOf(UnitList::HeatLoad))->factor);
-    outcome_.figures.HeatLoad = heatLoad;
+    const Number heatLoad = Keep(&SizingFigures::HeatLoad,
+                                 InGcalPerHour(typed.heatLoad, inputs_.UnitOf(UnitList::HeatLoad)));
     const Number waterFlow =
         Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed.temprHigh, typed.temprLow));
-    Figure(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
-    const Number mixing =
-        Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(typed, inputs_.mixedTemperature));
-    Figure(line::kMixingCoefficient, mixing);
+    WriteFigureLine(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
+    const Number mixing = Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(typed));
+    WriteFigureLine(line::kMixingCoefficient, mixing);
 
     const Number inPressure =
         Keep(&SizingFigures::InPressure, Converted(typed.inPressure, UnitList::InPressure));
     const Number outPressure =
         Keep(&SizingFigures::OutPressure, Converted(typed.outPressure, UnitList::OutPressure));
     const Number head = Keep(&SizingFigures::AvailableHead, AvailableHead(inPressure, outPressure));
-    Figure(line::kAvailableHead, head, line::kAvailableHeadUnit);
+    WriteFigureLine(line::kAvailableHead, head, line::kAvailableHeadUnit);
     if (!Less(outPressure, inPressure)) return Refuse({message::kPressure, InputName::OutPressure});
 
-    const Number throat =
-        Keep(&SizingFigures::ThroatDiameter, ThroatDiameter(waterFlow, mixing, typed.pressureDrop));
-    Figure(line::kThroat, throat, line::kDiameterUnit);
+    const Number throat = Keep(&SizingFigures::ThroatDiameter,
+                               ThroatDiameter(waterFlow, mixing, typed.pressureDropInMetres));
+    WriteFigureLine(line::kThroat, throat, line::kDiameterUnit);
     const Number nozzle = Keep(&SizingFigures::NozzleDiameter, NozzleDiameter(waterFlow, head));
-    Figure(line::kNozzle, nozzle, line::kDiameterUnit);
+    WriteFigureLine(line::kNozzleDiameter, nozzle, line::kDiameterUnit);
 
     Line("");
     Line(line::kResultHeading);
@@ -143,15 +121,14 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     const std::int32_t fittingSizes = CountFittingSizes(throat);
     Line(Verdict(fittingSizes));
     outcome_.fittingSizes = fittingSizes;
-    if (fittingSizes > 0) {
-      outcome_.installed =
-          Installed(SizeCatalogue[static_cast<std::size_t>(fittingSizes - 1)], nozzle);
+    if (const TElevator* const size = ChosenSize(fittingSizes)) {
+      outcome_.installed = Installed(*size, nozzle);
     }
 
     DesignVerdict design =
-        CheckDesign({head, typed.pressureDrop, mixing, throat, nozzle, typed.inPressure,
-                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh,
-                     inputs_.mixedTemperature, outcome_.installed ? &*outcome_.installed : nullptr},
+        CheckDesign({head, typed.pressureDropInMetres, mixing, throat, nozzle, typed.inPressure,
+                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh, typed.mixedTemperature,
+                     outcome_.installed ? &*outcome_.installed : nullptr},
                     NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
@@ -183,17 +160,29 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     return installed;
   }
 
-  // The nozzle to bore is read from its text, as an engineer who checks the drawing types it.
-  CheckFigureInputs CheckOf(const TElevator& size, const std::string& nozzleText) const {
-    CheckFigureInputs check;
-    static_cast<CommonInputs&>(check) = inputs_;
-    for (const auto& [to, from] : kSharedInputs) {
-      check.figures[static_cast<std::size_t>(to)] = inputs_.Figure(from);
-    }
-    check.figures[static_cast<std::size_t>(CheckField::Nozzle)] =
-        ReadFigure(nozzleText, NumberSeparators());
+  // The sizing's own inputs, with the size chosen and the nozzle to bore read from its text, as
+  // an engineer who checks the drawing types it. The check is given no design load.
+  FigureInputs CheckOf(const TElevator& size, const std::string& nozzleText) const {
+    FigureInputs check = inputs_;
+    const auto at = [](InputName input) { return static_cast<std::size_t>(input); };
+    check.figures[at(InputName::Nozzle)] = ReadFigure(nozzleText, NumberSeparators());
+    check.given[at(InputName::Nozzle)] = true;
+    check.given[at(InputName::HeatLoad)] = false;
     check.size = &size;
     return check;
+  }
+
+  // Only once every text read first has given its figure.
+  Typed TypedFigures() const {
+    const auto typed = [this](InputName input) { return *inputs_.Figure(input); };
+    return {
+        ResistanceInMetres(typed(InputName::PressureDrop), inputs_.UnitOf(UnitList::PressureDrop)),
+        typed(InputName::HeatLoad),
+        typed(InputName::TemprHigh),
+        typed(InputName::TemprLow),
+        typed(InputName::OutPressure),
+        typed(InputName::InPressure),
+        typed(InputName::MixedTemperature)};
   }
 
   // Only for a unit the checks have found to be a pressure unit.
@@ -201,7 +190,7 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     return InMetres(typed, inputs_.UnitOf(list));
   }
 
-  const SizingFigureInputs& inputs_;
+  const FigureInputs& inputs_;
 };
 
 // SizingState keeps what each run reached and leaves the rest as an earlier run left it.
@@ -228,13 +217,10 @@ void Remember(const SizingFigures& reached, SizingState& state) {
 
 }  // namespace
 
-SizingOutcome SizeElevator(const SizingFigureInputs& inputs) { return Sizing(inputs).Run(); }
+SizingOutcome SizeElevator(const FigureInputs& inputs) { return Sizing(inputs).Run(); }
 
-SizingOutcome SizeElevator(const SizingInputs& inputs) {
-  SizingFigureInputs read;
-  static_cast<CommonInputs&>(read) = inputs;
-  read.figures = ReadFigures(inputs.texts, inputs.separators);
-  return SizeElevator(read);
+SizingOutcome SizeElevator(const CalculationInputs& inputs) {
+  return SizeElevator(ReadInputs(inputs));
 }
 
 SizingOutcome RunSizing(SizingHost& host, SizingState& state) {

@@ -24,13 +24,7 @@ std::vector<Unit> OfferedUnits(UnitList list, Offer offer) {
 
 // The other spellings of a row, as the table writes them.
 std::vector<std::string_view> OtherSpellings(const UnitRow& row) {
-  std::vector<std::string_view> texts;
-  for (std::size_t at = 0; at < row.spellings.size();) {
-    const std::size_t end = std::min(row.spellings.find('|', at), row.spellings.size());
-    texts.push_back(row.spellings.substr(at, end - at));
-    at = end + 1;
-  }
-  return texts;
+  return Alternatives(row.spellings);
 }
 
 // Every text that names a unit, folded once: the lists' texts before the other spellings.

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "batch/columns.h"
-#include "batch/row_calculation.h"
+#include "batch/result_columns.h"
+#include "batch/row_inputs.h"
 #include "js_texts.h"
 #include "sizing/units.h"
 

@@ -1,13 +1,13 @@
 """Puts the page together: the HTML with its style sheet, its script, the batch worker's script and
-the core's JavaScript inlined, the core's WebAssembly gzipped in base64, and the window's description of the
-device, taken from the window's own form so both show the same text. The content security policy
+the core's JavaScript inlined, and the core's WebAssembly gzipped in base64. The content security policy
 then lists the SHA-256 hash of every inline script and style element of the page as assembled, so
 the browser runs those and nothing that is put into the page later.
 
-The texts of the window's form, the core's and the report's that the page's HTML shows come from the
-program TEXTS_JS (page_texts.cpp compiled), run with node, for the placeholders @TEXT:NAME@.
+The texts of the window's form (its description of the device among them, so both show the same
+text), the core's and the report's that the page's HTML shows come from the program TEXTS_JS
+(page_texts.cpp compiled), run with node, for the placeholders @TEXT:NAME@.
 
-Usage: assemble_page.py PAGE_DIR FORM CORE_JS CORE_WASM TEXTS_JS OUTPUT
+Usage: assemble_page.py PAGE_DIR CORE_JS CORE_WASM TEXTS_JS OUTPUT
 """
 import base64
 import gzip
@@ -18,7 +18,6 @@ import re
 import subprocess
 import sys
 from html.parser import HTMLParser
-import xml.etree.ElementTree as ElementTree
 
 # The page's own scripts, inlined as one: the behaviours of its forms, then the page that starts
 # them.
@@ -27,14 +26,6 @@ PAGE_SCRIPTS = [
     "page.js"]
 # The batch worker's scripts, inlined as one after the core's.
 WORKER_SCRIPTS = ["file-pieces.js", "batch-worker.js"]
-
-
-def description(form):
-    for widget in ElementTree.parse(form).iter("widget"):
-        for prop in widget.findall("property"):
-            if prop.get("name") == "plainText":
-                return prop.find("string").text
-    sys.exit(f"No description of the device in {form}")
 
 
 def core_texts(texts_js):
@@ -107,7 +98,7 @@ def fill(template, parts):
 
 
 def main():
-    page_dir, form, core_js, core_wasm, texts_js, output = sys.argv[1:7]
+    page_dir, core_js, core_wasm, texts_js, output = sys.argv[1:6]
 
     def read(path):
         with open(path, encoding="utf-8") as f:
@@ -126,8 +117,7 @@ def main():
     with open(core_wasm, "rb") as f:
         wasm = base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
 
-    parts = {"@DESCRIPTION@": html.escape(description(form), quote=False),
-             "@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm,
+    parts = {"@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm,
              **core_texts(texts_js), **scripts}
     template = read(f"{page_dir}/page.html")
     unknown = set(re.findall(r"@TEXT:[^@]*@", template)) - parts.keys()

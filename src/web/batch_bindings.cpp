@@ -205,10 +205,10 @@ class PageRun {
       auto sheet =
           std::make_unique<batch::SheetReader>(path, std::nullopt, batch::kWorkbookDecimal);
       sheet_ = sheet.get();
-      rows_.emplace(std::move(sheet), std::nullopt);
+      table_.emplace(std::move(sheet), std::nullopt);
       Begin();
       result.set("started", true);
-      result.set("start", HeaderLine(*rows_));
+      result.set("start", HeaderLine(*table_));
       return result;
     });
   }
@@ -284,27 +284,27 @@ class PageRun {
 
   void Start() {
     decoded_.emplace(source_, std::nullopt);
-    rows_.emplace(*decoded_, std::nullopt);
+    table_.emplace(*decoded_, std::nullopt);
     Begin();
   }
 
   void Begin() {
-    workbook_ = rows_->VisitColumns([&](const auto& columns) {
-      return std::make_unique<batch::WorkbookWriter>(kWorkbookPath, columns, rows_->Decimal(),
+    workbook_ = table_->VisitColumns([&](const auto& columns) {
+      return std::make_unique<batch::WorkbookWriter>(kWorkbookPath, columns, table_->Decimal(),
                                                      batch::WorkbookWriter::kMostRowsPerSheet,
-                                                     rows_->ResultColumns());
+                                                     table_->ResultColumns());
     });
-    run_.emplace(*rows_, pipeline_, progress_);
-    results_.emplace(rows_->VisitColumns([](const auto& columns) { return columns.name; }),
-                     rows_->Decimal());
+    run_.emplace(*table_, pipeline_, progress_);
+    results_.emplace(table_->VisitColumns([](const auto& columns) { return columns.name; }),
+                     table_->Decimal());
   }
 
   FedSource source_;
   PostingPipeline pipeline_;
   PageProgress progress_;
   std::optional<batch::DecodingSource> decoded_;
-  std::optional<batch::Table> rows_;
-  const batch::SheetReader* sheet_ = nullptr;  // read by rows_, when the table is a workbook
+  std::optional<batch::Table> table_;
+  const batch::SheetReader* sheet_ = nullptr;  // read by table_, when the table is a workbook
   std::unique_ptr<batch::WorkbookWriter> workbook_;
   std::optional<batch::TableRun> run_;
   std::optional<ResultsTable> results_;
@@ -365,9 +365,9 @@ class RowCalculator {
       : start_(BytesOf(start)),
         source_(start_),
         decoded_(source_, std::nullopt),
-        rows_(decoded_, std::nullopt),
-        csv_(csvFile_.File(), WithByteOrderMark(rows_.Dialect()), rows_.Decimal(), rows_.Header(),
-             rows_.Russian(), decoded_.Encoded(), rows_.ResultColumns()) {
+        table_(decoded_, std::nullopt),
+        csv_(csvFile_.File(), WithByteOrderMark(table_.Dialect()), table_.Decimal(),
+             table_.Header(), table_.Russian(), decoded_.Encoded(), table_.ResultColumns()) {
     csv_.Finish();
     header_ = csvFile_.Take();
   }
@@ -380,7 +380,7 @@ class RowCalculator {
     return Guarded([&] {
       UnpackInputs(BytesOf(packed), batch_);
       for (batch::TableRow& row : batch_) {
-        rows_.Calculate(row);
+        table_.Calculate(row);
         csv_.Write(row.input, row.result);
       }
       csv_.Finish();
@@ -397,7 +397,7 @@ class RowCalculator {
   std::string start_;
   batch::TextSource source_;
   batch::DecodingSource decoded_;
-  batch::Table rows_;
+  batch::Table table_;
   MemoryFile csvFile_;
   batch::CsvWriter csv_;
   val header_ = val::null();

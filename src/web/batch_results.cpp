@@ -3,7 +3,8 @@
 #include <string_view>
 #include <variant>
 
-#include "batch/row_calculation.h"
+#include "batch/result_columns.h"
+#include "batch/row_inputs.h"
 #include "js_texts.h"
 #include "sizing/number.h"
 

@@ -22,6 +22,7 @@
 #include "sizing/calculation.h"
 #include "sizing/catalogue.h"
 #include "sizing/check_installed.h"
+#include "sizing/inputs.h"
 #include "sizing/messages.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
@@ -35,8 +36,7 @@ using sizing::UnitList;
 
 // The page passes the positions chosen in its unit lists, and the separators as code points, read
 // from the browser's number format or chosen on the page.
-template <class Inputs>
-void ReadUnitsAndSeparators(const val& page, Inputs& inputs) {
+void ReadUnitsAndSeparators(const val& page, sizing::CommonInputs& inputs) {
   const val units = page["units"];
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     inputs.units[list] = sizing::UnitAt(static_cast<UnitList>(list), units[list].as<int>(),
@@ -46,11 +46,11 @@ void ReadUnitsAndSeparators(const val& page, Inputs& inputs) {
   inputs.separators.thousands = static_cast<char32_t>(page["thousands"].as<int>());
 }
 
-template <class Inputs>
-Inputs InputsOf(const val& page) {
-  Inputs inputs;
+// The page passes its texts in the order of sizing::InputName (the ids of core.inputs()); a field
+// the form does not have reads as left empty.
+sizing::CalculationInputs InputsOf(const val& page) {
+  sizing::CalculationInputs inputs;
   const val texts = page["texts"];
-  // A field the page does not offer (the check's optional design load) reads as left empty.
   for (std::size_t field = 0; field < inputs.texts.size(); ++field) {
     const val text = texts[field];
     inputs.texts[field] = text.isUndefined() ? std::string() : text.as<std::string>();
@@ -59,51 +59,50 @@ Inputs InputsOf(const val& page) {
   return inputs;
 }
 
-// The design's mixed-water temperature as typed on the page, read as the calculation reads its own
-// texts; none when the text is no figure. A page that sends none gets the window's.
-std::optional<sizing::Number> MixedTemperatureOf(const val& page, sizing::Separators separators) {
-  const val text = page["mixed"];
-  if (text.isUndefined()) return sizing::constant::kMixedWaterTemperature;
-  return sizing::ReadFigure(text.as<std::string>(), separators);
-}
-
-// The calculation of the page's inputs. The temperature is no text of the core's inputs, so the
-// page refuses it itself, before the calculation, with the calculation's refusal of a text that is
-// no figure.
-template <class Outcome, class Inputs>
-Outcome Calculated(Outcome (*calculate)(const Inputs&), Inputs& inputs, const val& page) {
-  const std::optional<sizing::Number> mixed = MixedTemperatureOf(page, inputs.separators);
-  if (!mixed) {
-    Outcome refused;
-    refused.stop = sizing::Stop::Refusal;
-    refused.stopMessage = sizing::message::NotANumber(inputs.separators);
-    return refused;
-  }
-  inputs.mixedTemperature = *mixed;
-  return calculate(inputs);
-}
-
-// The input a refusal is about, as the page names its kind: an edit of the sizing, a field of the
-// check, a unit list, or the page's own mixed-water temperature; null when nothing was refused.
-val Described(const char* kind, int index) {
-  val input = val::object();
-  input.set("kind", kind);
-  input.set("index", index);
-  return input;
+// The input a refusal is about, as the page names it: an input by its id, or a unit list by its
+// place; null when nothing was refused.
+val Described(const char* kind, const char* key, const val& value) {
+  val refused = val::object();
+  refused.set("kind", kind);
+  refused.set(key, value);
+  return refused;
 }
 val RefusedInputOf(std::monostate) { return val::null(); }
-val RefusedInputOf(InputName edit) { return Described("edit", static_cast<int>(edit)); }
-val RefusedInputOf(sizing::CheckField field) { return Described("field", static_cast<int>(field)); }
-val RefusedInputOf(UnitList list) { return Described("unit", static_cast<int>(list)); }
+val RefusedInputOf(InputName input) {
+  return Described("input", "id", val(std::string(sizing::Row(input).id)));
+}
+val RefusedInputOf(UnitList list) {
+  return Described("unit", "index", val(static_cast<int>(list)));
+}
 
-// A refusal about none of the core's inputs is the page's refusal of the mixed-water temperature.
-template <class Outcome>
-val RefusedOf(const Outcome& outcome) {
-  if (outcome.stop == sizing::Stop::Refusal &&
-      std::holds_alternative<std::monostate>(outcome.refused)) {
-    return Described("mixed", 0);
+constexpr const char* ReadingName(sizing::Reading reading) {
+  switch (reading) {
+    case sizing::Reading::None:
+      return "none";
+    case sizing::Reading::Required:
+      return "required";
+    case sizing::Reading::Optional:
+      return "optional";
   }
-  return std::visit([](const auto& input) { return RefusedInputOf(input); }, outcome.refused);
+  return "none";
+}
+
+// The inputs the page's forms hold, from the core's one table: each with its id, the field of its
+// unit list, whether each calculation reads it, its default text and whether an empty text has a
+// figure.
+val Inputs() {
+  val inputs = val::array();
+  for (const sizing::InputRow& row : sizing::kInputs) {
+    val input = val::object();
+    input.set("id", std::string(row.id));
+    input.set("unitList", row.unitList ? val(static_cast<int>(*row.unitList)) : val::null());
+    input.set("sizing", ReadingName(row.sizing));
+    input.set("check", ReadingName(row.check));
+    input.set("defaultText", std::string(row.defaultText));
+    input.set("emptyHasFigure", row.emptyFigure.has_value());
+    inputs.call<void>("push", input);
+  }
+  return inputs;
 }
 
 constexpr const char* StopName(sizing::Stop stop) {
@@ -125,7 +124,8 @@ val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
   result.set("lines", ArrayOfTexts(outcome.lines));
   result.set("stop", StopName(outcome.stop));
   result.set("message", outcome.stopMessage);
-  result.set("refused", RefusedOf(outcome));
+  result.set("refused",
+             std::visit([](const auto& input) { return RefusedInputOf(input); }, outcome.refused));
   result.set("warnings", ArrayOfTexts(outcome.warnings));
   result.set("requiredHead", outcome.requiredHead
                                  ? val(sizing::FormatFixed2(*outcome.requiredHead, separators))
@@ -146,9 +146,8 @@ val UnitEntries(int list) {
 }
 
 val Size(const val& page) {
-  auto inputs = InputsOf<sizing::SizingInputs>(page);
-  return SizingOutcomeOf(Calculated<sizing::SizingOutcome>(sizing::SizeElevator, inputs, page),
-                         inputs.separators);
+  const sizing::CalculationInputs inputs = InputsOf(page);
+  return SizingOutcomeOf(sizing::SizeElevator(inputs), inputs.separators);
 }
 
 val SizeNames() {
@@ -159,16 +158,14 @@ val SizeNames() {
   return names;
 }
 
-// The check calculation of an installed elevator; its texts are in the order of CheckField.
+// The check calculation of an installed elevator.
 val Check(const val& page) {
-  auto inputs = InputsOf<sizing::CheckInputs>(page);
-  return OutcomeOf(Calculated<sizing::CheckOutcome>(sizing::CheckInstalled, inputs, page),
-                   inputs.separators);
+  const sizing::CalculationInputs inputs = InputsOf(page);
+  return OutcomeOf(sizing::CheckInstalled(inputs), inputs.separators);
 }
 
 // The texts of the units chosen, as the window's lists show them.
-template <class Inputs>
-report::UnitTexts UnitTextsOf(const Inputs& inputs) {
+report::UnitTexts UnitTextsOf(const sizing::CommonInputs& inputs) {
   report::UnitTexts texts;
   for (std::size_t list = 0; list < texts.size(); ++list) {
     texts[list] = sizing::UnitName(static_cast<UnitList>(list), inputs.units[list]);
@@ -228,9 +225,8 @@ void SignAndName(report::SheetContent& content, const val& page) {
 // The report of the desktop's Print: the sizing runs again and its outcome is shown as after
 // Select; the workbook holds the inputs, and the lines and checks of a complete sizing.
 val Report(const val& page, const std::string& date, const std::string& time, double created) {
-  auto inputs = InputsOf<sizing::SizingInputs>(page);
-  const sizing::SizingOutcome outcome =
-      Calculated<sizing::SizingOutcome>(sizing::SizeElevator, inputs, page);
+  const sizing::CalculationInputs inputs = InputsOf(page);
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   report::SheetContent content =
       report::SizingSheet(inputs, UnitTextsOf(inputs), report::DateLine(date, time));
   SignAndName(content, page);
@@ -240,11 +236,12 @@ val Report(const val& page, const std::string& date, const std::string& time, do
 
 // The check's report, in the same manner: its inputs as typed, its five lines and its checks.
 val CheckReport(const val& page, const std::string& date, const std::string& time, double created) {
-  auto inputs = InputsOf<sizing::CheckInputs>(page);
-  const sizing::CheckOutcome outcome =
-      Calculated<sizing::CheckOutcome>(sizing::CheckInstalled, inputs, page);
+  const sizing::CalculationInputs inputs = InputsOf(page);
+  const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
   report::SheetContent content{report::kCheckSheet, report::DateLine(date, time),
                                report::CheckInputRows(inputs, UnitTextsOf(inputs))};
+  content.moreInputs =
+      report::OptionalInputRows(inputs, UnitTextsOf(inputs), sizing::Calculated::Check);
   content.decimal = inputs.separators.decimal;
   SignAndName(content, page);
   if (outcome.Complete()) {
@@ -259,6 +256,7 @@ val CheckReport(const val& page, const std::string& date, const std::string& tim
 }  // namespace web
 
 EMSCRIPTEN_BINDINGS(elevator_sizer) {
+  emscripten::function("inputs", &web::Inputs);
   emscripten::function("unitEntries", &web::UnitEntries);
   emscripten::function("size", &web::Size);
   emscripten::function("sizeNames", &web::SizeNames);

@@ -5,16 +5,22 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "report/workbook.h"
+#include "sizing/inputs.h"
 #include "sizing/messages.h"
 #include "window_texts.h"
 
 namespace {
 
-std::string Quoted(std::string_view text) {
+std::string JsonString(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) {
+    if (c == '\n') {
+      quoted += "\\n";
+      continue;
+    }
     if (c == '"' || c == '\\') quoted += '\\';
     quoted += c;
   }
@@ -30,14 +36,10 @@ std::string_view WithoutColon(std::string_view heading) {
 }  // namespace
 
 int main() {
-  const std::pair<const char*, std::string_view> texts[] = {
+  std::vector<std::pair<std::string, std::string_view>> texts = {
       {"title", form1::TForm1},
+      {"description", form1::memoDescript},
       {"inputsHeading", form1::Label1},
-      {"inPressure", form1::Label2},
-      {"outPressure", form1::Label3},
-      {"schedule", form1::Label4},
-      {"heatLoad", form1::Label5},
-      {"resistance", form1::Label6},
       {"select", form1::btnChoice},
       {"warningsHeading", sizing::warning::kHeading},
       {"installHeading", WithoutColon(sizing::line::kInstallHeading)},
@@ -51,10 +53,15 @@ int main() {
       {"checkedByLabel", report::kCheckedByLabel},
       {"signedOnLabel", report::kSignedOnLabel},
   };
+  // Each input's label, label-p_in …, as the sheets label it.
+  for (const sizing::InputRow& row : sizing::kInputs) {
+    if (!row.joinsPrevious)
+      texts.emplace_back("label-" + std::string(row.id), report::LabelOf(row));
+  }
   std::string json = "{";
   for (const auto& [name, text] : texts) {
     if (json.size() > 1) json += ", ";
-    json += Quoted(name) + ": " + Quoted(text);
+    json += JsonString(name) + ": " + JsonString(text);
   }
   std::puts((json + "}").c_str());
 }

@@ -10,14 +10,17 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "batch/byte_source.h"
+#include "batch/columns.h"
 #include "batch/csv_writer.h"
 #include "batch/encoding.h"
 #include "batch/errors.h"
 #include "batch/table.h"
+#include "sizing/folding.h"
 
 namespace {
 
@@ -732,6 +735,32 @@ TEST_P(CheckTables, GiveTheirRowsChecked) {
 
 INSTANTIATE_TEST_SUITE_P(Batch, CheckTables, testing::ValuesIn(kCheckTables),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A header cell is folded before it is looked up, so a name written otherwise would never match;
+// and a name that two inputs claimed would give the column to whichever is looked up first.
+TEST(ColumnNames, AreFoldedAndEachNamesOneColumn) {
+  std::set<std::string_view> seen;
+  for (const batch::AcceptedColumn& column : batch::AcceptedColumns()) {
+    for (const std::string_view name : column.names) {
+      EXPECT_EQ(sizing::FoldedName(name), name);
+      EXPECT_TRUE(seen.insert(name).second) << name << " names two columns";
+    }
+  }
+}
+
+// A design load takes its unit, as a sized load does: a header that gives the load without one is
+// refused as a header, not each of its rows.
+TEST(CheckTables, RefuseALoadWithoutItsUnitInTheHeader) {
+  try {
+    SizeTable(CHECK_HEADER ";load\n", std::nullopt, Reading::Whole, batch::Calculation::Check);
+    ADD_FAILURE() << "no error";
+  } catch (const batch::InputError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "missing columns: load_unit; the header has: name, p_in, p_in_unit, p_out, "
+              "p_out_unit, t_supply, t_return, resistance, size, nozzle_mm, load" KNOWN_NAMES);
+    EXPECT_EQ(error.Line(), 1U);
+  }
+}
 
 TEST(CheckTables, NameTheirMissingColumns) {
   const std::string_view input = HEADER "\n";

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "sizing/sizing.h"
 
@@ -48,3 +49,23 @@ inline sizing::SizingInputs Inputs() {
 }
 
 }  // namespace first_example
+
+// The check calculation's hand-worked example: ЭН-05 with an 18,5 mm nozzle at 6 over 4 kgf/cm²,
+// 130/70 °C and a resistance of 1,5 m, under a decimal comma.
+namespace hand_worked_check {
+
+inline constexpr std::array<std::pair<sizing::InputName, std::string_view>, 7> kTexts{{
+    {sizing::InputName::InPressure, "6"},
+    {sizing::InputName::OutPressure, "4"},
+    {sizing::InputName::TemprHigh, "130"},
+    {sizing::InputName::TemprLow, "70"},
+    {sizing::InputName::PressureDrop, "1,5"},
+    {sizing::InputName::Size, "ЭН-05"},
+    {sizing::InputName::Nozzle, "18,5"},
+}};
+
+inline void TypeTexts(sizing::CalculationInputs& inputs) {
+  for (const auto& [input, text] : kTexts) inputs.texts[static_cast<std::size_t>(input)] = text;
+}
+
+}  // namespace hand_worked_check

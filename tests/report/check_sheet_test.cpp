@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "first_worked_example.h"
 #include "report/workbook.h"
 #include "report/xlsxwriter_library.h"
 #include "sheet_dump.h"
@@ -13,14 +14,14 @@
 namespace report_test {
 namespace {
 
-using sizing::CheckField;
+using sizing::InputName;
 using sizing::Unit;
 using sizing::UnitList;
 
 // The check calculation's hand-worked example: ЭН-05 with an 18,5 mm nozzle.
 sizing::CheckInputs WorkedExample() {
   sizing::CheckInputs inputs;
-  inputs.texts = {"6", "4", "130", "70", "1,5", "ЭН-05", "18,5"};
+  hand_worked_check::TypeTexts(inputs);
   inputs.units = {Unit::KgfPerSquareCentimetre, Unit::KgfPerSquareCentimetre, Unit::None,
                   Unit::MetreOfWater};
   inputs.separators = {U',', U' '};
@@ -44,6 +45,8 @@ TEST(CheckSheet, InputsLinesAndChecksFollowOneAnother) {
   report::SheetContent content{report::kCheckSheet, "Дата подбора 15.12.2026 время подбора10:30:00",
                                report::CheckInputRows(inputs, UnitTexts(inputs)), outcome.lines,
                                report::DesignCheck{"10,68", {"Первое замечание", "Второе"}}};
+  content.moreInputs =
+      report::OptionalInputRows(inputs, UnitTexts(inputs), sizing::Calculated::Check);
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("check.xlsx"));
   report::WriteWorkbook(report::LoadXlsxWriter(), content, path.toStdString(), 1'797'000'000);
@@ -67,58 +70,63 @@ TEST(CheckSheet, InputsLinesAndChecksFollowOneAnother) {
       {"A8", "Температурный график:"},
       {"B8", "130/70"},
       {"C8", "°C"},
-      {"A9", "Расчетная температура τ3:"},
-      {"B9", "95,00"},
-      {"C9", "°C"},
-      {"A10", "Сопротивление системы:"},
-      {"B10", "1,5"},
-      {"C10", "м в.стб."},
-      {"A11", "Типоразмер элеватора:"},
-      {"B11", "ЭН-05"},
-      {"A12", "Диаметр сопла:"},
-      {"B12", "18,5"},
-      {"C12", "мм"},
-      {"A14", "Промежуточные расчеты:"},
-      {"A15", "Располагаемый перепад на вводе = 20,00 м"},
-      {"A16", "Расход сетевой воды через сопло = 16,61 т/час"},
-      {"A17", "Коэффициент смешения = 1,25"},
-      {"A18", "Температура воды после элеватора = 96,61 °C"},
-      {"A19", "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час"},
-      {"A21", "Объект не указан"},
-      {"A23", "Проверка работоспособности:"},
-      {"A24", "Необходимый перепад для работы элеватора = 10,68 м"},
-      {"A25", "Первое замечание"},
-      {"A26", "Второе"},
-      {"A28", "Расчетные формулы:"},
-      {"A35", "Выполнил:"},
-      {"A37", "Проверил:"},
-      {"A39", "Дата:"},
+      {"A9", "Сопротивление системы:"},
+      {"B9", "1,5"},
+      {"C9", "м в.стб."},
+      {"A10", "Типоразмер элеватора:"},
+      {"B10", "ЭН-05"},
+      {"A11", "Диаметр сопла:"},
+      {"B11", "18,5"},
+      {"C11", "мм"},
+      {"A13", "Промежуточные расчеты:"},
+      {"A14", "Располагаемый перепад на вводе = 20,00 м"},
+      {"A15", "Расход сетевой воды через сопло = 16,61 т/час"},
+      {"A16", "Коэффициент смешения = 1,25"},
+      {"A17", "Температура воды после элеватора = 96,61 °C"},
+      {"A18", "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час"},
+      {"A20", "Объект не указан"},
+      {"A22", "Расчетная температура после элеватора τ3:"},
+      {"B22", "95,00"},
+      {"C22", "°C"},
+      {"A24", "Проверка работоспособности:"},
+      {"A25", "Необходимый перепад для работы элеватора = 10,68 м"},
+      {"A26", "Первое замечание"},
+      {"A27", "Второе"},
+      {"A29", "Расчетные формулы:"},
+      {"A36", "Выполнил:"},
+      {"A38", "Проверил:"},
+      {"A40", "Дата:"},
   };
   for (std::size_t i = 0; i < report::kCheckFormulas.size(); ++i) {
-    expected["A" + std::to_string(29 + i)] = report::kCheckFormulas[i];
+    expected["A" + std::to_string(30 + i)] = report::kCheckFormulas[i];
   }
   EXPECT_EQ(texts, expected);
-  EXPECT_EQ(sheet.cells.at("A13").horizontal, "right") << "the blank rows of the labels too";
-  EXPECT_EQ(sheet.cells.at("A23").horizontal, "right");
-  EXPECT_EQ(sheet.cells.at("A15").horizontal, "left");
+  EXPECT_EQ(sheet.cells.at("A12").horizontal, "right") << "the blank rows of the labels too";
+  EXPECT_EQ(sheet.cells.at("A24").horizontal, "right");
+  EXPECT_EQ(sheet.cells.at("A14").horizontal, "left");
 }
 
 // The optional design load stands under the nozzle when one was typed, as typed with its unit;
 // blanks alone are no load and no row.
 TEST(CheckSheet, DesignLoadIsAnInputRowOnlyWhenGiven) {
   sizing::CheckInputs inputs = WorkedExample();
-  const std::size_t withoutLoad = report::CheckInputRows(inputs, UnitTexts(inputs)).size();
+  const auto optional = [&] {
+    return report::OptionalInputRows(inputs, UnitTexts(inputs), sizing::Calculated::Check);
+  };
+  const std::size_t withoutLoad = optional().size();
   for (const std::string blanks : {"", " \t "}) {
-    inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = blanks;
-    EXPECT_EQ(report::CheckInputRows(inputs, UnitTexts(inputs)).size(), withoutLoad);
+    inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = blanks;
+    EXPECT_EQ(optional().size(), withoutLoad);
   }
-  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = "1,163";
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "1,163";
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
-  const std::vector<report::InputRow> rows = report::CheckInputRows(inputs, UnitTexts(inputs));
+  const std::vector<report::InputRow> rows = optional();
   ASSERT_EQ(rows.size(), withoutLoad + 1);
-  EXPECT_EQ(rows.back().label, "Тепловая нагрузка:");
-  EXPECT_EQ(rows.back().value, "1,163");
-  EXPECT_EQ(rows.back().unit, "МВт");
+  // Before τ3, which a check's sheet always states.
+  EXPECT_EQ(rows.front().label, "Тепловая нагрузка:");
+  EXPECT_EQ(rows.front().value, "1,163");
+  EXPECT_EQ(rows.front().unit, "МВт");
+  EXPECT_EQ(rows.back().label, "Расчетная температура после элеватора τ3:");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <algorithm>
 #include <iostream>
 #include <string_view>
 
@@ -7,7 +8,10 @@
 
 namespace {
 
-constexpr int kEditArguments = static_cast<int>(sizing::kInputCount);
+// The window's edits, the inputs of sizing::kInputs that name one, in the table's order.
+constexpr int kEditArguments = static_cast<int>(
+    std::count_if(sizing::kInputs.begin(), sizing::kInputs.end(),
+                  [](const sizing::InputRow& row) { return !row.windowEdit.empty(); }));
 constexpr int kUnitArguments = static_cast<int>(sizing::kUnitListCount);
 
 // The unit a window's list shows under that text; none when it shows no such text.
@@ -23,8 +27,9 @@ sizing::Unit UnitListed(sizing::UnitList list, std::string_view text) {
 // Other inputs than the first worked example's, typed as in the window: the six texts in the
 // order of the edits, then the four units as their lists show them.
 void TypeInto(report_test::FakeReportHost& host, char** typed) {
-  for (int edit = 0; edit < kEditArguments; ++edit) {
-    host.edits[static_cast<sizing::InputName>(edit)] = typed[edit];
+  int edit = 0;
+  for (const sizing::InputRow& row : sizing::kInputs) {
+    if (!row.windowEdit.empty()) host.edits[row.name] = typed[edit++];
   }
   for (int list = 0; list < kUnitArguments; ++list) {
     const auto unitList = static_cast<sizing::UnitList>(list);

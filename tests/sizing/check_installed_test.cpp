@@ -18,11 +18,11 @@
 namespace {
 
 using namespace sizing::literals;
-using sizing::CheckField;
 using sizing::CheckInputs;
 using sizing::CheckOutcome;
-using sizing::CheckRefusedInput;
+using sizing::InputName;
 using sizing::Number;
+using sizing::RefusedInput;
 using sizing::Separators;
 using sizing::Stop;
 using sizing::Unit;
@@ -45,7 +45,7 @@ namespace message = sizing_test::message;
 // there, and nothing else fails.
 CheckInputs Installed() {
   CheckInputs inputs;
-  inputs.texts = {"6", "4", "130", "70", "1,5", "ЭН-05", "18,5"};  // in the order of CheckField
+  hand_worked_check::TypeTexts(inputs);
   inputs.units[static_cast<std::size_t>(UnitList::InPressure)] = Unit::KgfPerSquareCentimetre;
   inputs.units[static_cast<std::size_t>(UnitList::OutPressure)] = Unit::KgfPerSquareCentimetre;
   inputs.units[static_cast<std::size_t>(UnitList::PressureDrop)] = Unit::MetreOfWater;
@@ -81,8 +81,8 @@ TEST(CheckInstalled, TheHandWorkedExample) {
 
 TEST(CheckInstalled, WritesItsFiguresWithTheUsersSeparator) {
   CheckInputs inputs = Installed();
-  inputs.texts[static_cast<std::size_t>(CheckField::PressureDrop)] = "1.5";
-  inputs.texts[static_cast<std::size_t>(CheckField::Nozzle)] = "18.5";
+  inputs.texts[static_cast<std::size_t>(InputName::PressureDrop)] = "1.5";
+  inputs.texts[static_cast<std::size_t>(InputName::Nozzle)] = "18.5";
   inputs.separators = sizing_test::kPointComma;
   const CheckOutcome outcome = sizing::CheckInstalled(inputs);
   ASSERT_EQ(outcome.lines.size(), 5U) << outcome.stopMessage;
@@ -91,7 +91,7 @@ TEST(CheckInstalled, WritesItsFiguresWithTheUsersSeparator) {
 
 // What a row changes in the hand-worked example.
 struct Changes {
-  std::vector<std::pair<CheckField, std::string_view>> texts = {};
+  std::vector<std::pair<InputName, std::string_view>> texts = {};
   std::vector<std::pair<UnitList, Unit>> units = {};
 };
 
@@ -109,7 +109,7 @@ struct StopRow {
   Changes changes;
   Stop stop;
   std::string_view message;
-  CheckRefusedInput refused;
+  RefusedInput refused;
   std::size_t lines = 0;
 };
 
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, CheckInstalledStops,
     testing::Values(
         StopRow{"ResistanceUnit",
-                {{{CheckField::Size, ""}},
+                {{{InputName::Size, ""}},
                  {{UnitList::PressureDrop, Unit::None}, {UnitList::InPressure, Unit::None}}},
                 Stop::Refusal,
                 message::kResistanceUnit,
@@ -145,106 +145,106 @@ INSTANTIATE_TEST_SUITE_P(
                 message::kPressureUnit,
                 UnitList::InPressure},
         StopRow{"OutletUnitOfAnotherQuantity",
-                {{{CheckField::Size, "ЭН-07"}}, {{UnitList::OutPressure, Unit::Megawatt}}},
+                {{{InputName::Size, "ЭН-07"}}, {{UnitList::OutPressure, Unit::Megawatt}}},
                 Stop::Refusal,
                 message::kPressureUnit,
                 UnitList::OutPressure},
         StopRow{"NoSize",
-                {{{CheckField::Size, ""}, {CheckField::PressureDrop, "x"}}},
+                {{{InputName::Size, ""}, {InputName::PressureDrop, "x"}}},
                 Stop::Refusal,
                 message::kSize,
-                CheckField::Size},
+                InputName::Size},
         StopRow{"UnknownSize",
-                {{{CheckField::Size, "ЭН-07"}}},
+                {{{InputName::Size, "ЭН-07"}}},
                 Stop::Refusal,
                 message::kSize,
-                CheckField::Size},
+                InputName::Size},
         StopRow{"SizeSpelledInLatin",
-                {{{CheckField::Size, "EN-05"}}},
+                {{{InputName::Size, "EN-05"}}},
                 Stop::Refusal,
                 message::kSize,
-                CheckField::Size},
+                InputName::Size},
         StopRow{"FirstTextInTheSizingsOrder",
-                {{{CheckField::InPressure, "x"},
-                  {CheckField::TemprLow, "3.8"},
-                  {CheckField::TemprHigh, "90"},
-                  {CheckField::Nozzle, "x"}}},
+                {{{InputName::InPressure, "x"},
+                  {InputName::TemprLow, "3.8"},
+                  {InputName::TemprHigh, "90"},
+                  {InputName::Nozzle, "x"}}},
                 Stop::Refusal,
                 message::kNotANumber,
-                CheckField::TemprLow},
+                InputName::TemprLow},
         StopRow{"InfinityIsNoFigure",
-                {{{CheckField::InPressure, "Inf"}}},
+                {{{InputName::InPressure, "Inf"}}},
                 Stop::Refusal,
                 message::kNotANumber,
-                CheckField::InPressure},
+                InputName::InPressure},
         StopRow{"Schedule",
-                {{{CheckField::TemprHigh, "94"}, {CheckField::Nozzle, "x"}}},
+                {{{InputName::TemprHigh, "94"}, {InputName::Nozzle, "x"}}},
                 Stop::Refusal,
                 message::kTemperature,
-                CheckField::TemprHigh},
+                InputName::TemprHigh},
         StopRow{"ReturnOf95",
-                {{{CheckField::TemprLow, "95"}}},
+                {{{InputName::TemprLow, "95"}}},
                 Stop::Refusal,
                 message::kTemperature,
-                CheckField::TemprHigh},
+                InputName::TemprHigh},
         StopRow{"NozzleNotANumber",
-                {{{CheckField::Nozzle, "18.5"}, {CheckField::PressureDrop, "0"}}},
+                {{{InputName::Nozzle, "18.5"}, {InputName::PressureDrop, "0"}}},
                 Stop::Refusal,
                 message::kNozzle,
-                CheckField::Nozzle},
+                InputName::Nozzle},
         StopRow{"NozzleZero",
-                {{{CheckField::Nozzle, "0"}}},
+                {{{InputName::Nozzle, "0"}}},
                 Stop::Refusal,
                 message::kNozzle,
-                CheckField::Nozzle},
+                InputName::Nozzle},
         StopRow{"NozzleNegative",
-                {{{CheckField::Nozzle, "-18,5"}}},
+                {{{InputName::Nozzle, "-18,5"}}},
                 Stop::Refusal,
                 message::kNozzle,
-                CheckField::Nozzle},
+                InputName::Nozzle},
         StopRow{"NozzleInfinite",
-                {{{CheckField::Nozzle, "inf"}}},
+                {{{InputName::Nozzle, "inf"}}},
                 Stop::Refusal,
                 message::kNozzle,
-                CheckField::Nozzle},
+                InputName::Nozzle},
         StopRow{"NozzleNan",
-                {{{CheckField::Nozzle, "Nan"}}},
+                {{{InputName::Nozzle, "Nan"}}},
                 Stop::Refusal,
                 message::kNozzle,
-                CheckField::Nozzle},
+                InputName::Nozzle},
         StopRow{"NozzleUnderflowingToZero",
-                {{{CheckField::Nozzle, "1e-5000"}}},
+                {{{InputName::Nozzle, "1e-5000"}}},
                 Stop::Refusal,
                 message::kNozzle,
-                CheckField::Nozzle},
+                InputName::Nozzle},
         StopRow{"ResistanceZero",
-                {{{CheckField::PressureDrop, "0"}, {CheckField::OutPressure, "6"}}},
+                {{{InputName::PressureDrop, "0"}, {InputName::OutPressure, "6"}}},
                 Stop::Refusal,
                 message::kResistance,
-                CheckField::PressureDrop},
+                InputName::PressureDrop},
         StopRow{"ResistanceNegative",
-                {{{CheckField::PressureDrop, "-1"}}},
+                {{{InputName::PressureDrop, "-1"}}},
                 Stop::Refusal,
                 message::kResistance,
-                CheckField::PressureDrop},
+                InputName::PressureDrop},
         StopRow{"EqualPressuresAfterTheHeadLine",
-                {{{CheckField::OutPressure, "6"}}},
+                {{{InputName::OutPressure, "6"}}},
                 Stop::Refusal,
                 message::kPressure,
-                CheckField::OutPressure,
+                InputName::OutPressure,
                 1},
         StopRow{"OutletAboveInletInOtherUnits",
-                {{{CheckField::OutPressure, "0,6"}}, {{UnitList::OutPressure, Unit::Megapascal}}},
+                {{{InputName::OutPressure, "0,6"}}, {{UnitList::OutPressure, Unit::Megapascal}}},
                 Stop::Refusal,
                 message::kPressure,
-                CheckField::OutPressure,
+                InputName::OutPressure,
                 1}),
     RowName{});
 
 // Faults of the checked arithmetic end the check as in the sizing, after the lines before them.
 INSTANTIATE_TEST_SUITE_P(Faults, CheckInstalledStops,
                          testing::Values(StopRow{"InletPressureOverflowingInMetres",
-                                                 {{{CheckField::InPressure, "1e4931"}},
+                                                 {{{InputName::InPressure, "1e4931"}},
                                                   {{UnitList::InPressure, Unit::Megapascal}}},
                                                  Stop::Fault,
                                                  "Floating point overflow",
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, CheckInstalledStops,
                                          // A nozzle of 10⁻²⁴⁷⁰ mm passes a flow of some 10⁻⁴⁹⁴¹
                                          // t/h, shown as 0,00; the mixing it would give overflows.
                                          StopRow{"MixingOfAVanishingFlow",
-                                                 {{{CheckField::Nozzle, "1e-2470"}}},
+                                                 {{{InputName::Nozzle, "1e-2470"}}},
                                                  Stop::Fault,
                                                  "Floating point overflow",
                                                  std::monostate{},
@@ -265,12 +265,12 @@ TEST(CheckInstalled, ReadsNoHeatLoadUnit) {
 }
 
 TEST(CheckInstalled, ARefusedPressureKeepsTheHeadLine) {
-  const CheckOutcome outcome = CheckWith({{{CheckField::OutPressure, "6"}}});
+  const CheckOutcome outcome = CheckWith({{{InputName::OutPressure, "6"}}});
   EXPECT_EQ(outcome.lines, std::vector<std::string>{"Располагаемый перепад на вводе = 0,00 м"});
 }
 
 TEST(CheckInstalled, AVanishingFlowIsShownBeforeItsFault) {
-  const CheckOutcome outcome = CheckWith({{{CheckField::Nozzle, "1e-2470"}}});
+  const CheckOutcome outcome = CheckWith({{{InputName::Nozzle, "1e-2470"}}});
   ASSERT_EQ(outcome.lines.size(), 2U);
   EXPECT_EQ(outcome.lines[1], "Расход сетевой воды через сопло = 0,00 т/час");
   EXPECT_TRUE(outcome.figures.WaterFlow);
@@ -282,7 +282,7 @@ TEST(CheckInstalled, ANotANumberAdvisesTheUsersSeparator) {
   inputs.separators = sizing_test::kPointComma;
   const CheckOutcome outcome = sizing::CheckInstalled(inputs);
   EXPECT_EQ(outcome.stopMessage, message::kNotANumberWithPoint);
-  EXPECT_EQ(outcome.refused, CheckRefusedInput{CheckField::PressureDrop});
+  EXPECT_EQ(outcome.refused, RefusedInput{InputName::PressureDrop});
 }
 
 struct WarningRow {
@@ -310,56 +310,56 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // G = 9,51 t/h, u = −0,60: no temperature and heat lines, which would show 317 °C.
         WarningRow{"NozzleTooWideToMix",
-                   {{{CheckField::Size, "ЭН-00"}, {CheckField::Nozzle, "14"}}},
+                   {{{InputName::Size, "ЭН-00"}, {InputName::Nozzle, "14"}}},
                    {"Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не "
                     "подмешивает"},
                    3},
         // u = −0,65 with the nozzle wider than the throat too: said once.
         WarningRow{"NozzleWiderThanTheThroatSaidOnce",
-                   {{{CheckField::Size, "ЭН-00"}, {CheckField::Nozzle, "16"}}},
+                   {{{InputName::Size, "ЭН-00"}, {InputName::Nozzle, "16"}}},
                    {"Сопло 16,00 мм слишком велико для горловины 15,00 мм: элеватор не "
                     "подмешивает"},
                    3},
         // u = 4,82 into 10 m of resistance.
         WarningRow{"HeadShort",
-                   {{{CheckField::PressureDrop, "10"}}},
+                   {{{InputName::PressureDrop, "10"}}},
                    {"Располагаемого перепада недостаточно: 20,00 м при необходимых 474,46 м"}},
         // H = 2,35 m: u = 0,02, needing 2,19 m.
         WarningRow{"NozzleAsWideAsTheThroat",
-                   {{{CheckField::InPressure, "4"},
-                     {CheckField::OutPressure, "3,77"},
-                     {CheckField::Size, "ЭН-00"},
-                     {CheckField::Nozzle, "15"}},
+                   {{{InputName::InPressure, "4"},
+                     {InputName::OutPressure, "3,77"},
+                     {InputName::Size, "ЭН-00"},
+                     {InputName::Nozzle, "15"}},
                     {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
                    {"Сопло 15,00 мм не меньше горловины 15,00 мм",
                     "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает меньше расчетного: после "
                     "него 128,82 °C вместо 95,00 °C"}},
         WarningRow{"InletPressureAboveLimit",
-                   {{{CheckField::InPressure, "17"}, {CheckField::OutPressure, "15"}},
+                   {{{InputName::InPressure, "17"}, {InputName::OutPressure, "15"}},
                     {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
                    {"Давление на входе 17,00 Бар выше допустимого для элеватора 16,00 Бар"}},
         WarningRow{"SupplyAboveLimit",
-                   {{{CheckField::TemprHigh, "160"}}},
+                   {{{InputName::TemprHigh, "160"}}},
                    {"Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C",
                     "Элеватор ЭН-05 с горловиной 47,00 мм подмешивает меньше расчетного: после "
                     "него 109,92 °C вместо 95,00 °C"}},
         // H = 2,04 m: u = 0,09, needing 2,51 m.
         WarningRow{"HeadThenNozzle",
-                   {{{CheckField::InPressure, "4"},
-                     {CheckField::OutPressure, "3,8"},
-                     {CheckField::Size, "ЭН-00"},
-                     {CheckField::Nozzle, "15"}},
+                   {{{InputName::InPressure, "4"},
+                     {InputName::OutPressure, "3,8"},
+                     {InputName::Size, "ЭН-00"},
+                     {InputName::Nozzle, "15"}},
                     {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
                    {"Располагаемого перепада недостаточно: 2,04 м при необходимых 2,51 м",
                     "Сопло 15,00 мм не меньше горловины 15,00 мм",
                     "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает меньше расчетного: после "
                     "него 124,85 °C вместо 95,00 °C"}},
         WarningRow{"MixingThenInletThenSupply",
-                   {{{CheckField::InPressure, "17"},
-                     {CheckField::OutPressure, "15"},
-                     {CheckField::TemprHigh, "160"},
-                     {CheckField::Size, "ЭН-00"},
-                     {CheckField::Nozzle, "14"}},
+                   {{{InputName::InPressure, "17"},
+                     {InputName::OutPressure, "15"},
+                     {InputName::TemprHigh, "160"},
+                     {InputName::Size, "ЭН-00"},
+                     {InputName::Nozzle, "14"}},
                     {{UnitList::InPressure, Unit::Bar}, {UnitList::OutPressure, Unit::Bar}}},
                    {"Сопло 14,00 мм слишком велико для горловины 15,00 мм: элеватор не "
                     "подмешивает",
@@ -400,8 +400,6 @@ TEST_P(CheckInstalledRoundTrip, GivesBackTheSizingsFlowAndMixing) {
   EXPECT_LE(RelativeError(mixing, *figures.MixingCoefficient), 1e-15_ext)
       << static_cast<double>(mixing);
 }
-
-using sizing::InputName;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckInstalledRoundTrip,

@@ -20,7 +20,6 @@
 namespace {
 
 using namespace sizing::literals;
-using sizing::CheckField;
 using sizing::CheckInputs;
 using sizing::CheckOutcome;
 using sizing::InputName;
@@ -223,7 +222,8 @@ class DesignTemperature : public testing::TestWithParam<DesignTemperatureRow> {}
 TEST_P(DesignTemperature, SetsTheScheduleRuleAndTheMixing) {
   const DesignTemperatureRow& row = GetParam();
   SizingInputs inputs = first_example::Inputs();
-  inputs.mixedTemperature = row.designTemperature;
+  inputs.texts[static_cast<std::size_t>(InputName::MixedTemperature)] =
+      sizing::FormatFixed2(row.designTemperature, inputs.separators);
   inputs.texts[static_cast<std::size_t>(InputName::TemprHigh)] = row.supply;
   inputs.texts[static_cast<std::size_t>(InputName::TemprLow)] = row.returnTemperature;
   const SizingOutcome outcome = sizing::SizeElevator(inputs);
@@ -274,7 +274,7 @@ void PrintTo(const ToleranceRow& row, std::ostream* out) { *out << row.name; }
 
 CheckInputs HandWorkedCheck() {
   CheckInputs inputs;
-  inputs.texts = {"6", "4", "130", "70", "1,5", "ЭН-05", "18,5", ""};  // in the order of CheckField
+  hand_worked_check::TypeTexts(inputs);
   inputs.units = {Unit::KgfPerSquareCentimetre, Unit::KgfPerSquareCentimetre, Unit::None,
                   Unit::MetreOfWater};
   inputs.separators = kCommaSpace;
@@ -285,7 +285,8 @@ class MixesLessThanDesign : public testing::TestWithParam<ToleranceRow> {};
 
 TEST_P(MixesLessThanDesign, FailsPastThreePerCent) {
   CheckInputs inputs = HandWorkedCheck();
-  inputs.mixedTemperature = GetParam().designTemperature;
+  inputs.texts[static_cast<std::size_t>(InputName::MixedTemperature)] =
+      sizing::FormatFixed2(GetParam().designTemperature, inputs.separators);
   const CheckOutcome outcome = sizing::CheckInstalled(inputs);
   ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
   EXPECT_EQ(outcome.warnings,
@@ -304,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The check calculation with a design load gives the nozzle the sizing would compute for it.
 TEST(NozzleForLoad, IsTheSizingsNozzleForTheLoadAndItsBore) {
   CheckInputs inputs = HandWorkedCheck();
-  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = "1";
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "1";
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::GigacaloriePerHour;
   const CheckOutcome outcome = sizing::CheckInstalled(inputs);
   ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
@@ -317,8 +318,8 @@ TEST(NozzleForLoad, IsTheSizingsNozzleForTheLoadAndItsBore) {
 
 TEST(NozzleForLoad, IsGivenAlsoWhenTheElevatorDoesNotMix) {
   CheckInputs inputs = HandWorkedCheck();
-  inputs.texts[static_cast<std::size_t>(CheckField::Size)] = "ЭН-00";
-  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = "1,163";
+  inputs.texts[static_cast<std::size_t>(InputName::Size)] = "ЭН-00";
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "1,163";
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
   const CheckOutcome outcome = sizing::CheckInstalled(inputs);
   ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
@@ -342,12 +343,12 @@ class NozzleForLoadRefusal : public testing::TestWithParam<LoadRefusalRow> {};
 
 TEST_P(NozzleForLoadRefusal, NamesTheLoad) {
   CheckInputs inputs = HandWorkedCheck();
-  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = GetParam().load;
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = GetParam().load;
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = GetParam().unit;
   const CheckOutcome outcome = sizing::CheckInstalled(inputs);
   EXPECT_EQ(outcome.stop, Stop::Refusal);
   EXPECT_EQ(outcome.stopMessage, GetParam().message);
-  EXPECT_EQ(outcome.refused, sizing::CheckRefusedInput{CheckField::HeatLoad});
+  EXPECT_EQ(outcome.refused, sizing::RefusedInput{InputName::HeatLoad});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,15 +360,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NozzleForLoadRefusal, ALoadWithoutItsUnitIsAUnitNotChosen) {
   CheckInputs inputs = HandWorkedCheck();
-  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = "1";
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "1";
   const CheckOutcome outcome = sizing::CheckInstalled(inputs);
   EXPECT_EQ(outcome.stopMessage, message::kHeatLoadUnit);
-  EXPECT_EQ(outcome.refused, sizing::CheckRefusedInput{UnitList::HeatLoad});
+  EXPECT_EQ(outcome.refused, sizing::RefusedInput{UnitList::HeatLoad});
 }
 
 TEST(NozzleForLoadRefusal, BlanksAreNoLoad) {
   CheckInputs inputs = HandWorkedCheck();
-  inputs.texts[static_cast<std::size_t>(CheckField::HeatLoad)] = "  ";
+  inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "  ";
   const CheckOutcome outcome = sizing::CheckInstalled(inputs);
   ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
   EXPECT_EQ(outcome.lines.size(), 5U);

@@ -114,18 +114,4 @@ INSTANTIATE_TEST_SUITE_P(
         ConstantRow{"KilopascalLimit", LimitOf(Unit::Kilopascal), "1600"}),
     RowName{});
 
-TEST(SizeCatalogue, HoldsTheSevenSizesByAscendingThroat) {
-  struct Size {
-    std::string_view name;
-    Number throat;
-  };
-  const std::vector<Size> expected{{"ЭН-00", 15}, {"ЭН-01", 20}, {"ЭН-02", 25}, {"ЭН-03", 30},
-                                   {"ЭН-04", 35}, {"ЭН-05", 47}, {"ЭН-06", 59}};
-  ASSERT_EQ(sizing::SizeCatalogue.size(), expected.size());
-  for (std::size_t row = 0; row < expected.size(); ++row) {
-    EXPECT_EQ(sizing::SizeCatalogue[row].Name, expected[row].name) << "row " << row;
-    EXPECT_EQ(sizing::SizeCatalogue[row].Throat, expected[row].throat) << "row " << row;
-  }
-}
-
 }  // namespace

@@ -205,6 +205,7 @@ class Page(unittest.TestCase):
         for form in ("form", "check-form"):
             mixed = self.browser.find_element(By.ID, form).find_element(By.NAME, "t_mixed_design")
             self.assertEqual(mixed.get_attribute("value"), "95")
+            self.assertEqual(mixed.get_attribute("placeholder"), "95")
             self.assertTrue(self.browser.execute_script(
                 "return arguments[0].closest('.field').contains(arguments[0].form.elements.t_supply)",
                 mixed), "in the schedule's row")
@@ -239,8 +240,9 @@ class Page(unittest.TestCase):
              "size": "ЭН-04"}, form="check-form")
         mixes_less = ("Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
                       "него 99,54 °C вместо {} °C")
-        for mixed, warning in (("95", mixes_less.format("95,00")), ("96", mixes_less.format("96,00")),
-                               ("100", None)):
+        # An empty τ3 is the 95 °C its field shows greyed, as everywhere the core reads it.
+        for mixed, warning in (("95", mixes_less.format("95,00")), ("", mixes_less.format("95,00")),
+                               ("96", mixes_less.format("96,00")), ("100", None)):
             with self.subTest(check_mixed=mixed):
                 self.type_and_choose({"t_mixed_design": mixed}, {}, form="check-form")
                 self.browser.find_element(By.ID, "check-run").click()
@@ -319,10 +321,9 @@ class Page(unittest.TestCase):
             (units, {"p_out": f"3{other}8"}, not_a_number, "p_out"),
             (units, {"load": "abc"}, not_a_number, "load"),
             (units, {"t_supply": "60"}, "Неправильный температурный график", "t_supply"),
-            # The design's mixed-water temperature: refused by the page as the core refuses its
-            # texts, and the schedule judged against it.
+            # The design's mixed-water temperature: refused by the core as any of its texts, and
+            # the schedule judged against it.
             (units, {"t_mixed_design": "abc"}, not_a_number, "t_mixed_design"),
-            (units, {"t_mixed_design": ""}, not_a_number, "t_mixed_design"),
             (units, {"t_mixed_design": "116"}, "Неправильный температурный график", "t_supply"),
             (units, {"load": "-1"}, "Неправильная тепловая нагрузка", "load"),
             (units, {"resistance": "0"}, "Неправильное сопротивление системы", "resistance"),
@@ -442,10 +443,10 @@ class Page(unittest.TestCase):
         cells = {address: cell["value"] for address, cell in self.dump(self.wait_for_download(
             r"Проверка ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx"))["cells"].items()}
         self.assertEqual(self.lines("#check-result")[-1], lines[-1])
-        self.assertEqual((cells["A12"], cells["A13"], cells["B13"], cells["C13"]),
+        self.assertEqual((cells["A11"], cells["A23"], cells["B23"], cells["C23"]),
                          ("Диаметр сопла:", "Тепловая нагрузка:", self.in_my_separator("1,163"),
                           "МВт"))
-        self.assertEqual([cells[f"A{row}"] for row in range(16, 22)], lines)
+        self.assertEqual([cells[f"A{row}"] for row in range(14, 20)], lines)
 
     def test_check_report_holds_the_worked_example_its_lines_and_checks(self):
         # The README's check of ЭН-05 with an 18,5 mm nozzle at 6 кг/см2 over 4 кгс/см2.
@@ -482,19 +483,20 @@ class Page(unittest.TestCase):
             "A6": "Давление на входе системы:", "B6": "6", "C6": "кг/см2",
             "A7": "Давление на выходе системы:", "B7": "4", "C7": "кгс/см2",
             "A8": "Температурный график:", "B8": "130/70", "C8": "°C",
-            "A9": "Расчетная температура τ3:", "B9": self.in_my_separator("95,00"), "C9": "°C",
-            "A10": "Сопротивление системы:", "B10": typed["resistance"], "C10": "м в.стб.",
-            "A11": "Типоразмер элеватора:", "B11": "ЭН-05",
-            "A12": "Диаметр сопла:", "B12": typed["nozzle_mm"], "C12": "мм",
-            "A14": "Промежуточные расчеты:",
-            **{f"A{15 + i}": line for i, line in enumerate(lines)},
-            "A21": "Объект не указан",
-            "A23": "Проверка работоспособности:",
-            "A24": self.in_my_separator("Необходимый перепад для работы элеватора = 10,68 м"),
-            "A25": "Замечаний нет",
-            "A27": "Расчетные формулы:",
-            **{f"A{28 + i}": self.in_my_separator(formula) for i, formula in enumerate(CHECK_FORMULAS)},
-            "A34": "Выполнил:", "A36": "Проверил:", "A38": "Дата:",
+            "A9": "Сопротивление системы:", "B9": typed["resistance"], "C9": "м в.стб.",
+            "A10": "Типоразмер элеватора:", "B10": "ЭН-05",
+            "A11": "Диаметр сопла:", "B11": typed["nozzle_mm"], "C11": "мм",
+            "A13": "Промежуточные расчеты:",
+            **{f"A{14 + i}": line for i, line in enumerate(lines)},
+            "A20": "Объект не указан",
+            "A22": "Расчетная температура после элеватора τ3:", "B22": self.in_my_separator("95,00"),
+            "C22": "°C",
+            "A24": "Проверка работоспособности:",
+            "A25": self.in_my_separator("Необходимый перепад для работы элеватора = 10,68 м"),
+            "A26": "Замечаний нет",
+            "A28": "Расчетные формулы:",
+            **{f"A{29 + i}": self.in_my_separator(formula) for i, formula in enumerate(CHECK_FORMULAS)},
+            "A35": "Выполнил:", "A37": "Проверил:", "A39": "Дата:",
         })
 
     def test_a_phone_width_and_200_percent_zoom_need_no_sideways_scrolling(self):

@@ -7,7 +7,8 @@
 #include "sizing/units.h"
 
 // The native core's answers for the page's differential test. Each line of standard input is one
-// case: the six texts in the order of sizing::InputName, the four unit positions in the order of
+// case: the texts in the order of sizing::InputName (those left off are empty), the four unit
+// positions in the order of
 // sizing::UnitList as the window's lists number them, then the decimal and the thousands separator
 // as code points, all separated by tabs. Each line of output is the outcome, written as the test's
 // page side writes it: the stop (the number of its sizing::Stop), the message, the size index, the
@@ -40,20 +41,22 @@ std::string Joined(const std::vector<std::string>& items) {
 int main() {
   for (std::string line; std::getline(std::cin, line);) {
     const std::vector<std::string> fields = Fields(line);
-    if (fields.size() != sizing::kInputCount + sizing::kUnitListCount + 2) {
-      std::cerr << "sizing-reference: a case needs 12 fields: " << line << '\n';
+    constexpr std::size_t kOthers = sizing::kUnitListCount + 2;
+    if (fields.size() < kOthers || fields.size() > sizing::kInputCount + kOthers) {
+      std::cerr << "sizing-reference: a case needs its texts, units and separators: " << line
+                << '\n';
       return 2;
     }
+    const std::size_t textCount = fields.size() - kOthers;
     sizing::SizingInputs inputs;
-    for (std::size_t edit = 0; edit < sizing::kInputCount; ++edit)
-      inputs.texts[edit] = fields[edit];
+    for (std::size_t edit = 0; edit < textCount; ++edit) inputs.texts[edit] = fields[edit];
     for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
       inputs.units[list] =
-          sizing::UnitAt(static_cast<sizing::UnitList>(list),
-                         std::stoi(fields[sizing::kInputCount + list]), sizing::Offer::WindowLists);
+          sizing::UnitAt(static_cast<sizing::UnitList>(list), std::stoi(fields[textCount + list]),
+                         sizing::Offer::WindowLists);
     }
-    inputs.separators.decimal = static_cast<char32_t>(std::stoul(fields[10]));
-    inputs.separators.thousands = static_cast<char32_t>(std::stoul(fields[11]));
+    inputs.separators.decimal = static_cast<char32_t>(std::stoul(fields[textCount + 4]));
+    inputs.separators.thousands = static_cast<char32_t>(std::stoul(fields[textCount + 5]));
     const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
     std::cout << static_cast<int>(outcome.stop) << kField << outcome.stopMessage << kField
               << outcome.fittingSizes << kField << Joined(outcome.lines) << kField

@@ -30,9 +30,9 @@ class PoolRun {
     this.over = false;
     const url = batchWorkerUrl();
     const count = Math.min(MOST_CALCULATING_WORKERS, navigator.hardwareConcurrency || 1);
-    this.runner = this.startWorker(url, module, (data) => this.fromRunner(data));
+    this.runner = this.startWorker(url, module, (kind, result) => this.fromRunner(kind, result));
     this.calculators = Array.from({ length: count }, () => ({
-      worker: this.startWorker(url, module, (data) => this.fromCalculator(data)),
+      worker: this.startWorker(url, module, (kind, result) => this.fromCalculator(kind, result)),
       busy: 0,
     }));
     URL.revokeObjectURL(url);
@@ -45,19 +45,20 @@ class PoolRun {
     this.start = [];      // the file's first pieces, until the run's worker has read the header
     this.reply = null;    // resolves the run's worker's answer to the page's last call
     this.resume = null;   // resolves once the writing has caught up with the reading
+    this.calls = 0;       // the envelopes' ids (batch-worker.js)
   }
 
+  // A worker's messages by their kind: an error or a failure ends the run, anything else is the
+  // answer or notice `receive` takes by kind.
   startWorker(url, module, receive) {
     const worker = new Worker(url);
-    worker.onmessage = ({ data }) => {
+    const ending = {
+      error: (result) => this.end(result),
+      failure: (result) => this.end({ failure: `${HANDLER_FAILURE} (${result.message})` }),
+    };
+    worker.onmessage = ({ data: { kind, result } }) => {
       if (this.over) return;
-      if (data.handlerFailure !== undefined) {
-        this.end({ failure: `${HANDLER_FAILURE} (${data.handlerFailure})` });
-      } else if (data.error !== undefined || data.failure !== undefined) {
-        this.end(data);
-      } else {
-        receive(data);
-      }
+      (ending[kind] || ((answer) => receive(kind, answer)))(result);
     };
     const fail = () => this.end({ failure: HANDLER_FAILURE });
     worker.onerror = (event) => {
@@ -65,8 +66,12 @@ class PoolRun {
       fail();
     };
     worker.onmessageerror = fail;
-    worker.postMessage({ module });
+    this.post(worker, 'module', { module });
     return worker;
+  }
+
+  post(worker, kind, args = {}, transfer = []) {
+    worker.postMessage({ kind, id: this.calls++, args }, transfer);
   }
 
   workers() {
@@ -85,28 +90,32 @@ class PoolRun {
   }
 
   // Asks the run's worker to do `kind` and waits for its answer.
-  call(kind, fields = {}, transfer = []) {
+  call(kind, args = {}, transfer = []) {
     return new Promise((resolve) => {
       this.reply = resolve;
-      this.runner.postMessage({ kind, ...fields }, transfer);
+      this.post(this.runner, kind, args, transfer);
     });
   }
 
-  fromRunner(data) {
-    if (data.progress !== undefined) {
-      this.show.progress(data.progress);
-    } else if (data.read !== undefined) {
-      this.waiting.push({ number: this.sent++, rows: data.read });
-      this.dispatch();
+  fromRunner(kind, result) {
+    const notices = {
+      progress: (share) => this.show.progress(share),
+      read: (rows) => {
+        this.waiting.push({ number: this.sent++, rows });
+        this.dispatch();
+      },
+    };
+    if (notices[kind]) {
+      notices[kind](result);
     } else if (this.reply) {
       const resolve = this.reply;
       this.reply = null;
-      resolve(data);
+      resolve(result);
     }
   }
 
-  fromCalculator(data) {
-    if (data.header !== undefined) {
+  fromCalculator(kind, data) {
+    if (kind === 'calculator') {
       this.csv.header ??= data.header;
       this.finishOnceWritten();
       return;
@@ -127,9 +136,8 @@ class PoolRun {
         (calculator.busy < this.calculators[least].busy ? at : least), 0);
       const batch = this.waiting.shift();
       this.calculators[index].busy++;
-      this.calculators[index].worker.postMessage(
-        { kind: 'calculate', rows: batch.rows, batch: batch.number, worker: index },
-        [batch.rows.buffer]);
+      this.post(this.calculators[index].worker, 'calculate',
+        { rows: batch.rows, batch: batch.number, worker: index }, [batch.rows.buffer]);
     }
   }
 
@@ -137,7 +145,7 @@ class PoolRun {
     while (this.calculated.has(this.written)) {
       const { rows } = this.calculated.get(this.written);
       this.calculated.delete(this.written);
-      this.runner.postMessage({ kind: 'writeBack', rows }, [rows.buffer]);
+      this.post(this.runner, 'writeBack', { rows }, [rows.buffer]);
       this.written++;
       if (this.written % PARTS_PER_BLOB === 0) this.keepCsvParts();
     }
@@ -217,7 +225,7 @@ class PoolRun {
       return at + piece.length;
     }, 0);
     this.start = null;
-    for (const { worker } of this.calculators) worker.postMessage({ kind: 'calculator', start });
+    for (const { worker } of this.calculators) this.post(worker, 'calculator', { start });
     this.dispatch();
   }
 

@@ -4,6 +4,17 @@
 // page's messages make it. Loaded after the core's script, in one blob; the page sends the core's
 // compiled module first. Whatever a call throws is answered as a failure, so the page never waits
 // for an answer that does not come.
+//
+// The page and its workers speak in one envelope, each side dispatching on its kind by a table:
+//   page to worker   {kind, id, args}: calls[kind](args); id numbers the page's calls of a worker.
+//                    The first is {kind: 'module', args: {module}}, the core's compiled module.
+//   worker to page   {kind, id, result}: the answer to the call of that kind and id (none to
+//                    'module', and to 'writeBack' only its error), and for the run's worker its
+//                    notices, with id null: kind 'read', result the rows read, in one batch, and
+//                    kind 'progress', result the share of the file read;
+//                    {kind: 'error', id, result}: the batch stopped on the call, result its own
+//                    answer ({error} or {failure}, as the page words a run's end);
+//                    {kind: 'failure', id, result: {message}}: the call threw.
 
 let core = null;
 let run = null;
@@ -14,14 +25,22 @@ let calculator = null;
 const TABLE_FOLDER = '/table';
 const TABLE_PATH = `${TABLE_FOLDER}/table`;
 
+function notice(kind, result, transfer = []) {
+  self.postMessage({ kind, id: null, result }, transfer);
+}
+
 const calls = {
+  async module({ module }) {
+    core = await instantiateCore(module);
+    writeFilesInPieces(core.FS);
+  },
   // Answers as openSheet does: the header's start when the file is a workbook.
   run({ file }) {
     core.FS.mkdir(TABLE_FOLDER);
     core.FS.mount(core.FS.filesystems.WORKERFS, { blobs: [{ name: 'table', data: file }] }, TABLE_FOLDER);
     run = new core.PageRun(
-      (rows) => self.postMessage({ read: rows }, [rows.buffer]),
-      (share) => self.postMessage({ progress: share }),
+      (rows) => notice('read', rows, [rows.buffer]),
+      (share) => notice('progress', share),
       file.size);
     return run.openSheet(TABLE_PATH);
   },
@@ -48,20 +67,22 @@ function buffersOf(answer) {
     .map((bytes) => bytes.buffer);
 }
 
+// The calls answered only when they stop the batch.
+const QUIET_CALLS = new Set(['module', 'writeBack']);
+
+const stopped = (answer) => answer !== undefined && (answer.error !== undefined || answer.failure !== undefined);
+
 let queue = Promise.resolve();
-self.onmessage = ({ data }) => {
+self.onmessage = ({ data: { kind, id, args } }) => {
   queue = queue.then(async () => {
-    if (data.module) {
-      core = await instantiateCore(data.module);
-      writeFilesInPieces(core.FS);
-      return;
-    }
-    const answer = calls[data.kind](data);
-    if (data.kind !== 'writeBack' || answer.error !== undefined || answer.failure !== undefined) {
-      self.postMessage(answer, buffersOf(answer));
+    const answer = await calls[kind](args);
+    if (stopped(answer)) {
+      self.postMessage({ kind: 'error', id, result: answer }, buffersOf(answer));
+    } else if (!QUIET_CALLS.has(kind)) {
+      self.postMessage({ kind, id, result: answer }, buffersOf(answer));
     }
   }).catch((error) => {
     // The page words the failure, as it does a worker that dies.
-    self.postMessage({ handlerFailure: String(error) });
+    self.postMessage({ kind: 'failure', id, result: { message: String(error) } });
   });
 };

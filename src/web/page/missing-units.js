@@ -22,7 +22,7 @@ function missingUnitRefusals(calculate, inputs, outcome) {
 // The lists after the first get an error of their own under them; clearError takes them away.
 function markMissingUnits(view, calculate, inputs, outcome) {
   for (const { index, message } of missingUnitRefusals(calculate, inputs, outcome).slice(1)) {
-    const name = view.refusable.unit[index];
+    const name = UNIT_LISTS[index];
     const list = control(view, name);
     const error = document.createElement('div');
     error.className = 'error also';

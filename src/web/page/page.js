@@ -3,16 +3,9 @@
 // The page's behaviour: it reads the form, hands it to the core compiled from the program's own
 // C++, and shows what the core answers. It decides nothing about the sizing itself.
 
-// The edits in the core's order of its inputs, and the unit lists in the core's order of its lists;
-// the names are the batch table's column names.
-const EDITS = ['p_in', 'p_out', 't_supply', 't_return', 'load', 'resistance'];
+// The unit lists in the core's order of its lists; the names are the batch table's column names,
+// as the inputs' fields are (core.inputs()).
 const UNIT_LISTS = ['p_in_unit', 'p_out_unit', 'load_unit', 'resistance_unit'];
-// The window's default figures, written with the browser's decimal separator; the design's
-// mixed-water temperature is the window's fixed one.
-const DEFAULT_FIGURES = {
-  p_in: 4, p_out: 3.8, t_supply: 115, t_return: 70, load: 0.08, resistance: 1, t_mixed_design: 95,
-};
-const MIXED = 't_mixed_design';
 // The panel's title when a size was chosen and a check failed: the verdict alone would say it fits.
 const FAILED_DESIGN = 'Подобранный элеватор не проходит проверку';
 const MIME_XLSX = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
@@ -24,28 +17,20 @@ const LANGUAGES = navigator.languages;
 
 const byId = (id) => document.getElementById(id);
 
-// The two calculations' forms: which texts they read in the core's order, which of their inputs a
-// refusal can be about by its kind, and where their outcome goes.
+// The two calculations' forms: which of the core's readings of its inputs they hold (the ids of
+// core.inputs() are the fields' names) and where their outcome goes.
 const SIZING = {
-  form: 'form', texts: EDITS, result: 'result', warnings: 'warnings', panel: 'warnings-panel',
-  error: 'error', refusable: { edit: EDITS, unit: UNIT_LISTS, mixed: [MIXED] }, report: 'report',
-  reset: 'reset', tab: 'tab-sizing', heading: 'warnings-heading', install: 'install',
-  requiredHead: 'required-head',
+  form: 'form', reading: 'sizing', result: 'result', warnings: 'warnings', panel: 'warnings-panel',
+  error: 'error', report: 'report', reset: 'reset', tab: 'tab-sizing', heading: 'warnings-heading',
+  install: 'install', requiredHead: 'required-head',
 };
-// The design load is optional: the check gives the nozzle it needs when one is typed.
-const CHECK_FIELDS = ['p_in', 'p_out', 't_supply', 't_return', 'resistance', 'size', 'nozzle_mm', 'load'];
 const CHECK = {
-  form: 'check-form', texts: CHECK_FIELDS, result: 'check-result', warnings: 'check-warnings',
-  panel: 'check-warnings-panel', error: 'check-error',
-  refusable: { field: CHECK_FIELDS, unit: UNIT_LISTS, mixed: [MIXED] },
-  report: 'check-report', reset: 'check-reset', tab: 'tab-check', requiredHead: 'check-required-head',
+  form: 'check-form', reading: 'check', result: 'check-result', warnings: 'check-warnings',
+  panel: 'check-warnings-panel', error: 'check-error', report: 'check-report', reset: 'check-reset',
+  tab: 'tab-check', requiredHead: 'check-required-head',
 };
-// The check starts from the first worked example's sizing: its size and nozzle, and no load.
-const DEFAULT_CHECK = { ...DEFAULT_FIGURES, nozzle_mm: 10.71 };
-delete DEFAULT_CHECK.load;
 
 const control = (view, name) => byId(view.form).elements.namedItem(name);
-const field = (name) => control(SIZING, name);
 
 // The browser's separators, as the window takes LC_NUMERIC's: ru gives a comma and a no-break
 // space, en a point and a comma.
@@ -55,16 +40,16 @@ function browserSeparators() {
   return { decimal: part('decimal', '.').codePointAt(0), thousands: part('group', ' ').codePointAt(0) };
 }
 
-function defaultText(figure, separators) {
-  return String(figure).replace('.', String.fromCodePoint(separators.decimal));
+function defaultText(pointed, separators) {
+  return pointed.replace('.', String.fromCodePoint(separators.decimal));
 }
 
-// A form without a list (the check has no heat load) gives it as not chosen; the core reads none.
+// The texts in the core's order of its inputs, empty for an input the form does not hold; a form
+// without a list gives it as not chosen, and the core reads none.
 function formInputs(view, separators) {
   return {
-    texts: view.texts.map((name) => control(view, name).value),
+    texts: view.inputs.map((input) => (control(view, input.id) ? control(view, input.id).value : '')),
     units: UNIT_LISTS.map((name) => (control(view, name) ? control(view, name).selectedIndex : 0)),
-    mixed: control(view, MIXED).value,
     decimal: separators.decimal,
     thousands: separators.thousands,
     object: objectOf(view),
@@ -91,7 +76,8 @@ function showError(view, outcome) {
   const error = byId(view.error);
   let input = null;
   if (outcome.refused) {
-    input = control(view, view.refusable[outcome.refused.kind][outcome.refused.index]);
+    const refused = outcome.refused;
+    input = control(view, refused.kind === 'unit' ? UNIT_LISTS[refused.index] : refused.id);
     input.closest('.field').after(error);
     input.setAttribute('aria-invalid', 'true');
     input.setAttribute('aria-describedby', view.error);
@@ -230,9 +216,24 @@ function offerReport(view, writeReport, separators) {
   });
 }
 
+// A form starts with the default of each input its calculation must have or whose empty text has a
+// figure, which its field then also shows greyed when emptied; an optional input without one, the
+// check's design load, starts empty.
+function writeDefaults(view, separators) {
+  for (const input of view.inputs) {
+    const reading = input[view.reading];
+    const starts = reading === 'required' || (reading === 'optional' && input.emptyHasFigure);
+    const field = control(view, input.id);
+    if (!starts || !input.defaultText || !field) continue;
+    field.value = defaultText(input.defaultText, separators);
+    if (input.emptyHasFigure) field.placeholder = field.value;
+  }
+}
+
 function setUpSizing(core, separators) {
+  SIZING.inputs = core.inputs();
   fillLists(core, SIZING);
-  for (const [name, figure] of Object.entries(DEFAULT_FIGURES)) field(name).value = defaultText(figure, separators);
+  writeDefaults(SIZING, separators);
 
   byId('form').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -243,11 +244,10 @@ function setUpSizing(core, separators) {
 }
 
 function setUpCheck(core, separators) {
+  CHECK.inputs = core.inputs();
   fillLists(core, CHECK);
   control(CHECK, 'size').replaceChildren(...core.sizeNames().map((name) => new Option(name)));
-  for (const [name, figure] of Object.entries(DEFAULT_CHECK)) {
-    control(CHECK, name).value = defaultText(figure, separators);
-  }
+  writeDefaults(CHECK, separators);
   byId('check-form').addEventListener('submit', (event) => {
     event.preventDefault();
     runAndShow(CHECK, core.check, formInputs(CHECK, separators));

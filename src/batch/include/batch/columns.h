@@ -8,21 +8,20 @@
 #include <vector>
 
 #include "batch/csv_reader.h"
-#include "sizing/check_installed.h"
+#include "sizing/inputs.h"
 #include "sizing/sizing.h"
 
 namespace batch {
 
 // Where a calculation's inputs stand in the rows of a table, as its header names them.
-template <std::size_t FieldCount>
+template <sizing::Calculated Calculation>
 struct Columns {
   // Fields a row must have: the header's columns up to its last named one. Empty cells after it,
   // as spreadsheets leave them, are no columns.
   std::size_t count = 0;
-  // The texts, in the calculation's order; empty for an optional text the table does not give.
-  std::array<std::optional<std::size_t>, FieldCount> figures{};
-  // The design mixed-water temperature, where the table gives it.
-  std::optional<std::size_t> mixedTemperature;
+  // The inputs' texts, in the order of sizing::InputName; empty for an input the calculation does
+  // not read and for an optional one the table does not give.
+  std::array<std::optional<std::size_t>, sizing::kInputCount> figures{};
   // In the order of sizing::UnitList; empty for a unit the header gives with its figure, for the
   // resistance unit, which then is metres, and for a unit the calculation does not read.
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> units{};
@@ -38,11 +37,8 @@ struct Columns {
   bool windows1251 = false;
 };
 
-// The sizing's, with its texts in the order of sizing::InputName.
-using InputColumns = Columns<sizing::kInputCount>;
-
-// The check calculation's, with its texts in the order of sizing::CheckField.
-using CheckColumns = Columns<sizing::kCheckFieldCount>;
+using InputColumns = Columns<sizing::Calculated::Sizing>;
+using CheckColumns = Columns<sizing::Calculated::Check>;
 
 // Finds the columns by name, in any letter case and order: the English names p_in, p_in_unit,
 // p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance and, optionally,
@@ -57,7 +53,7 @@ using CheckColumns = Columns<sizing::kCheckFieldCount>;
 InputColumns FindInputColumns(const Record& header, bool windows1251 = false);
 
 // As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм»), and with load
-// and load_unit optional: the design load whose nozzle the check gives.
+// optional: the design load whose nozzle the check gives, which then needs its unit.
 CheckColumns FindCheckColumns(const Record& header, bool windows1251 = false);
 
 // One input a header may name: the Russian name messages give it, and every name it may have, as

@@ -10,7 +10,7 @@
 
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
-#include "batch/row_calculation.h"
+#include "batch/result_columns.h"
 #include "batch/sheet_cells.h"
 #include "saving/workbook_file.h"
 #include "sizing/number.h"

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "batch/csv_reader.h"
-#include "batch/row_calculation.h"
+#include "batch/result_columns.h"
+#include "batch/row_inputs.h"
 
 namespace batch {
 

@@ -13,7 +13,8 @@
 #include "batch/columns.h"
 #include "batch/csv_reader.h"
 #include "batch/encoding.h"
-#include "batch/row_calculation.h"
+#include "batch/result_columns.h"
+#include "batch/row_inputs.h"
 
 namespace batch {
 

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "batch/columns.h"
@@ -39,8 +38,8 @@ class WorkbookWriter final : public RowWriter {
   // The header and the figures' columns as `columns` finds them, then the result columns.
   // Throws saving::SaveError when the workbook cannot be started, and so do Write() and Finish():
   // Finish() writes the file and reads it back, and fails when it did not come out whole.
-  template <std::size_t FieldCount>
-  WorkbookWriter(const std::string& path, const Columns<FieldCount>& columns, char32_t decimal,
+  template <sizing::Calculated Calculation>
+  WorkbookWriter(const std::string& path, const Columns<Calculation>& columns, char32_t decimal,
                  lxw_row_t rowsPerSheet = kMostRowsPerSheet,
                  std::span<const ResultColumnFormat> results = kResultColumns)
       : WorkbookWriter(path, columns.names, columns.russian, FigureColumns(columns), decimal,
@@ -58,19 +57,20 @@ class WorkbookWriter final : public RowWriter {
                  std::optional<std::vector<std::size_t>> listColumns);
 
   // The fitters' list is of elevators to install, which only a sizing gives.
-  template <std::size_t FieldCount>
-  static std::optional<std::vector<std::size_t>> ListColumns(const Columns<FieldCount>& columns) {
-    if constexpr (std::is_same_v<Columns<FieldCount>, InputColumns>) {
+  template <sizing::Calculated Calculation>
+  static std::optional<std::vector<std::size_t>> ListColumns(const Columns<Calculation>& columns) {
+    if constexpr (Calculation == sizing::Calculated::Sizing) {
       return FittersListColumns(columns);
     } else {
       return std::nullopt;
     }
   }
 
-  template <std::size_t FieldCount>
-  static std::vector<std::optional<std::size_t>> FigureColumns(const Columns<FieldCount>& columns) {
+  template <sizing::Calculated Calculation>
+  static std::vector<std::optional<std::size_t>> FigureColumns(
+      const Columns<Calculation>& columns) {
     std::vector<std::optional<std::size_t>> figures(columns.names.size());
-    for (std::size_t field = 0; field < FieldCount; ++field) {
+    for (std::size_t field = 0; field < sizing::kInputCount; ++field) {
       if (const std::optional<std::size_t> column = columns.figures[field])
         figures[*column] = field;
     }

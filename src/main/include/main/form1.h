@@ -61,7 +61,8 @@ class TForm1 : public QWidget, public report::ReportHost {
   void DimResultOnInputChange();
   void TakeUserTo(const sizing::RefusedInput& input);
 
-  QLineEdit* EditFor(sizing::InputName edit) const;
+  QLineEdit* EditFor(sizing::InputName input) const;
+  std::vector<QLineEdit*> Edits() const;
   QComboBox* UnitListFor(sizing::UnitList list) const;
   void PlaceOnScreen();
   void ScaleBy(qreal factor);

@@ -59,9 +59,17 @@ struct InputRow {
 // The texts of the chosen units, in the order of UnitList.
 using UnitTexts = std::array<std::string, sizing::kUnitListCount>;
 
-// The input rows of a sizing's sheet and of a check's, as typed.
+// An input's label: the window's own for the inputs the window has, the table's for the others.
+std::string_view LabelOf(const sizing::InputRow& row);
+
+// The input rows of a calculation's sheet, as typed, from sizing::kInputs: those it must have, in
+// the block under «Исходные параметры:» (a sizing's are the description's rows of the inputs the
+// window has), and those it may leave out, which stand under the results, wrapped: τ3 always,
+// with its figure where it was left empty, the others where they were given.
 std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units);
 std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units);
+std::vector<InputRow> OptionalInputRows(const sizing::CalculationInputs& inputs,
+                                        const UnitTexts& units, sizing::Calculated calculation);
 
 // The signature block's names; either may be empty.
 struct Signatures {
@@ -98,7 +106,7 @@ struct SheetContent {
   // The elevator to install below the checks, with the design's mixed-water temperature last; none
   // when no size was chosen.
   std::vector<std::string> installLines = {};
-  // The inputs the window does not have, under the description's rows.
+  // The inputs the calculation may leave out, under the results.
   std::vector<InputRow> moreInputs = {};
   // Who made the calculation and who checked it, as typed once on the page; blank lines to sign
   // on paper when empty.
@@ -112,9 +120,7 @@ struct SheetContent {
 inline constexpr std::string_view kObjectLabel = "Объект: ";
 inline constexpr std::string_view kNoObject = "Объект не указан";
 
-// The inputs a sizing's sheet gives below the description's rows: the design's mixed-water
-// temperature, and then the optional ones given.
-std::vector<InputRow> MoreSizingInputRows(const sizing::SizingInputs& inputs);
+
 
 // The line under the heading: "Дата подбора " + the date + " время подбора" + the time, each as the
 // front end's regional settings write it.

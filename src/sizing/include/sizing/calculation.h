@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "sizing/inputs.h"
 #include "sizing/number.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
@@ -17,34 +19,59 @@
 // alike: the same texts give the same figures, refusals and faults in either.
 namespace sizing {
 
-// A figure typed by the user. Infinity and not-a-number are refused like any other text that is
-// no figure: no real substation has them, and letting them through would report results for an
-// infinite load or nozzle.
-std::optional<Number> ReadFigure(std::string_view text, Separators separators);
+// The text of an input was typed: blanks alone are none.
+bool TextGiven(std::string_view text);
 
-// Keeps the inputs' figures in the order the texts are read, so a refusal leaves the fields before
-// the faulty text updated and the rest untouched. Returns the first input whose text gave no
-// figure, if one did.
-template <typename Field, typename Figures, std::size_t Count, typename Inputs>
-std::optional<Field> KeepFigures(
-    const std::array<std::pair<Field, std::optional<Number> Figures::*>, Count>& order,
-    const Inputs& inputs, Figures& reached) {
-  for (const auto& [field, figure] : order) {
-    const std::optional<Number>& value = inputs.Figure(field);
-    if (!value) return field;
-    reached.*figure = *value;
+// An input's text as its row reads it: an optional one left empty as the figure that means, any
+// other text as ReadFigure reads it.
+std::optional<Number> ReadInput(const InputRow& row, std::string_view text, Separators separators);
+
+// The inputs a calculation reads first, in their readOrder.
+struct InputOrder {
+  std::array<InputName, kInputCount> inputs{};
+  std::size_t count = 0;
+
+  const InputName* begin() const { return inputs.data(); }
+  const InputName* end() const { return inputs.data() + count; }
+};
+
+consteval InputOrder ReadingOrder(Calculated calculation) {
+  InputOrder order;
+  for (const InputRow& row : kInputs) {
+    if (ReadFirst(row, calculation)) order.inputs[order.count++] = row.name;
+  }
+  std::sort(order.inputs.begin(), order.inputs.begin() + static_cast<std::ptrdiff_t>(order.count),
+            [](InputName a, InputName b) { return Row(a).readOrder < Row(b).readOrder; });
+  return order;
+}
+
+// The fields of a calculation's outcome that keep its texts' figures as typed.
+template <typename Figures, std::size_t Count>
+using KeptTexts = std::array<std::pair<InputName, std::optional<Number> Figures::*>, Count>;
+
+// Keeps the figures of the texts read first, in their order, in the outcome's fields that keep
+// them, so a refusal leaves the figures before the faulty text kept and the rest untouched.
+// Returns the first input whose text gave no figure, if one did.
+template <typename Figures, std::size_t Count>
+std::optional<InputName> KeepFigures(const InputOrder& order, const FigureInputs& inputs,
+                                     const KeptTexts<Figures, Count>& kept, Figures& reached) {
+  for (const InputName input : order) {
+    const std::optional<Number>& value = inputs.Figure(input);
+    if (!value) return input;
+    for (const auto& [name, field] : kept) {
+      if (name == input) reached.*field = *value;
+    }
   }
   return std::nullopt;
 }
 
-// Each text's figure as ReadFigure reads it, in the order of the texts.
-template <std::size_t Count>
-std::array<std::optional<Number>, Count> ReadFigures(const std::array<std::string, Count>& texts,
-                                                     Separators separators) {
-  std::array<std::optional<Number>, Count> figures;
-  for (std::size_t at = 0; at < Count; ++at) figures[at] = ReadFigure(texts[at], separators);
-  return figures;
-}
+// An optional input read where its rule stands: nothing when it was not given, the refusal of a
+// text that is no figure as for any other.
+struct OptionalFigure {
+  bool given = false;
+  std::optional<Number> figure;  // only when given; nothing for a text that is no figure
+};
+OptionalFigure OptionalInput(const FigureInputs& inputs, InputName input);
 
 // The refusal of an input whose unit is not chosen.
 std::string_view MissingUnitMessage(UnitList list);
@@ -74,6 +101,8 @@ bool IsWrongResistance(Number pressureDrop);
 Number InMetres(Number typed, Unit unit);
 // A resistance, in a unit the checks have found to be one of its, in metres of water column.
 Number ResistanceInMetres(Number typed, Unit unit);
+// A heat load, in a unit the checks have found to be one of its, in Gcal/h.
+Number InGcalPerHour(Number typed, Unit unit);
 
 // The head at the inlet is the inlet pressure less the outlet pressure, both in metres.
 Number AvailableHead(Number inPressure, Number outPressure);
@@ -128,7 +157,7 @@ class Calculation {
     return value;
   }
 
-  void Figure(std::string_view label, Number value, std::string_view unit = {}) {
+  void WriteFigureLine(std::string_view label, Number value, std::string_view unit = {}) {
     outcome_.lines.push_back(FigureLine(label, value, unit, separators_));
   }
 

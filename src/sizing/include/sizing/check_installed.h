@@ -18,43 +18,9 @@
 // and nozzle formulas, so checking the geometry a sizing computed gives back its flow and mixing.
 namespace sizing {
 
-// The inputs a check reads besides the units: five figures shared with the sizing, the size and
-// the nozzle.
-// HeatLoad is optional: the design load whose nozzle the check also gives.
-enum class CheckField {
-  InPressure,
-  OutPressure,
-  TemprHigh,
-  TemprLow,
-  PressureDrop,
-  Size,
-  Nozzle,
-  HeatLoad
-};
-
-inline constexpr std::size_t kCheckFieldCount = 8;
-
-// Everything a check reads: the texts as typed (the size as a catalogue name, ЭН-00 … ЭН-06; the
-// heat load empty when none is given) and the common inputs, the units as in a sizing (the heat
-// load's read only with a load).
-struct CheckInputs : CommonInputs {
-  std::array<std::string, kCheckFieldCount> texts;  // in the order of CheckField
-
-  const std::string& Text(CheckField field) const { return texts[static_cast<std::size_t>(field)]; }
-};
-
-// The same with each text already read: the figures as ReadFigure reads them, or nothing for a text
-// that is no figure, the size's place unread; the size as FindSize finds it, or nothing for a name
-// of no catalogue size; whether a design load was given, as LoadGiven finds it in its text.
-struct CheckFigureInputs : CommonInputs {
-  std::array<std::optional<Number>, kCheckFieldCount> figures;  // in the order of CheckField
-  const TElevator* size = nullptr;
-  bool loadGiven = false;
-
-  const std::optional<Number>& Figure(CheckField field) const {
-    return figures[static_cast<std::size_t>(field)];
-  }
-};
+// A check reads the rows of kInputs it reads (Reading check): the five figures it shares with the
+// sizing, the size as a catalogue name (ЭН-00 … ЭН-06), the nozzle, the optional design load and
+// τ3; the units as in a sizing, the heat load's read only with a load.
 
 // The figures a check reached, each empty when it stopped before it. The pressures are kept as
 // typed and then converted to metres, like the sizing's.
@@ -77,12 +43,9 @@ struct CheckFigures {
   std::optional<Number> NozzleForLoad;
 };
 
-// The input a refusal is about: a text, the size or a unit list; nothing when none was refused.
-using CheckRefusedInput = std::variant<std::monostate, CheckField, UnitList>;
-
 // Five lines for a complete check that mixes (three when the mixing comes out below 0) and one
 // more with a design load; the head is the one the elevator needs at the mixing it gives.
-using CheckOutcome = CalculationOutcome<CheckRefusedInput, CheckFigures>;
+using CheckOutcome = CalculationOutcome<RefusedInput, CheckFigures>;
 
 inline constexpr int kCheckLineCount = 5;
 
@@ -90,11 +53,8 @@ inline constexpr int kCheckLineCount = 5;
 // the mixed water's temperature and the heat output, and checks the installation. No state, no
 // input or output; a refusal or an arithmetic fault is part of the outcome, never an exception.
 // The same inputs already read give the same outcome.
-CheckOutcome CheckInstalled(const CheckInputs& inputs);
-CheckOutcome CheckInstalled(const CheckFigureInputs& inputs);
-
-// The optional design load's text was typed: blanks alone are no load.
-bool LoadGiven(std::string_view loadText);
+CheckOutcome CheckInstalled(const CalculationInputs& inputs);
+CheckOutcome CheckInstalled(const FigureInputs& inputs);
 
 // The network water through a nozzle of the given diameter (mm) at the given head (m), t/h:
 // (dс / 9,6)² · √H, the sizing's nozzle formula solved for the flow.

@@ -60,7 +60,7 @@ class DesignWarnings {
   void CheckMixingNeeded(Number mixingCoefficient, Number supplyTemperature);
   // An installed nozzle so wide that the throat passes less than the network water: the mixing
   // coefficient comes out below 0.
-  void CheckMixing(Number mixingCoefficient, Number nozzleDiameter, Number throatDiameter);
+  void CheckNegativeMixing(Number mixingCoefficient, Number nozzleDiameter, Number throatDiameter);
   // An elevator whose mixed water comes out hotter than the design's by more than the tolerance.
   void CheckMixesAsDesigned(std::string_view size, Number throatDiameter, Number mixedTemperature,
                             Number designTemperature);

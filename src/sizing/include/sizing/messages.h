@@ -26,7 +26,7 @@ inline constexpr std::string_view kResistance = "Неправильное соп
 inline constexpr std::string_view kPressure = "Неправильное давление";
 // The check calculation's own refusals, after the shared ones of the same kind.
 inline constexpr std::string_view kSize = "Выберите типоразмер элеватора";
-inline constexpr std::string_view kNozzle = "Неправильный диаметр сопла";
+inline constexpr std::string_view kNozzleRefused = "Неправильный диаметр сопла";
 
 // The conversion refusal under the given separators: kNotANumber itself under a decimal comma.
 inline std::string NotANumber(Separators separators) {
@@ -63,7 +63,7 @@ inline constexpr std::string_view kMixingCoefficient = "Расчетный ко�
 inline constexpr std::string_view kAvailableHead = "Располагаемый перепад на вводе = ";
 inline constexpr std::string_view kAvailableHeadUnit = " м";
 inline constexpr std::string_view kThroat = "Диаметр горловины (камеры смешения) = ";
-inline constexpr std::string_view kNozzle = "Диаметр сопла (воронки) = ";
+inline constexpr std::string_view kNozzleDiameter = "Диаметр сопла (воронки) = ";
 inline constexpr std::string_view kDiameterUnit = " мм";
 inline constexpr std::string_view kResultHeading = "Результат подбора:";
 inline constexpr std::string_view kSizeFits =

@@ -197,6 +197,12 @@ struct Separators {
 // value too large for Number becomes infinity and one too small becomes zero.
 std::optional<Number> ParseNumber(std::string_view text, Separators separators);
 
+// A figure typed by the user, the one reading every front end and calculation uses: ParseNumber's,
+// with infinity and not-a-number refused like any other text that is no figure, since no real
+// substation has them and letting them through would report results for an infinite load or
+// nozzle. ParseNumber alone is the grammar, for its own tests.
+std::optional<Number> ReadFigure(std::string_view text, Separators separators);
+
 // One code point in UTF-8, the encoding of every text of the sizing.
 std::string EncodeUtf8(char32_t codePoint);
 

@@ -9,46 +9,53 @@
 #include <variant>
 #include <vector>
 
+#include "sizing/catalogue.h"
 #include "sizing/constants.h"
+#include "sizing/inputs.h"
 #include "sizing/number.h"
 #include "sizing/units.h"
 
 namespace sizing {
 
-// The six figures a sizing reads.
-enum class InputName { InPressure, OutPressure, TemprHigh, TemprLow, HeatLoad, PressureDrop };
-
-inline constexpr std::size_t kInputCount = 6;
 inline constexpr std::size_t kUnitListCount = 4;
 
-// What the sizing and the check calculation read besides their inputs: the four units (Unit::None,
-// or a unit of another quantity, is refused as a unit not chosen), the user's separators and the
-// temperature the heating system is designed to receive.
+// What the sizing and the check calculation read besides the texts: the four units (Unit::None,
+// or a unit of another quantity, is refused as a unit not chosen) and the user's separators.
 struct CommonInputs {
   std::array<Unit, kUnitListCount> units{};  // in the order of UnitList
   Separators separators;
-  Number mixedTemperature = constant::kMixedWaterTemperature;  // °C
 
   Unit UnitOf(UnitList list) const { return units[static_cast<std::size_t>(list)]; }
 };
 
-// Everything a sizing reads: the six texts as typed and the common inputs.
-struct SizingInputs : CommonInputs {
+// Everything a calculation reads: the texts of the table's inputs as typed and the common inputs.
+// Both calculations take the same inputs; each reads the rows of kInputs it reads and ignores the
+// others' texts.
+struct CalculationInputs : CommonInputs {
   std::array<std::string, kInputCount> texts;  // in the order of InputName
 
   const std::string& Text(InputName input) const { return texts[static_cast<std::size_t>(input)]; }
 };
+using SizingInputs = CalculationInputs;
+using CheckInputs = CalculationInputs;
 
-// The same with each text already read by ReadFigure: its figure, or nothing for a text that is no
-// figure. A table's reader gives these, since it reads each cell once and keeps the figures for
-// its own writers.
-struct SizingFigureInputs : CommonInputs {
+// The same with each text already read as its row reads it (ReadInput): the figure, or nothing for
+// a text that is no figure; whether the text was given at all; the size as SizeNamed finds it. A
+// table's reader gives these, since it reads each cell once and keeps the figures for its own
+// writers.
+struct FigureInputs : CommonInputs {
   std::array<std::optional<Number>, kInputCount> figures;  // in the order of InputName
+  std::array<bool, kInputCount> given{};
+  const TElevator* size = nullptr;
 
   const std::optional<Number>& Figure(InputName input) const {
     return figures[static_cast<std::size_t>(input)];
   }
+  bool Given(InputName input) const { return given[static_cast<std::size_t>(input)]; }
 };
+
+// The one reading of a calculation's texts, each by its row of kInputs.
+FigureInputs ReadInputs(const CalculationInputs& inputs);
 
 // The figures a run reached, each empty when the run stopped before it. The raw inputs are kept
 // as typed; HeatLoad and the pressures are the converted values once the run converted them.
@@ -127,8 +134,8 @@ struct SizingOutcome : CalculationOutcome<RefusedInput, SizingFigures> {
 // design. No state, no input or output; a refusal or an arithmetic fault is part of the outcome,
 // never an exception. The texts are read as ReadFigure reads them; the same figures already read
 // give the same outcome.
-SizingOutcome SizeElevator(const SizingInputs& inputs);
-SizingOutcome SizeElevator(const SizingFigureInputs& inputs);
+SizingOutcome SizeElevator(const CalculationInputs& inputs);
+SizingOutcome SizeElevator(const FigureInputs& inputs);
 
 // What the sizing needs from the window around it. The window implements it; tests use a plain
 // fake.
@@ -146,8 +153,9 @@ class SizingHost {
   virtual void ShowError(std::string_view message) = 0;
 };
 
-// The figures of the last run. Each run overwrites the fields it reaches and leaves the rest as an
-// earlier run left them; only SizeIndex is read from outside.
+// The figures of the last run: the description's own record, kept as it gives it. Each run
+// overwrites the fields it reaches and leaves the rest as an earlier run left them; only SizeIndex
+// is read from outside. Nothing new is added to it: a new input lives in kInputs and the outcome.
 struct SizingState {
   Number PressureDrop = 0;
   Number HeatLoad = 0;  // as typed, then Gcal/h once converted

@@ -1,4 +1,4 @@
-#include "batch/row_calculation.h"
+#include "batch/row_inputs.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,11 +13,6 @@
 
 namespace batch {
 namespace {
-
-constexpr std::string_view kWarningSeparator = "; ";
-
-// A table that gives the resistance no unit means the one unit of the window's list.
-constexpr sizing::Unit kOnlyResistanceUnit = sizing::Unit::MetreOfWater;
 
 constexpr std::array<std::string_view, 3> kGroupBlanks{" ", "\u00A0", "\u202F"};
 
@@ -42,16 +37,7 @@ bool FitsHeader(const Record& row, std::size_t count) {
 
 }  // namespace
 
-RowResult EmptyRow(std::span<const ResultColumnFormat> columns, std::string status) {
-  RowResult row;
-  for (std::size_t column = 0; column < columns.size(); ++column) {
-    if (columns[column].kind != CellKind::Text) {
-      row.cells[column] = std::optional<sizing::Number>();
-    }
-  }
-  row.cells[static_cast<std::size_t>(ResultColumn::Status)] = std::move(status);
-  return row;
-}
+std::string BadCell(const Record& row) { return "В ячейке не число и не текст: " + row.badCell; }
 
 std::optional<std::string> WrongFieldCount(std::size_t count, const Record& row) {
   if (FitsHeader(row, count)) return std::nullopt;
@@ -104,7 +90,8 @@ sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Re
     return sizing::UnitNamed(list, UnitTextAsMeant(row.fields[*source.column], source.windows1251));
   }
   if (source.headerCell) return source.headerUnit;
-  return source.column ? sizing::Unit::None : kOnlyResistanceUnit;
+  if (source.column) return sizing::Unit::None;
+  return source.whenNoneGiven.value_or(sizing::Unit::None);
 }
 
 std::optional<std::string> UnitConflict(const UnitSource& source, sizing::Unit unit,
@@ -131,34 +118,6 @@ std::string RefusalStatus(const std::string& message, std::optional<std::size_t>
                           const std::vector<std::string>& names, const Record& row) {
   if (!column) return message;
   return message + " (" + names[*column] + ": «" + row.fields[*column] + "»)";
-}
-
-std::optional<sizing::Number> MixedTemperatureInRow(std::optional<std::size_t> column,
-                                                    const Record& row, char32_t decimal) {
-  // A row too short to reach the column is refused for its length; its cells are read before.
-  if (!column || *column >= row.fields.size() || row.fields[*column].empty()) {
-    return sizing::constant::kMixedWaterTemperature;
-  }
-  return CellFigure(row.fields[*column], decimal);
-}
-
-std::optional<std::string> MixedTemperatureRefusal(const RowInputs& inputs,
-                                                   std::optional<std::size_t> column,
-                                                   const std::vector<std::string>& names,
-                                                   const Record& row, char32_t decimal) {
-  if (inputs.mixedTemperature) return std::nullopt;
-  return RefusalStatus(sizing::message::NotANumber(SeparatorsOf(decimal)), column, names, row);
-}
-
-void ReadCommonInputs(const RowInputs& read, char32_t decimal, sizing::CommonInputs& inputs) {
-  inputs.units = read.units;
-  inputs.separators = SeparatorsOf(decimal);
-  // A row whose temperature is no figure is refused before.
-  inputs.mixedTemperature = *read.mixedTemperature;
-}
-
-std::string JoinedWarnings(const std::vector<std::string>& warnings) {
-  return Joined(warnings, kWarningSeparator);
 }
 
 std::optional<sizing::Number> CellFigure(std::string_view text, char32_t decimal) {
