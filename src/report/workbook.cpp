@@ -32,14 +32,19 @@ std::string UnitOf(const sizing::InputRow& row, const UnitTexts& units, Rows row
   return std::string(row.fixedUnit);
 }
 
-// An optional input's text when it was given; where an empty text stands for a figure (τ3), that
-// figure, which the sheet states whether or not the user typed it. None for an input not given.
+// An optional input's text when it was given; where an empty text stands for a figure (τ3), the
+// default text that writes it, as a front end fills the field in, so that the sheet states it
+// whether or not the user typed it. None for an input not given.
 std::optional<std::string> OptionalText(const sizing::InputRow& row,
                                         const sizing::CalculationInputs& inputs) {
   const std::string& text = inputs.Text(row.name);
   if (sizing::TextGiven(text)) return text;
-  if (row.emptyFigure) return sizing::FormatFixed2(*row.emptyFigure, inputs.separators);
-  return std::nullopt;
+  if (!row.emptyFigure) return std::nullopt;
+  std::string written;
+  for (const char c : row.defaultText) {
+    written += c == '.' ? sizing::EncodeUtf8(inputs.separators.decimal) : std::string(1, c);
+  }
+  return written;
 }
 
 // The rows of one reading, in the table's order; the schedule's return joins the supply's row as
