@@ -590,6 +590,23 @@ class Page(unittest.TestCase):
             with open(page_workbook, "wb") as out:
                 out.write(self.blob_bytes("batch-xlsx"))
             self.assertEqual(self.batch_cells(page_workbook), self.batch_cells(workbook))
+            # The calculation sheets too, but for the date lines, which say when each was made.
+            sheets = os.path.join(folder, "sheets.xlsx")
+            subprocess.run([ARGS.batch, ARGS.batch_sample, "-o", workbook, "--force", "--sheets",
+                            sheets], capture_output=True)
+            page_sheets = os.path.join(folder, "page-sheets.xlsx")
+            with open(page_sheets, "wb") as out:
+                out.write(self.blob_bytes("batch-sheets"))
+            undated = lambda path: {name: [row for row in rows if not (
+                row and isinstance(row[0][0], str) and row[0][0].startswith("Дата подбора "))]
+                for name, rows in self.batch_cells(path).items()}
+            self.assertEqual(undated(page_sheets), undated(sheets))
+        # Named after the table, never as the table itself.
+        stem = os.path.splitext(os.path.basename(ARGS.batch_sample))[0]
+        self.assertEqual([self.browser.find_element(By.ID, link).get_attribute("download")
+                          for link in ("batch-xlsx", "batch-csv", "batch-sheets")],
+                         [f"{stem} — подбор.xlsx", f"{stem} — подбор.csv",
+                          f"{stem} — листы расчета.xlsx"])
 
     def test_batch_input_error_names_its_line(self):
         with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as table:

@@ -49,6 +49,12 @@ function rememberSigners() {
   }
 }
 
+// What dates and signs the batch's calculation sheets, as a report is dated and signed.
+function sheetsDated() {
+  const now = new Date();
+  return { ...reportDateAndTime(now), created: Math.floor(now.getTime() / 1000), ...signers() };
+}
+
 // The printout's signature block: the names typed on the lines to sign, or the lines alone.
 function signPrintout() {
   const typed = signers();
