@@ -9,8 +9,8 @@ namespace batch {
 namespace {
 
 // Words of a header, as compared (lower case, ё as е), that name where a substation stands.
-constexpr std::array<std::string_view, 8> kPlaceWords{
-    "адрес", "address", "улица", "street", "дом", "район", "district", "квартал"};
+constexpr std::array<std::string_view, 8> kPlaceWords{"адрес", "address", "улица",    "street",
+                                                      "дом",   "район",   "district", "квартал"};
 
 bool NamesAPlace(std::string_view header) {
   const std::string folded = sizing::FoldedName(header);

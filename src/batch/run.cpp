@@ -82,8 +82,7 @@ class Output {
     if (!sheets_) return table;
     const std::time_t now = std::time(nullptr);
     return std::make_unique<BothWriters>(
-        std::move(table),
-        rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
+        std::move(table), rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
           if constexpr (std::is_same_v<std::decay_t<decltype(columns)>, InputColumns>) {
             return std::make_unique<SheetsWriter>(sheets_->LibraryPath(), columns, rows.Decimal(),
                                                   RunDateLine(now), report::Signatures{}, now);

@@ -100,7 +100,8 @@ void SheetCells::EndTitles() {
 
 void SheetCells::SetWidths() {
   for (lxw_col_t column = 0; column < widths_.size(); ++column) {
-    Check(worksheet_set_column(sheet_, column, column, static_cast<double>(Width(column)), nullptr));
+    Check(
+        worksheet_set_column(sheet_, column, column, static_cast<double>(Width(column)), nullptr));
   }
 }
 

@@ -63,8 +63,7 @@ std::string SheetNames::Next(std::string_view name, std::uint64_t line) {
 }
 
 SheetsWriter::SheetsWriter(const std::string& path, const InputColumns& columns, char32_t decimal,
-                           std::string dateLine, report::Signatures signatures,
-                           std::time_t created)
+                           std::string dateLine, report::Signatures signatures, std::time_t created)
     : columns_(columns),
       decimal_(decimal),
       dateLine_(std::move(dateLine)),

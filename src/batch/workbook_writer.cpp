@@ -94,8 +94,8 @@ void WorkbookWriter::StartSheet() {
   cells_->EndTitles();
   worksheet_freeze_panes(sheet, 1, 0);
   if (listColumns_) {
-    list_.emplace(file_, NumberedSheetName(kFittersListName, sheetNumber_), header_,
-                  *listColumns_, russian_, separators_, inputLine_);
+    list_.emplace(file_, NumberedSheetName(kFittersListName, sheetNumber_), header_, *listColumns_,
+                  russian_, separators_, inputLine_);
   }
 }
 

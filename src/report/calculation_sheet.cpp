@@ -67,8 +67,9 @@ constexpr lxw_row_t SheetRow(int row) { return static_cast<lxw_row_t>(row - 1); 
 
 // Characters as a spreadsheet shows them: code points, not bytes.
 std::size_t ShownCharacters(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 std::size_t WrappedLines(std::string_view text, std::size_t lineCharacters) {
@@ -109,7 +110,8 @@ class SheetWriter {
 
   void Write(const SheetContent& content) {
     for (const ColumnWidth& column : kColumnWidths) {
-      Check(xlsx_.worksheet_set_column(sheet_, column.column, column.column, column.width, nullptr));
+      Check(
+          xlsx_.worksheet_set_column(sheet_, column.column, column.column, column.width, nullptr));
     }
     MergedRow(1, content.title.heading, centred_);
     MergedRow(2, content.dateLine, centred_);

@@ -54,9 +54,8 @@ void AddRows(sizing::Reading reading, sizing::Calculated calculation,
              std::vector<InputRow>& rows) {
   for (const sizing::InputRow& row : sizing::kInputs) {
     if (sizing::ReadingOf(row, calculation) != reading) continue;
-    const std::optional<std::string> text = reading == sizing::Reading::Required
-                                                ? inputs.Text(row.name)
-                                                : OptionalText(row, inputs);
+    const std::optional<std::string> text =
+        reading == sizing::Reading::Required ? inputs.Text(row.name) : OptionalText(row, inputs);
     if (!text) continue;
     if (row.joinsPrevious && !rows.empty()) {
       rows.back().value += "/" + *text;
@@ -74,8 +73,7 @@ std::string_view LabelOf(const sizing::InputRow& row) {
 
 std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units) {
   std::vector<InputRow> rows;
-  AddRows(sizing::Reading::Required, sizing::Calculated::Sizing, inputs, units, Rows::Window,
-          rows);
+  AddRows(sizing::Reading::Required, sizing::Calculated::Sizing, inputs, units, Rows::Window, rows);
   return rows;
 }
 
@@ -121,9 +119,8 @@ void AddSizingOutcome(SheetContent& content, const sizing::SizingOutcome& outcom
                       const sizing::SizingInputs& inputs) {
   if (!outcome.Complete()) return;
   content.resultLines = outcome.lines;
-  content.designCheck =
-      DesignCheck{sizing::FormatFixed2(outcome.requiredHead.value(), inputs.separators),
-                  outcome.warnings};
+  content.designCheck = DesignCheck{
+      sizing::FormatFixed2(outcome.requiredHead.value(), inputs.separators), outcome.warnings};
   content.installLines = InstallLines(outcome, inputs);
 }
 

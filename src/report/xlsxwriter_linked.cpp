@@ -11,14 +11,9 @@ const XlsxWriter& LinkedXlsxWriter() {
   static const XlsxWriter functions{
       saving::LinkedXlsxCalls(), ::workbook_add_worksheet, ::workbook_add_format,
       ::workbook_set_properties, ::format_set_align,       ::worksheet_set_column,
-      ::worksheet_write_string,  ::worksheet_merge_range,
-      ::format_set_text_wrap,
-      ::format_set_bottom,
-      ::worksheet_set_row,
-      ::worksheet_set_paper,
-      ::worksheet_set_portrait,
-      ::worksheet_fit_to_pages,
-      ::worksheet_set_margins,
+      ::worksheet_write_string,  ::worksheet_merge_range,  ::format_set_text_wrap,
+      ::format_set_bottom,       ::worksheet_set_row,      ::worksheet_set_paper,
+      ::worksheet_set_portrait,  ::worksheet_fit_to_pages, ::worksheet_set_margins,
       ::worksheet_print_area,
   };
   return functions;

@@ -127,7 +127,8 @@ std::vector<std::string> RowsBelow(const SheetDump& sheet) {
 
 // Our rows below the description's for a report of the case.
 std::vector<std::string> ExpectedRowsBelow(const ReportCase& row) {
-  std::vector<std::string> rows{"Объект не указан", "", "Расчетная температура после элеватора τ3:|95|°C"};
+  std::vector<std::string> rows{"Объект не указан", "",
+                                "Расчетная температура после элеватора τ3:|95|°C"};
   if (!row.lines) return rows;
   rows.insert(rows.end(), {"", "Проверка работоспособности:"});
   rows.insert(rows.end(), row.checks.begin(), row.checks.end());

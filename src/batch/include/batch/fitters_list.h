@@ -43,8 +43,8 @@ class FittersList {
  public:
   // `header` is the table's header as written; `copied` the columns of it to copy.
   FittersList(const saving::WorkbookFile& file, const std::string& sheetName,
-              const std::vector<std::string>& header, std::vector<std::size_t> copied,
-              bool russian, sizing::Separators separators, const std::uint64_t& inputLine);
+              const std::vector<std::string>& header, std::vector<std::size_t> copied, bool russian,
+              sizing::Separators separators, const std::uint64_t& inputLine);
 
   void Write(const Record& input, const RowResult& result);
   // Sets the widths once every row is written.

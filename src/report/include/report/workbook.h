@@ -120,8 +120,6 @@ struct SheetContent {
 inline constexpr std::string_view kObjectLabel = "Объект: ";
 inline constexpr std::string_view kNoObject = "Объект не указан";
 
-
-
 // The line under the heading: "Дата подбора " + the date + " время подбора" + the time, each as the
 // front end's regional settings write it.
 std::string DateLine(std::string_view date, std::string_view time);
