@@ -148,6 +148,20 @@ class Form(Page):
         self.load()
         self.assertEqual(self.form_values(SIZING_FORM), defaults[0])
 
+    def test_signers_are_typed_once_and_remembered_past_a_reset(self):
+        signers = lambda: {field: self.browser.find_element(By.ID, field).get_attribute("value")
+                           for field in SIGNERS}
+        for field, name in SIGNERS.items():
+            self.browser.find_element(By.ID, field).send_keys(name)
+        self.load()
+        self.assertEqual(signers(), SIGNERS)
+        # They sign the calculations of both tabs, not one tab's inputs.
+        self.browser.find_element(By.ID, "reset").click()
+        self.show_tab(CHECK_FORM)
+        self.browser.find_element(By.ID, "check-reset").click()
+        self.load()
+        self.assertEqual(signers(), SIGNERS)
+
     def test_a_browser_that_refuses_storage_still_sizes(self):
         with tempfile.TemporaryDirectory() as downloads:
             browser = start_browser(page_test.ARGS.language, downloads,
