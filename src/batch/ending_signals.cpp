@@ -1,6 +1,5 @@
 #include "batch/ending_signals.h"
 
-#include <array>
 #include <csignal>
 
 #include "batch/progress.h"
@@ -8,8 +7,6 @@
 
 namespace batch {
 namespace {
-
-constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
 void CleanUpAndEnd(int signal) {
   Progress::EraseInSignalHandler();
@@ -21,11 +18,14 @@ void CleanUpAndEnd(int signal) {
 }  // namespace
 
 void EndCleanlyOnSignals() {
-  for (const int signal : kEndingSignals) {
+  for (const int signal : saving::kEndingSignals) {
     struct sigaction present {};
     if (sigaction(signal, nullptr, &present) == 0 && present.sa_handler == SIG_IGN) continue;
     std::signal(signal, CleanUpAndEnd);
   }
+  // A write past the file-size limit then fails with EFBIG, which the run reports like a full
+  // disk, instead of the signal ending the program with its temporaries in place.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace batch

@@ -47,7 +47,7 @@ lxw_format* NumberFormat(const saving::WorkbookFile& file, const char* shown) {
   return format;
 }
 
-lxw_worksheet* ListSheet(const saving::WorkbookFile& file, const std::string& name) {
+lxw_worksheet* ListSheet(saving::WorkbookFile& file, const std::string& name) {
   lxw_worksheet* sheet = file.Added(workbook_add_worksheet(file.Book(), name.c_str()));
   const std::string title = "&C&\"-,Bold\"" + std::string(kFittersListName);
   file.Check(worksheet_set_header(sheet, title.c_str()));
@@ -88,7 +88,7 @@ ListedInstall ListedInstallOf(const RowResult& result, sizing::Separators /*sepa
   return listed;
 }
 
-FittersList::FittersList(const saving::WorkbookFile& file, const std::string& sheetName,
+FittersList::FittersList(saving::WorkbookFile& file, const std::string& sheetName,
                          const std::vector<std::string>& header, std::vector<std::size_t> copied,
                          bool russian, sizing::Separators separators,
                          const std::uint64_t& inputLine)

@@ -39,13 +39,14 @@ PendingFile::PendingFile(std::string path, bool replace, saving::SafeFile::Write
   throw OutputError("cannot create a file in " + error.File() + ": " + error.Reason());
 }
 
-void PendingFile::Commit() {
+std::string PendingFile::Commit() {
   try {
     if (replace_) {
       file_.CommitReplacing(path_);
     } else if (!file_.CommitIfFree(path_)) {
       throw OutputError("the file appeared while it was written; nothing replaced");
     }
+    return file_.Warning().empty() ? std::string() : "saved, but " + file_.Warning();
   } catch (const saving::SaveError& error) {
     throw OutputError("cannot put the file in place: " + error.Reason());
   }

@@ -100,10 +100,15 @@ class Output {
     return kept;
   }
 
-  void Complete() {
+  // Returns "" or a warning of the files saved all the same.
+  std::string Complete() {
     if (spool_) CopyToStandardOutput(spool_.get());
-    if (pending_) pending_->Commit();
-    if (sheets_) sheets_->Commit();
+    std::string warning = pending_ ? pending_->Commit() : std::string();
+    if (sheets_) {
+      const std::string sheets = sheets_->Commit();
+      warning += warning.empty() || sheets.empty() ? sheets : "; " + sheets;
+    }
+    return warning;
   }
 
  private:
@@ -253,7 +258,9 @@ int RunBatch(const Options& options) {
     TerminalProgress shown(*progress, input);
     const Tally tally = RunTable(rows, *pipeline, *writer, shown);
     progress->Erase();
-    output->Complete();
+    if (const std::string warning = output->Complete(); !warning.empty()) {
+      Complain(outputName, std::nullopt, warning.c_str());
+    }
     if (!options.quiet) {
       std::fprintf(
           stderr, "%s\n",

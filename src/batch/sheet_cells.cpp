@@ -65,12 +65,13 @@ lxw_format* TitleFormat(const saving::WorkbookFile& file) {
   return format;
 }
 
-SheetCells::SheetCells(const saving::WorkbookFile& file, lxw_worksheet* sheet, std::size_t columns,
+SheetCells::SheetCells(saving::WorkbookFile& file, lxw_worksheet* sheet, std::size_t columns,
                        const std::uint64_t& inputLine)
     : file_(file), sheet_(sheet), inputLine_(inputLine), widths_(columns, 0), titles_(columns) {}
 
 void SheetCells::Title(lxw_col_t column, const std::string& title, lxw_format* format) {
   Check(worksheet_write_string(sheet_, row_, column, title.c_str(), format));
+  file_.RowWritten(sheet_, row_);
   titles_[column] = title;
   widths_[column] = std::max(widths_[column], LongestWord(title));
 }
@@ -82,11 +83,13 @@ void SheetCells::Text(lxw_col_t column, const std::string& text, lxw_format* for
     if (fitting.size() < text.size()) return Text(column, std::string(fitting), format);
   }
   Check(worksheet_write_string(sheet_, row_, column, text.c_str(), format));
+  file_.RowWritten(sheet_, row_);
   widths_[column] = std::max(widths_[column], ShownLength(text));
 }
 
 void SheetCells::Number(lxw_col_t column, double number, lxw_format* format, std::size_t shown) {
   Check(worksheet_write_number(sheet_, row_, column, number, format));
+  file_.RowWritten(sheet_, row_);
   widths_[column] = std::max(widths_[column], shown);
 }
 

@@ -91,7 +91,7 @@ std::string WithDecimal(std::string_view formula, char32_t decimal) {
 
 class SheetWriter {
  public:
-  SheetWriter(const XlsxWriter& xlsx, const saving::WorkbookFile& file, lxw_worksheet* sheet)
+  SheetWriter(const XlsxWriter& xlsx, saving::WorkbookFile& file, lxw_worksheet* sheet)
       : xlsx_(xlsx),
         file_(file),
         sheet_(sheet),
@@ -225,12 +225,14 @@ class SheetWriter {
   void Text(int row, lxw_col_t column, std::string_view text, lxw_format* format) {
     Check(xlsx_.worksheet_write_string(sheet_, SheetRow(row), column, std::string(text).c_str(),
                                        format));
+    file_.RowWritten(sheet_, SheetRow(row));
   }
 
   // The library writes the text into the first cell of the merged range itself.
   void MergedRow(int row, std::string_view text, lxw_format* format) {
     Check(xlsx_.worksheet_merge_range(sheet_, SheetRow(row), kColumnA, SheetRow(row), kColumnC,
                                       std::string(text).c_str(), format));
+    file_.RowWritten(sheet_, SheetRow(row));
   }
 
   // A merged row of our own, wrapped and as high as its lines, so that nothing is cut in print.
@@ -248,7 +250,7 @@ class SheetWriter {
   void Check(lxw_error error) const { file_.Check(error); }
 
   const XlsxWriter& xlsx_;
-  const saving::WorkbookFile& file_;
+  saving::WorkbookFile& file_;
   lxw_worksheet* sheet_;
   lxw_format* centred_;
   lxw_format* left_;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "report/error.h"
+#include "saving/hidden_name.h"
 #include "saving/system_reason.h"
 
 namespace report {
@@ -99,6 +100,15 @@ void RemoveOldRefusedSheets() {
   }
   for (const QString& name : cache.entryList({QStringLiteral("*.xlsx")}, QDir::Files)) {
     cache.remove(name);
+  }
+}
+
+void RemoveStaleSaves() {
+  for (const auto& folder : {UsersDocumentsFolder, CacheFolder}) {
+    try {
+      saving::RemoveStaleSaves(folder().toStdString());
+    } catch (const ReportError&) {  // no home: Print says so when it is used
+    }
   }
 }
 

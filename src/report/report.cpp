@@ -41,14 +41,15 @@ QString FileStem(const QDateTime& now) {
          now.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss"));
 }
 
-QString SaveWorkbook(const SheetContent& content, const QString& folder, const QDateTime& now) {
+saving::Saved SaveWorkbook(const SheetContent& content, const QString& folder,
+                           const QDateTime& now) {
   try {
-    return QString::fromStdString(
-        saving::SaveUnderFreeName(folder.toStdString(), FileStem(now).toStdString(), kExtension,
-                                  [&](const std::string& file) {
-                                    WriteWorkbook(LoadXlsxWriter(), content, file,
-                                                  static_cast<std::time_t>(now.toSecsSinceEpoch()));
-                                  }));
+    return saving::SaveUnderFreeName(
+        folder.toStdString(), FileStem(now).toStdString(), kExtension,
+        [&](const std::string& file) {
+          WriteWorkbook(LoadXlsxWriter(), content, file,
+                        static_cast<std::time_t>(now.toSecsSinceEpoch()));
+        });
   } catch (const saving::SaveError& error) {
     throw ReportError(std::string(kCannotSave) + error.what());
   }
@@ -79,7 +80,12 @@ QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surround
   const QString folder = outcome.Complete() ? QDir(surroundings.documentsFolder()).absolutePath()
                                             : surroundings.refusedSheetsFolder();
   MakeFolder(folder);
-  const QString path = SaveWorkbook(content, folder, now);
+  const saving::Saved saved = SaveWorkbook(content, folder, now);
+  const QString path = QString::fromStdString(saved.path);
+  // Saved all the same: the user hears of it once Print is done, and the workbook is opened.
+  if (!saved.warning.empty()) {
+    reportLater(ReportError("The report was saved as " + saved.path + ", but " + saved.warning));
+  }
   // Whether the opener cannot start or gives up later, the user hears of the file the same way.
   const ReportError notOpened("The report was saved as " + path.toStdString() +
                               ", but no application could be started to open it");

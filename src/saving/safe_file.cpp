@@ -2,25 +2,35 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <random>
 #include <utility>
 
+#include "saving/hidden_name.h"
 #include "saving/system_reason.h"
 
 namespace saving {
 namespace {
 
-constexpr int kMaxTemporaryAttempts = 100;
+// Linux's own calls; elsewhere (the page's emscripten runtime) a file system of the browser's
+// memory, where the next way is taken.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+constexpr bool kLinux = true;
+#else
+constexpr bool kLinux = false;
+#endif
+
 constexpr int kMaxNameAttempts = 1000;
+constexpr int kMaxHiddenAttempts = 100;
 constexpr mode_t kNewFileMode = 0666;  // less the user's umask, as for any new file
+constexpr mode_t kPrivateFolderMode = 0700;
+constexpr mode_t kPermissionBits = 07777;
 
 const FileCalls* currentCalls = nullptr;
 
@@ -32,50 +42,54 @@ std::string InFolder(const std::string& folder, std::string_view name) {
   return (std::filesystem::path(folder) / name).string();
 }
 
-std::string RandomSuffix() {
-  thread_local std::mt19937_64 engine{std::random_device{}()};
-  constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string suffix;
-  for (std::uint64_t value = engine(); value != 0; value /= kDigits.size()) {
-    suffix += kDigits[value % kDigits.size()];
+std::string NameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+// A call made again for as long as a signal interrupts it.
+template <class Call>
+auto Retried(const Call& call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
   }
-  return suffix;
 }
 
 // 0, or the reason not all of `data` could be written.
 int WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0 && errno != EINTR) return errno;
-    if (written > 0) {
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    }
+    const ssize_t written = Retried([&] { return ::write(fd, data, size); });
+    if (written < 0) return errno;
+    data += written;
+    size -= static_cast<std::size_t>(written);
   }
   return 0;
 }
 
-// 0, or the reason the contents of the file open on `from` could not all be copied into `to`.
-int CopyContents(int from, int to) {
-  std::array<char, 1 << 16> buffer;
-  for (off_t offset = 0;;) {
-    const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
-    if (got == 0) return 0;
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (const int error = WriteAll(to, buffer.data(), static_cast<std::size_t>(got)); error != 0) {
-      return error;
-    }
-    offset += got;
+int OpenUnnamed(int folder, mode_t mode) {
+  if constexpr (!kLinux) {
+    errno = EOPNOTSUPP;
+    return -1;
   }
+  return ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 }
 
-// Linux's own call; elsewhere (the page's emscripten runtime) the next way is taken.
-int RenameNoReplace(const char* from, const char* to) {
+// A process without CAP_DAC_READ_SEARCH may not link by the descriptor itself, only through
+// /proc.
+int LinkUnnamed(int file, int folder, const char* to) {
+  if (::linkat(file, "", folder, to, AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT && errno != EPERM) return -1;
+  const std::string viaProc = "/proc/self/fd/" + std::to_string(file);
+  return ::linkat(AT_FDCWD, viaProc.c_str(), folder, to, AT_SYMLINK_FOLLOW);
+}
+
+int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE);
 #else
+  static_cast<void>(fromFolder);
   static_cast<void>(from);
+  static_cast<void>(toFolder);
   static_cast<void>(to);
   errno = ENOSYS;
   return -1;
@@ -84,25 +98,30 @@ int RenameNoReplace(const char* from, const char* to) {
 
 // Some file systems have nothing to sync for a folder and say so with EINVAL; their names last
 // as well as they can be made to.
-int SyncFolderAt(const char* folder) {
-  const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SyncFolderAt(int folder) {
+  const int fd = Retried([&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return -1;
-  const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1;
+  const int result = Retried([&] { return ::fsync(fd); }) == 0 || errno == EINVAL ? 0 : -1;
   const int error = errno;
   ::close(fd);
   errno = error;
   return result;
 }
 
-bool SameFile(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+// Every name of the file system the file is on, its folder's among them: where the folder cannot
+// be opened to be synced (a folder the user may write to but not read).
+int SyncFileSystemOf(int fd) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  return ::syncfs(fd);
+#else
+  static_cast<void>(fd);
+  errno = ENOSYS;
+  return -1;
+#endif
 }
 
-// Whether `path` itself, not a link there, is the file open on `fd`.
-bool NamesFile(const std::string& path, int fd) {
-  struct stat named {};
-  struct stat open {};
-  return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // A path to the folder open on `fd` that no later change of its name can redirect (Linux's
@@ -116,7 +135,7 @@ std::string SteadyPath(int fd, const std::string& name) {
   return same ? steady : name;
 }
 
-// The folder mkdtemp made, not one another user put under its name since: ours and closed to all.
+// The folder made here, not one another user put under its name since: ours and closed to all.
 bool IsPrivateFolder(int fd) {
   struct stat status {};
   return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
@@ -139,10 +158,17 @@ SaveError::SaveError(std::string file, std::string reason)
 
 FileCalls FileCalls::System() {
   return {
-      [](const char* from, const char* to) { return RenameNoReplace(from, to); },
-      [](const char* from, const char* to) { return ::link(from, to); },
-      [](const char* path) { return ::unlink(path); },
-      [](const char* folder) { return SyncFolderAt(folder); },
+      [](int folder, mode_t mode) { return OpenUnnamed(folder, mode); },
+      [](int file, int folder, const char* to) { return LinkUnnamed(file, folder, to); },
+      [](int fromFolder, const char* from, int toFolder, const char* to) {
+        return RenameNoReplace(fromFolder, from, toFolder, to);
+      },
+      [](int fromFolder, const char* from, int toFolder, const char* to) {
+        return ::linkat(fromFolder, from, toFolder, to, 0);
+      },
+      [](int folder, const char* name, int flags) { return ::unlinkat(folder, name, flags); },
+      [](int folder) { return SyncFolderAt(folder); },
+      [](int file) { return SyncFileSystemOf(file); },
   };
 }
 
@@ -154,41 +180,70 @@ const FileCalls& FileCalls::Instance() {
 void FileCalls::SetInstance(const FileCalls* calls) { currentCalls = calls; }
 
 SafeFile::SafeFile(std::string folder, std::string_view name, Writer writer)
-    : folder_(std::move(folder)) {
-  if (writer == Writer::Library) {
-    MakePrivateFolder(name);
-  } else {
-    CreateTemporaryFile(name);
-  }
-  temporaryListed_.emplace(temporary_, UnfinishedName::Kind::File);
+    : folder_(std::move(folder)), name_(name) {
+  RemoveStaleSaves(folder_);
+  OpenFolder();
+  if (writer == Writer::Stream && CreateUnnamedFile()) return;
+  MakePrivateFolder(name);
+  if (writer == Writer::Stream) CreateFileInPrivateFolder();
 }
 
-void SafeFile::CreateTemporaryFile(std::string_view name) {
-  for (int attempt = 0; attempt < kMaxTemporaryAttempts; ++attempt) {
-    temporary_ = InFolder(folder_, "." + std::string(name) + "." + RandomSuffix() + ".part");
-    // Readable too, for the copy that gives a name where nothing else can.
-    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd_ >= 0) return;
-    if (errno != EEXIST) Fail(folder_, errno);
-  }
-  Fail(folder_, EEXIST);
+void SafeFile::OpenFolder() {
+  folderFd_ = Retried([&] { return ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+  if (folderFd_ < 0) Fail(folder_, errno);
 }
 
-// The library is handed a path through the folder's descriptor where the system has one, so that
-// another user who renames the folder and puts a link under its name redirects nothing.
+// Locked like a private folder, for the moment it has a hidden name on its way to replace a file.
+bool SafeFile::CreateUnnamedFile() {
+  fd_ = Retried([&] { return FileCalls::Instance().openUnnamed(folderFd_, kNewFileMode); });
+  if (fd_ < 0) {
+    // File systems without unnamed files, and kernels that predate them (O_TMPFILE includes
+    // O_DIRECTORY, which they take for an attempt to open the folder for writing).
+    if (IsOneOf(errno, {EOPNOTSUPP, EISDIR, EINVAL, ENOSYS})) return false;
+    Fail(folder_, errno);
+  }
+  Retried([&] { return ::flock(fd_, LOCK_EX); });
+  unnamed_ = true;
+  return true;
+}
+
+// The library is handed a path through the private folder's descriptor where the system has one,
+// so that another user who renames the folder and puts a link under its name redirects nothing.
 void SafeFile::MakePrivateFolder(std::string_view name) {
-  std::string pattern = InFolder(folder_, "." + std::string(name) + ".XXXXXX");
-  if (::mkdtemp(pattern.data()) == nullptr) Fail(folder_, errno);
-  privateFolderFd_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  for (int attempt = 0; privateFolder_.empty(); ++attempt) {
+    const std::string hidden = HiddenName(name, Hidden::Folder);
+    const EndingSignalsHeld held;
+    if (Retried([&] { return ::mkdirat(folderFd_, hidden.c_str(), kPrivateFolderMode); }) == 0) {
+      privateFolder_ = hidden;
+      privateFolderListed_.emplace(InFolder(folder_, hidden), UnfinishedName::Kind::Folder);
+    } else if (errno != EEXIST || attempt == kMaxHiddenAttempts) {
+      Fail(folder_, errno);
+    }
+  }
+  privateFolderFd_ = Retried([&] {
+    return ::openat(folderFd_, privateFolder_.c_str(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  });
   if (privateFolderFd_ < 0 || !IsPrivateFolder(privateFolderFd_)) {
     const int error = privateFolderFd_ < 0 ? errno : EEXIST;
-    if (privateFolderFd_ >= 0) ::close(privateFolderFd_);
-    ::rmdir(pattern.c_str());
+    RemovePrivateFolder();
     Fail(folder_, error);
   }
-  privateFolder_ = pattern;
-  privateFolderListed_.emplace(privateFolder_, UnfinishedName::Kind::Folder);
-  temporary_ = InFolder(SteadyPath(privateFolderFd_, privateFolder_), name);
+  Retried([&] { return ::flock(privateFolderFd_, LOCK_EX); });
+  libraryPath_ = InFolder(SteadyPath(privateFolderFd_, InFolder(folder_, privateFolder_)), name_);
+}
+
+void SafeFile::CreateFileInPrivateFolder() {
+  // Readable too, for the data to be synced.
+  fd_ = Retried([&] {
+    return ::openat(privateFolderFd_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                    kNewFileMode);
+  });
+  if (fd_ < 0) {
+    const int error = errno;
+    RemovePrivateFolder();
+    Fail(folder_, error);
+  }
 }
 
 SafeFile::~SafeFile() {
@@ -196,12 +251,25 @@ SafeFile::~SafeFile() {
     Discard();
   } catch (...) {  // out of memory for a message nobody would read
   }
-  if (privateFolderFd_ >= 0) ::close(privateFolderFd_);
+  if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+// The stream's writes, for the C library's stdio, which would give up on an interrupted one. The
+// first failure is kept for the commit: a stream that failed in a large write has nothing left to
+// flush.
+ssize_t SafeFile::WriteToDescriptor(void* file, const char* data, std::size_t size) {
+  auto* self = static_cast<SafeFile*>(file);
+  if (const int error = WriteAll(self->fd_, data, size); error != 0) {
+    if (self->writeError_ == 0) self->writeError_ = error;
+    errno = error;
+    return 0;  // the C library marks the stream failed
+  }
+  return static_cast<ssize_t>(size);
 }
 
 std::FILE* SafeFile::Stream() {
   if (stream_ == nullptr) {
-    stream_ = ::fdopen(fd_, "wb");
+    stream_ = ::fopencookie(this, "wb", {nullptr, WriteToDescriptor, nullptr, nullptr});
     if (stream_ == nullptr) Fail(folder_, errno);
   }
   return stream_;
@@ -209,42 +277,52 @@ std::FILE* SafeFile::Stream() {
 
 void SafeFile::CloseFile() {
   // Closing can fail only for data the commit's fsync has already seen to, or for a file that
-  // is being thrown away.
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
-  } else if (fd_ >= 0) {
-    ::close(fd_);
-  }
+  // is being thrown away; a close is never made again, the descriptor is gone either way.
+  if (stream_ != nullptr) std::fclose(stream_);
+  if (fd_ >= 0) ::close(fd_);
   stream_ = nullptr;
   fd_ = -1;
 }
 
-std::string SafeFile::Discard() {
-  CloseFile();
+// "" once the private folder and what it holds are gone, else the reason.
+std::string SafeFile::RemovePrivateFolder() {
+  std::string failure;
   const FileCalls& calls = FileCalls::Instance();
-  std::string leftOver;
-  bool removed = false;
-  if (pending_) {
-    pending_ = false;
-    temporaryListed_.reset();
-    if (calls.unlink(temporary_.c_str()) == 0 || errno == ENOENT) {
-      removed = true;
-    } else {
-      leftOver = "; an unfinished hidden file stays in " + folder_ + ": " + SystemReason(errno);
-    }
+  if (!privateFolder_.empty() && !name_.empty() && privateFolderFd_ >= 0 &&
+      Retried([&] { return calls.unlink(privateFolderFd_, name_.c_str(), 0); }) != 0 &&
+      errno != ENOENT) {
+    failure = SystemReason(errno);
   }
+  if (privateFolderFd_ >= 0) ::close(privateFolderFd_);
+  privateFolderFd_ = -1;
   if (!privateFolder_.empty()) {
     privateFolderListed_.reset();
-    if (::rmdir(std::exchange(privateFolder_, {}).c_str()) == 0) {
-      removed = true;
-    } else if (leftOver.empty()) {
-      leftOver = "; an unfinished hidden folder stays in " + folder_ + ": " + SystemReason(errno);
+    if (Retried([&] { return calls.unlink(folderFd_, privateFolder_.c_str(), AT_REMOVEDIR); }) !=
+            0 &&
+        failure.empty()) {
+      failure = SystemReason(errno);
     }
+    privateFolder_.clear();
   }
-  if (removed && leftOver.empty() && calls.syncFolder(folder_.c_str()) != 0) {
-    leftOver = "; the folder " + folder_ +
-               " could not be synced, so a hidden file may come back after a power cut: " +
-               SystemReason(errno);
+  return failure;
+}
+
+std::string SafeFile::Discard() {
+  CloseFile();
+  std::string leftOver;
+  if (!hidden_.empty()) {
+    hiddenListed_.reset();
+    const FileCalls& calls = FileCalls::Instance();
+    if (Retried([&] { return calls.unlink(folderFd_, hidden_.c_str(), 0); }) != 0 &&
+        errno != ENOENT) {
+      leftOver = "; an unfinished hidden file stays in " + folder_ + ": " + SystemReason(errno);
+    }
+    hidden_.clear();
+  }
+  const bool hadFolder = !privateFolder_.empty();
+  if (const std::string failure = RemovePrivateFolder();
+      hadFolder && !failure.empty() && leftOver.empty()) {
+    leftOver = "; an unfinished hidden folder stays in " + folder_ + ": " + failure;
   }
   return leftOver;
 }
@@ -252,132 +330,129 @@ std::string SafeFile::Discard() {
 // A file system may report a failed write only when the data are flushed; a name given before
 // that could leave an empty file under it after a crash.
 void SafeFile::ReadyToName(const std::string& path) {
-  if (stream_ != nullptr && std::fflush(stream_) != 0) Fail(path, errno);
+  if (stream_ != nullptr && std::fflush(stream_) != 0 && writeError_ == 0) Fail(path, errno);
+  if (writeError_ != 0) Fail(path, writeError_);
   if (fd_ < 0) {  // the library's file, in the private folder
-    fd_ = ::open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    fd_ = Retried([&] {
+      return ::openat(privateFolderFd_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    });
     if (fd_ < 0) Fail(path, errno);
   }
-  if (::fsync(fd_) != 0) Fail(path, errno);
-  if (!NamesFile(temporary_, fd_)) {
-    pending_ = false;  // the name is another's; the file written has no name left to remove
-    throw SaveError(path,
-                    "another program put a file of its own under the hidden name it was being "
-                    "written to; nothing was saved");
+  if (Retried([&] { return ::fsync(fd_); }) != 0) Fail(path, errno);
+}
+
+// A file replaced keeps who may read it: a file of mode 600 must not come back 644.
+void SafeFile::KeepOwnerAndModeOf(const std::string& name, const std::string& path) {
+  struct stat old {};
+  if (Retried([&] { return ::fstatat(folderFd_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW); }) != 0 ||
+      !S_ISREG(old.st_mode)) {
+    return;
+  }
+  struct stat written {};
+  if (::fstat(fd_, &written) == 0 &&
+      (written.st_uid != old.st_uid || written.st_gid != old.st_gid)) {
+    // Only a privileged process may give a file away; the group alone where the user is in it.
+    if (Retried([&] { return ::fchown(fd_, old.st_uid, old.st_gid); }) != 0) {
+      Retried([&] { return ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid); });
+    }
+  }
+  if (Retried([&] { return ::fchmod(fd_, old.st_mode & kPermissionBits); }) != 0) {
+    Fail(path, errno);
   }
 }
 
-// A name given or taken away lasts only once its folder is on the disk.
-void SafeFile::SyncFolder(const std::string& path) const {
-  if (FileCalls::Instance().syncFolder(folder_.c_str()) != 0) {
-    throw SaveError(
-        path, "saved, but the folder " + folder_ +
-                  " could not be synced, so a power cut may still undo it: " + SystemReason(errno));
-  }
-}
-
-// The ways in order, best first. A file system that lacks one (some FUSE and network mounts have
-// neither of the first two, and refuse them with one of the errors listed) makes the next one be
-// tried; an exclusive create works everywhere.
-SafeFile::Claimed SafeFile::Claim(const std::string& path) {
+// One step that never replaces a file: the unnamed file linked, else a rename without replacing,
+// else a second name linked (some FUSE and network mounts lack the rename, and refuse it with one
+// of the errors listed). A file system with neither refuses the save: a name created first and
+// filled afterwards would be a partial file under it until the end.
+bool SafeFile::Claim(const std::string& name, const std::string& path) {
   const FileCalls& calls = FileCalls::Instance();
-  const auto failed = [&](std::initializer_list<int> notSupported) {
-    if (errno == EEXIST) return Claimed::NameTaken;
-    if (IsOneOf(errno, notSupported)) return Claimed::NotSupported;
+  const auto taken = [&] {
+    if (errno == EEXIST) return false;
     Fail(path, errno);
   };
-  switch (way_) {
-    case Way::RenameNoReplace:  // atomic, and the temporary name is gone with it
-      if (calls.renameNoReplace(temporary_.c_str(), path.c_str()) != 0) {
-        return failed({EINVAL, ENOSYS, EOPNOTSUPP});
-      }
-      pending_ = false;
-      temporaryListed_.reset();
-      break;
-    case Way::HardLink:  // atomic; the temporary name is removed afterwards
-      if (calls.link(temporary_.c_str(), path.c_str()) != 0) {
-        return failed({EPERM, ENOSYS, EOPNOTSUPP});  // EPERM: a file system without hard links
-      }
-      break;
-    case Way::ExclusiveCopy:
-      return CopyTo(path);
-  }
-  SyncFolder(path);
-  return Claimed::Done;
-}
-
-// The name is created here, so a half-copied file is ours to remove, and an interruption removes
-// it too until the folder is synced. Only its last write makes it whole: until then a reader may
-// see it half filled, and a power cut or a kill that cannot be caught may leave it so.
-SafeFile::Claimed SafeFile::CopyTo(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-  if (fd < 0 && errno == EEXIST) return Claimed::NameTaken;
-  if (fd < 0) Fail(path, errno);
-  const UnfinishedName copying(path, UnfinishedName::Kind::File);
-  int error = CopyContents(fd_, fd);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) {
-    SyncFolder(path);
-    return Claimed::Done;
-  }
-  if (FileCalls::Instance().unlink(path.c_str()) != 0) {
-    throw SaveError(path, SystemReason(error) +
-                              "; the incomplete file could not be removed: " + SystemReason(errno));
-  }
-  Fail(path, error);
-}
-
-// Saved under its name; the temporary name and the private folder must go too, or the user finds
-// a hidden copy.
-void SafeFile::RemoveLeftovers(const std::string& path) {
-  const bool removing = pending_ || !privateFolder_.empty();
-  if (pending_) {
-    pending_ = false;
-    temporaryListed_.reset();
-    if (FileCalls::Instance().unlink(temporary_.c_str()) != 0) {
-      const int error = errno;
-      privateFolder_.clear();  // which holds the copy, and goes unmentioned: the copy is told
-      privateFolderListed_.reset();
-      throw SaveError(path, "saved, but a hidden copy of it could not be removed from " + folder_ +
-                                ": " + SystemReason(error));
+  if (unnamed_) {
+    if (Retried([&] { return calls.linkUnnamed(fd_, folderFd_, name.c_str()); }) != 0) {
+      return taken();
     }
+    return true;
   }
-  if (!privateFolder_.empty()) {
-    privateFolderListed_.reset();
-    if (::rmdir(std::exchange(privateFolder_, {}).c_str()) != 0) {
-      throw SaveError(path,
-                      "saved, but the hidden folder it was written in could not be removed "
-                      "from " +
-                          folder_ + ": " + SystemReason(errno));
-    }
+  if (Retried([&] {
+        return calls.renameNoReplace(privateFolderFd_, name_.c_str(), folderFd_, name.c_str());
+      }) == 0) {
+    name_.clear();  // the file has left the private folder
+    return true;
   }
-  if (removing) SyncFolder(path);
-  CloseFile();
+  if (!IsOneOf(errno, {EINVAL, ENOSYS, EOPNOTSUPP})) return taken();
+  if (Retried([&] {
+        return calls.link(privateFolderFd_, name_.c_str(), folderFd_, name.c_str());
+      }) == 0) {
+    return true;
+  }
+  if (!IsOneOf(errno, {EPERM, ENOSYS, EOPNOTSUPP})) return taken();  // EPERM: no hard links
+  throw SaveError(path,
+                  "this file system gives a file a name only by replacing another, so nothing "
+                  "was saved");
 }
 
 bool SafeFile::CommitIfFree(const std::string& path) {
+  const std::string name = NameOf(path);
   ReadyToName(path);
-  for (;;) {
-    switch (Claim(path)) {
-      case Claimed::Done:
-        RemoveLeftovers(path);
-        return true;
-      case Claimed::NameTaken:
-        return false;
-      case Claimed::NotSupported:
-        way_ = static_cast<Way>(static_cast<int>(way_) + 1);
-        break;
+  if (!Claim(name, path)) return false;
+  Named(path);
+  return true;
+}
+
+// The unnamed file takes a hidden name of its own first, since only a name can replace another.
+void SafeFile::LinkHidden(const std::string& path) {
+  const FileCalls& calls = FileCalls::Instance();
+  for (int attempt = 0; hidden_.empty(); ++attempt) {
+    const std::string hidden = HiddenName(NameOf(path), Hidden::File);
+    const EndingSignalsHeld held;
+    if (Retried([&] { return calls.linkUnnamed(fd_, folderFd_, hidden.c_str()); }) == 0) {
+      hidden_ = hidden;
+      hiddenListed_.emplace(InFolder(folder_, hidden_), UnfinishedName::Kind::File);
+    } else if (errno != EEXIST || attempt == kMaxHiddenAttempts) {
+      Fail(path, errno);
     }
   }
 }
 
 void SafeFile::CommitReplacing(const std::string& path) {
+  const std::string name = NameOf(path);
   ReadyToName(path);
-  if (std::rename(temporary_.c_str(), path.c_str()) != 0) Fail(path, errno);
-  pending_ = false;
-  temporaryListed_.reset();
+  KeepOwnerAndModeOf(name, path);
+  if (unnamed_) LinkHidden(path);
+  const int from = unnamed_ ? folderFd_ : privateFolderFd_;
+  const std::string& fromName = unnamed_ ? hidden_ : name_;
+  if (Retried([&] { return ::renameat(from, fromName.c_str(), folderFd_, name.c_str()); }) != 0) {
+    Fail(path, errno);
+  }
+  hiddenListed_.reset();
+  hidden_.clear();
+  if (!unnamed_) name_.clear();
+  Named(path);
+}
+
+// The file is in place under its name: nothing that fails from here on unsaves it, so it is told
+// as a warning.
+void SafeFile::Named(const std::string& path) {
   SyncFolder(path);
-  RemoveLeftovers(path);
+  if (const std::string failure = RemovePrivateFolder(); !failure.empty() && warning_.empty()) {
+    warning_ =
+        "the hidden folder it was written in could not be removed from " + folder_ + ": " + failure;
+  }
+  CloseFile();
+}
+
+// A name given lasts only once its folder is on the disk.
+void SafeFile::SyncFolder(const std::string& path) {
+  if (Retried([&] { return FileCalls::Instance().syncFolder(folderFd_); }) == 0) return;
+  const int error = errno;
+  if (Retried([&] { return FileCalls::Instance().syncFileSystem(fd_); }) == 0) return;
+  static_cast<void>(path);
+  warning_ = "the folder " + folder_ +
+             " could not be synced, so a power cut may still undo the save: " + SystemReason(error);
 }
 
 std::string CandidateName(std::string_view stem, std::string_view extension, int attempt) {
@@ -386,9 +461,9 @@ std::string CandidateName(std::string_view stem, std::string_view extension, int
   return name + std::string(extension);
 }
 
-std::string SaveUnderFreeName(const std::string& folder, std::string_view stem,
-                              std::string_view extension,
-                              const std::function<void(const std::string& path)>& write) {
+Saved SaveUnderFreeName(const std::string& folder, std::string_view stem,
+                        std::string_view extension,
+                        const std::function<void(const std::string& path)>& write) {
   SafeFile file(folder, CandidateName(stem, extension, 1), SafeFile::Writer::Library);
   try {
     try {
@@ -398,7 +473,7 @@ std::string SaveUnderFreeName(const std::string& folder, std::string_view stem,
     }
     for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
       const std::string path = InFolder(folder, CandidateName(stem, extension, attempt));
-      if (file.CommitIfFree(path)) return path;
+      if (file.CommitIfFree(path)) return {path, file.Warning()};
     }
     throw SaveError(folder, "the names " + CandidateName(stem, extension, 1) + " to " +
                                 CandidateName(stem, extension, kMaxNameAttempts) +

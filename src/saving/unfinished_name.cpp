@@ -1,15 +1,18 @@
 #include "saving/unfinished_name.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cstring>
 
 namespace saving {
 namespace {
 
-// A save's hidden file and folder and a final name being copied, for a few saves at once.
+// A save's hidden file and folder, for a few saves at once.
 constexpr std::size_t kSlots = 8;
 constexpr std::size_t kMostPath = 4096;
 
@@ -22,12 +25,43 @@ struct Slot {
 
 std::array<Slot, kSlots> slots;
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// The files in a folder, read with the system call itself: readdir may allocate, which a signal
+// handler must not.
+void EmptyFolder(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(8) static char entries[4096];
+  for (;;) {
+    const long got = ::syscall(SYS_getdents64, fd, entries, sizeof entries);
+    if (got <= 0) break;
+    for (long at = 0; at < got;) {
+      // The layout of struct linux_dirent64: inode, offset, record length, type, name.
+      unsigned short length = 0;
+      std::memcpy(&length, entries + at + 16, sizeof length);
+      const char* name = entries + at + 19;
+      if (!IsDotOrDotDot(name)) ::unlinkat(fd, name, 0);
+      at += length;
+    }
+  }
+  ::close(fd);
+}
+#else
+// The page's file system in memory outlives no signal.
+void EmptyFolder(const char*) {}
+#endif
+
 void RemoveListed(UnfinishedName::Kind kind) {
   for (Slot& slot : slots) {
     if (!slot.listed.load() || slot.kind != kind) continue;
     if (kind == UnfinishedName::Kind::File) {
       ::unlink(slot.path);
     } else {
+      EmptyFolder(slot.path);
       ::rmdir(slot.path);
     }
   }
@@ -60,5 +94,14 @@ void RemoveUnfinishedNames() {
   RemoveListed(UnfinishedName::Kind::File);
   RemoveListed(UnfinishedName::Kind::Folder);
 }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+  pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace saving

@@ -1,13 +1,20 @@
 #include "saving/workbook_file.h"
 
+#include <expat.h>
 #include <unzip.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "saving/safe_file.h"
@@ -29,45 +36,87 @@ constexpr std::array<std::string_view, 9> kRequiredParts{
 };
 
 constexpr std::size_t kReadBuffer = 1 << 16;
-// Enough of a part's start for the XML declaration and the root element's name.
-constexpr std::size_t kKeptStart = 512;
-// Enough of its end for the root element's end tag.
-constexpr std::size_t kKeptEnd = 512;
+constexpr std::string_view kSheetPartStart = "xl/worksheets/sheet";
+constexpr std::string_view kSharedStringsPart = "xl/sharedStrings.xml";
 
 bool IsXmlPart(std::string_view name) { return name.ends_with(".xml") || name.ends_with(".rels"); }
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-
-// The name of the root element of an XML text that starts with `start`, "" when none is found.
-std::string_view RootName(std::string_view start) {
-  std::size_t open = start.find('<');
-  while (open != std::string_view::npos && open + 1 < start.size() &&
-         (start[open + 1] == '?' || start[open + 1] == '!')) {
-    open = start.find('<', open + 1);
+// The sheet's place among the sheets (0 for sheet1.xml), or nothing for another part.
+std::optional<std::size_t> SheetOf(std::string_view part) {
+  if (!part.starts_with(kSheetPartStart) || !part.ends_with(".xml")) return std::nullopt;
+  const std::string_view digits =
+      part.substr(kSheetPartStart.size(), part.size() - kSheetPartStart.size() - 4);
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || number == 0) {
+    return std::nullopt;
   }
-  if (open == std::string_view::npos) return {};
-  const std::size_t end = start.find_first_of(" \t\r\n/>", open + 1);
-  if (end == std::string_view::npos) return {};
-  return start.substr(open + 1, end - open - 1);
+  return number - 1;
 }
 
-// Whether an XML part whose text begins with `start` and ends with `end` is whole: it ends with the
-// end tag of its root element, or with the root element itself when that is empty.
-bool XmlIsWhole(std::string_view start, std::string_view end) {
-  const std::string_view root = RootName(start);
-  while (!end.empty() && IsXmlSpace(end.back())) end.remove_suffix(1);
-  if (root.empty() || !end.ends_with('>')) return false;
-  const std::string closing = "</" + std::string(root) + ">";
-  if (end.ends_with(closing)) return true;
-  const std::size_t rootStart = start.find("<" + std::string(root));
-  const std::size_t rootEnd = start.find('>', rootStart);
-  return rootEnd != std::string_view::npos && start[rootEnd - 1] == '/' &&
-         start.find_first_not_of(" \t\r\n", rootEnd + 1) == std::string_view::npos;
+// What one XML part holds, as far as the check counts it. Expat's callbacks only count: nothing
+// in them can fail, so none needs to unwind through expat.
+struct XmlCounts {
+  std::size_t rows = 0;         // a sheet's <row> elements
+  std::size_t strings = 0;      // the shared strings' <si> elements
+  std::size_t uniqueCount = 0;  // what the shared strings' root says it holds
+  bool hasUniqueCount = false;
+};
+
+void OnElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+  auto* counts = static_cast<XmlCounts*>(data);
+  const std::string_view element(name);
+  if (element == "row") ++counts->rows;
+  if (element == "si") ++counts->strings;
+  if (element != "sst") return;
+  for (const XML_Char** at = attributes; *at != nullptr; at += 2) {
+    if (std::string_view(at[0]) != "uniqueCount") continue;
+    const std::string_view value(at[1]);
+    counts->hasUniqueCount =
+        std::from_chars(value.data(), value.data() + value.size(), counts->uniqueCount).ec ==
+        std::errc();
+  }
 }
+
+struct FreeParser {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+// One part parsed whole, chunk by chunk as it is unpacked.
+class XmlPart {
+ public:
+  XmlPart() : parser_(XML_ParserCreate("UTF-8")) {
+    if (parser_) {
+      XML_SetUserData(parser_.get(), &counts_);
+      XML_SetStartElementHandler(parser_.get(), OnElement);
+    }
+  }
+
+  // "" while the text is well-formed so far, else what is wrong.
+  std::string Feed(std::string_view text, bool last) {
+    if (!parser_) return "cannot be parsed: out of memory";
+    if (!error_.empty()) return error_;
+    if (XML_Parse(parser_.get(), text.data(), static_cast<int>(text.size()),
+                  last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) {
+      error_ = std::string("is not well-formed XML (") +
+               XML_ErrorString(XML_GetErrorCode(parser_.get())) + " at line " +
+               std::to_string(XML_GetCurrentLineNumber(parser_.get())) + ")";
+    }
+    return error_;
+  }
+
+  const XmlCounts& Counts() const { return counts_; }
+
+ private:
+  XmlCounts counts_;
+  std::unique_ptr<std::remove_pointer_t<XML_Parser>, FreeParser> parser_;
+  std::string error_;
+};
 
 class ZipReader {
  public:
-  explicit ZipReader(const std::string& path) : zip_(unzOpen64(path.c_str())) {}
+  ZipReader(const std::string& path, const std::vector<std::size_t>& sheetRows)
+      : zip_(unzOpen64(path.c_str())), sheetRows_(sheetRows) {}
   ~ZipReader() {
     if (zip_ != nullptr) unzClose(zip_);
   }
@@ -87,6 +136,12 @@ class ZipReader {
     for (const std::string_view part : kRequiredParts) {
       if (!parts.contains(part)) return "its part " + std::string(part) + " is missing";
     }
+    for (std::size_t sheet = 0; sheet < sheetRows_.size(); ++sheet) {
+      const std::string part = std::string(kSheetPartStart) + std::to_string(sheet + 1) + ".xml";
+      if (sheetRows_[sheet] != 0 && !parts.contains(part)) {
+        return "its part " + part + " is missing";
+      }
+    }
     return {};
   }
 
@@ -103,33 +158,54 @@ class ZipReader {
     if (info.uncompressed_size == 0) return part + " is empty";
     if (unzOpenCurrentFile(zip_) != UNZ_OK) return part + " cannot be read";
     std::vector<char> buffer(kReadBuffer);
-    std::string start;
-    std::string end;
+    std::optional<XmlPart> xml;
+    if (IsXmlPart(name)) xml.emplace();
+    std::string xmlDamage;
     std::uint64_t size = 0;
     int got = 0;
     while ((got = unzReadCurrentFile(zip_, buffer.data(), static_cast<unsigned>(buffer.size()))) >
            0) {
       size += static_cast<std::uint64_t>(got);
-      const std::string_view read(buffer.data(), static_cast<std::size_t>(got));
-      if (start.size() < kKeptStart) start += read.substr(0, kKeptStart - start.size());
-      end += read.substr(read.size() - std::min(read.size(), kKeptEnd));
-      if (end.size() > kKeptEnd) end.erase(0, end.size() - kKeptEnd);
+      if (xml)
+        xmlDamage =
+            xml->Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), false);
     }
     const int closed = unzCloseCurrentFile(zip_);  // checks the CRC once the whole entry is read
     if (got < 0 || closed == UNZ_CRCERROR) return part + " is damaged (its CRC does not match)";
     if (closed != UNZ_OK || size != info.uncompressed_size) {
       return part + " does not have its recorded size";
     }
-    if (IsXmlPart(name) && !XmlIsWhole(start, end)) return part + " is cut short";
+    if (!xml) return {};
+    if (xmlDamage = xml->Feed({}, true); !xmlDamage.empty()) return part + " " + xmlDamage;
+    return CountDamage(name, xml->Counts());
+  }
+
+  // "" when the part holds what was written into it.
+  std::string CountDamage(const std::string& name, const XmlCounts& counts) const {
+    const std::string part = "its part " + name;
+    if (name == kSharedStringsPart && counts.hasUniqueCount &&
+        counts.strings != counts.uniqueCount) {
+      return part + " holds " + std::to_string(counts.strings) + " texts of its " +
+             std::to_string(counts.uniqueCount);
+    }
+    const std::optional<std::size_t> sheet = SheetOf(name);
+    if (sheet && *sheet < sheetRows_.size() && sheetRows_[*sheet] != 0 &&
+        counts.rows != sheetRows_[*sheet]) {
+      return part + " holds " + std::to_string(counts.rows) + " rows of the " +
+             std::to_string(sheetRows_[*sheet]) + " written";
+    }
     return {};
   }
 
   unzFile zip_;
+  const std::vector<std::size_t>& sheetRows_;
 };
 
 }  // namespace
 
-std::string WorkbookDamage(const std::string& path) { return ZipReader(path).Damage(); }
+std::string WorkbookDamage(const std::string& path, const std::vector<std::size_t>& sheetRows) {
+  return ZipReader(path, sheetRows).Damage();
+}
 
 WorkbookFile::WorkbookFile(const XlsxCalls& calls, const std::string& temporaryPath,
                            std::string finalName, lxw_workbook_options options)
@@ -155,9 +231,19 @@ lxw_format* WorkbookFile::Added(lxw_format* format) const {
   return format;
 }
 
-lxw_worksheet* WorkbookFile::Added(lxw_worksheet* sheet) const {
+lxw_worksheet* WorkbookFile::Added(lxw_worksheet* sheet) {
   if (sheet == nullptr) Fail("cannot add a worksheet");
+  sheets_.push_back({sheet, {}});
   return sheet;
+}
+
+void WorkbookFile::RowWritten(const lxw_worksheet* sheet, lxw_row_t row) {
+  for (SheetRows& rows : sheets_) {
+    if (rows.sheet != sheet) continue;
+    if (rows.written.size() <= row) rows.written.resize(std::size_t{row} + 1);
+    rows.written[row] = true;
+    return;
+  }
 }
 
 void WorkbookFile::Close() {
@@ -171,7 +257,12 @@ void WorkbookFile::Close() {
     if (systemError != 0) Fail(SystemReason(systemError));
     Fail("the system refused the write (" + std::string(calls_.lxw_strerror(error)) + ")");
   }
-  if (const std::string damage = WorkbookDamage(temporaryPath_); !damage.empty()) {
+  std::vector<std::size_t> sheetRows;
+  for (const SheetRows& rows : sheets_) {
+    sheetRows.push_back(
+        static_cast<std::size_t>(std::count(rows.written.begin(), rows.written.end(), true)));
+  }
+  if (const std::string damage = WorkbookDamage(temporaryPath_, sheetRows); !damage.empty()) {
     Fail("the workbook came out damaged, most likely because the disk is full: " + damage);
   }
 }

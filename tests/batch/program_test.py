@@ -80,11 +80,21 @@ class Folder(unittest.TestCase):
     def listing(self):
         return sorted(os.listdir(self.folder))
 
-    def wait_for_the_output_to_start(self):
-        """A run that has begun its output shows a temporary file beside the input."""
+    def wait_for_the_output_to_start(self, program):
+        """A run that has begun its output holds a file of the output's folder open: CSV's has no
+        name there yet, a workbook's scratch files are in the run's private folder."""
         deadline = time.monotonic() + 20
-        while len(self.listing()) < 2 and time.monotonic() < deadline:
+        while time.monotonic() < deadline:
+            folder = f"/proc/{program.pid}/fd"
+            for descriptor in os.listdir(folder):
+                try:
+                    target = os.readlink(os.path.join(folder, descriptor))
+                except OSError:
+                    continue
+                if target.startswith(self.folder + "/") and not target.endswith("/in.csv"):
+                    return
             time.sleep(0.01)
+        self.fail("the output did not start")
 
 
 class ExitStatus(Folder):
@@ -193,7 +203,7 @@ class Force(Folder):
                 self.assertEqual(os.stat(self.path(name)).st_mtime, 1)
         self.assertEqual(self.listing(), ["in.csv", "out.csv", "out.xlsx"])
 
-    def test_force_replaces_it_with_the_permissions_of_a_new_file(self):
+    def test_force_keeps_the_permissions_of_the_file_replaced(self):
         input_path = self.write("in.csv", ALL_SIZED)
         umask = os.umask(0o022)
         self.addCleanup(os.umask, umask)
@@ -205,7 +215,7 @@ class Force(Folder):
                 self.assertEqual(result.returncode, 0)
                 with open(self.path(name), "rb") as file:
                     self.assertNotEqual(file.read(), b"mine")
-                self.assertEqual(stat.S_IMODE(os.stat(self.path(name)).st_mode), 0o644)
+                self.assertEqual(stat.S_IMODE(os.stat(self.path(name)).st_mode), 0o600)
         self.assertEqual(self.listing(), ["in.csv", "out.csv", "out.xlsx"])
 
     def test_the_input_itself_can_be_replaced(self):
@@ -261,10 +271,12 @@ class NothingLeftBehind(Folder):
                 with open(fifo, "w", encoding="utf-8") as pipe:
                     pipe.write(HEADER + "\n" + SIZED + "\n")
                     pipe.flush()
-                    self.wait_for_the_output_to_start()
+                    self.wait_for_the_output_to_start(program)
                     temporary = [entry for entry in self.listing() if entry != "in.csv"]
-                    self.assertEqual(len(temporary), 1)
-                    self.assertTrue(temporary[0].startswith("." + name + "."), temporary)
+                    # CSV is written to a file without a name; a workbook in a private folder.
+                    self.assertEqual(len(temporary), name.endswith(".xlsx"), temporary)
+                    self.assertTrue(all(entry.startswith("." + name + ".") for entry in temporary),
+                                    temporary)
                     program.send_signal(signal.SIGTERM)
                     program.wait(timeout=20)
                 program.stderr.close()
@@ -275,16 +287,13 @@ class NothingLeftBehind(Folder):
 class Neighbours(Folder):
     """Another user who may write the output's folder swaps the hidden name the run writes under
     for a link to a file of the user's, while the run waits for its input on a pipe. The file the
-    link leads to is never written, and the output is the right file or no file."""
+    link leads to is never written, and the output is the right file or no file. CSV has no name
+    there to swap until it is complete."""
 
-    def hidden_name(self, name):
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            hidden = [entry for entry in self.listing() if entry.startswith("." + name + ".")]
-            if hidden:
-                return self.path(hidden[0])
-            time.sleep(0.01)
-        self.fail("no hidden file appeared")
+    def hidden_name(self, name, program):
+        self.wait_for_the_output_to_start(program)
+        hidden = [entry for entry in self.listing() if entry.startswith("." + name + ".")]
+        return self.path(hidden[0]) if hidden else None
 
     def test_a_link_swapped_for_the_hidden_name_writes_nothing_through_it(self):
         fifo = self.path("in.csv")
@@ -295,11 +304,13 @@ class Neighbours(Folder):
                 program = subprocess.Popen([PROGRAM, fifo, "-o", self.path(name)],
                                            stderr=subprocess.PIPE)
                 with open(fifo, "w", encoding="utf-8") as pipe:
-                    hidden = self.hidden_name(name)
-                    # A hidden folder (the workbook's) cannot be removed by another user, only
-                    # renamed away.
-                    os.rename(hidden, self.path("moved away"))
-                    os.symlink(users_file, hidden)
+                    hidden = self.hidden_name(name, program)
+                    self.assertEqual(hidden is None, name.endswith(".csv"), hidden)
+                    if hidden is not None:
+                        # A hidden folder (the workbook's) cannot be removed by another user,
+                        # only renamed away.
+                        os.rename(hidden, self.path("moved away"))
+                        os.symlink(users_file, hidden)
                     pipe.write(ALL_SIZED)
                 program.wait(timeout=30)
                 message = program.stderr.read().decode()
@@ -313,7 +324,7 @@ class Neighbours(Folder):
                 else:
                     self.assertEqual(program.returncode, 1)
                     self.assertRegex(message, r"^elevator-sizer-batch: .*: another program")
-                for entry in [output, hidden, self.path("moved away")]:
+                for entry in [output, hidden or output, self.path("moved away")]:
                     if os.path.isdir(entry) and not os.path.islink(entry):
                         shutil.rmtree(entry)
                     elif os.path.lexists(entry):
@@ -764,7 +775,7 @@ class Signals(Folder):
         with open(fifo, "w", encoding="utf-8") as pipe:
             pipe.write(HEADER + "\n" + SIZED + "\n")
             pipe.flush()
-            self.wait_for_the_output_to_start()
+            self.wait_for_the_output_to_start(program)
             program.send_signal(signal.SIGHUP)
             time.sleep(0.2)
             pipe.write(WARNED + "\n")
@@ -781,7 +792,7 @@ class Signals(Folder):
         with open(fifo, "w", encoding="utf-8") as pipe:
             pipe.write(HEADER + "\n" + SIZED + "\n")
             pipe.flush()
-            self.wait_for_the_output_to_start()
+            self.wait_for_the_output_to_start(program)
             program.send_signal(signal.SIGHUP)
             program.wait(timeout=20)
         program.stderr.close()

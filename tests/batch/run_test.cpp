@@ -51,7 +51,11 @@ TEST_P(ThrownTest, EndsTheRunWithAMessageAndNothingLeft) {
   for (const char* name : {"out.csv", "out.xlsx"}) {
     SCOPED_TRACE(name);
     saving::FileCalls calls = saving::FileCalls::System();
-    calls.renameNoReplace = [](const char*, const char*) -> int {
+    calls.renameNoReplace = [](int, const char*, int, const char*) -> int {
+      GetParam().thrower();
+      return 0;
+    };
+    calls.linkUnnamed = [](int, int, const char*) -> int {
       GetParam().thrower();
       return 0;
     };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +20,10 @@
 #include "fake_report_host.h"
 #include "file_size_limit.h"
 #include "first_worked_example.h"
+#include "report/placement.h"
 #include "report/report.h"
 #include "report/workbook.h"
+#include "saving/safe_file.h"
 #include "sheet_dump.h"
 
 namespace report_test {
@@ -549,6 +554,27 @@ TEST_F(ReportTest, OnlyTheDocumentsFolderItselfIsCreated) {
   EXPECT_TRUE(opened.empty());
 }
 
+// The workbook is in place but its folder could not be synced: Print hands it to the opener and
+// tells the user afterwards that a power cut may still undo it.
+TEST_F(ReportTest, SavedWorkbookWhoseFolderCannotBeSyncedIsToldAfterPrint) {
+  Type(kFirstExample);
+  saving::FileCalls calls = saving::FileCalls::System();
+  calls.syncFolder = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  calls.syncFileSystem = calls.syncFolder;
+  saving::FileCalls::SetInstance(&calls);
+  const QString path = Print();
+  saving::FileCalls::SetInstance(nullptr);
+  EXPECT_EQ(path, QDir(documents).filePath(kFileName));
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(lateErrors, std::vector<std::string>{"The report was saved as " + path.toStdString() +
+                                                 ", but the folder " + documents.toStdString() +
+                                                 " could not be synced, so a power cut may still "
+                                                 "undo the save: Input/output error"});
+}
+
 // libxlsxwriter writes each part to a scratch file first and does not check those writes: a disk
 // that fills up under one leaves a part cut short in a zip that is itself whole. A 30 KB text is
 // 30 KB in the shared strings and a few hundred bytes zipped.
@@ -558,7 +584,7 @@ TEST_F(ReportTest, FullScratchFilesFailTheReportAndLeaveNoFile) {
     const test_support::FileSizeLimit almostFull(16000);
     ExpectFailureNaming([this] { return Print(); }, documents,
                         "damaged, most likely because the disk is full: its part "
-                        "xl/sharedStrings.xml is cut short");
+                        "xl/sharedStrings.xml is not well-formed XML");
   }
   EXPECT_TRUE(FilesInDocuments().isEmpty());
   EXPECT_TRUE(opened.empty());
@@ -620,6 +646,37 @@ INSTANTIATE_TEST_SUITE_P(
         HomeCase{"AFile", QStringLiteral("%1/файл"), true, "Not a directory"},
         HomeCase{"Relative", QStringLiteral("relative/home"), false, "is not an absolute path"}),
     [](const testing::TestParamInfo<HomeCase>& info) { return std::string(info.param.name); });
+
+// A Print killed or cut off by a power failure leaves its private folder; the window clears such
+// folders at its start in both folders Print writes to, and nothing else there.
+TEST(StaleSaves, AreClearedAtStartInTheFoldersPrintWritesTo) {
+  const QTemporaryDir home;
+  const ScopedVariable homeVariable("HOME", QFile::encodeName(home.path()));
+  const ScopedVariable configFolder("XDG_CONFIG_HOME", std::nullopt);
+  const ScopedVariable cacheFolder("XDG_CACHE_HOME", std::nullopt);
+  const QString documents = report::SystemSurroundings().documentsFolder();
+  const QString refused = report::SystemSurroundings().refusedSheetsFolder();
+  ASSERT_TRUE(QDir().mkpath(documents));
+  const pid_t child = ::fork();  // a process id that no process has once the child has ended
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const QString stale =
+      QStringLiteral(".Подбор ЭН 2026-12-15 10-30-00.xlsx.%1-k3j.saving").arg(child);
+  const QString users = QStringLiteral(".Подбор ЭН.xlsx.%1-k3j.saving").arg(child);
+  for (const QString& folder : {documents, refused}) {
+    ASSERT_EQ(::mkdir(QFile::encodeName(QDir(folder).filePath(stale)).constData(), 0700), 0);
+    QFile(QDir(folder).filePath(stale + "/Подбор ЭН.xlsx")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::mkdir(QFile::encodeName(QDir(folder).filePath(users)).constData(), 0755), 0);
+  }
+
+  report::RemoveStaleSaves();
+
+  for (const QString& folder : {documents, refused}) {
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{users})
+        << folder.toStdString();
+  }
+}
 
 }  // namespace
 }  // namespace report_test

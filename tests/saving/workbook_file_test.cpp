@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,7 @@ TEST_F(WorkbookFileTest, WholeWorkbookPassesAndItsScratchFilesStayInItsFolder) {
 
 const std::string kDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 
-// A workbook's parts, as whole XML; `cut` leaves one of them short or empty.
+// A workbook's parts, as whole XML; `cut` leaves one of them short or empty, or is added so.
 std::vector<std::pair<std::string, std::string>> Parts(const std::string& cut,
                                                        const std::string& cutText) {
   std::vector<std::pair<std::string, std::string>> parts;
@@ -80,6 +81,10 @@ std::vector<std::pair<std::string, std::string>> Parts(const std::string& cut,
                            "xl/styles.xml", "xl/theme/theme1.xml", "xl/worksheets/sheet1.xml"}) {
     const std::string whole = kDeclaration + "\n<part a=\"1\"><row/><row/></part>\n";
     parts.emplace_back(name, name == cut ? cutText : whole);
+  }
+  if (!cut.empty() && std::none_of(parts.begin(), parts.end(),
+                                   [&](const auto& part) { return part.first == cut; })) {
+    parts.emplace_back(cut, cutText);
   }
   return parts;
 }
@@ -106,12 +111,58 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Empty", "[Content_Types].xml", "", "its part [Content_Types].xml is empty"},
         DamageCase{"CutAfterAnElement", "xl/worksheets/sheet1.xml",
                    kDeclaration + "<worksheet><sheetData><row r=\"1191\"></row>",
-                   "its part xl/worksheets/sheet1.xml is cut short"},
+                   "its part xl/worksheets/sheet1.xml is not well-formed XML (no element found "
+                   "at line 1)"},
         DamageCase{"CutInsideATag", "xl/workbook.xml", kDeclaration + "<workbook><sheets><she",
-                   "its part xl/workbook.xml is cut short"},
+                   "its part xl/workbook.xml is not well-formed XML (unclosed token at line 1)"},
         DamageCase{"DeclarationOnly", "docProps/app.xml", kDeclaration,
-                   "its part docProps/app.xml is cut short"}),
+                   "its part docProps/app.xml is not well-formed XML (no element found at line "
+                   "1)"},
+        // A write lost in the middle of a part that still ends with its root's end tag, as the
+        // library's unchecked writes to its scratch files leave it on a disk full for a moment.
+        DamageCase{"WriteLostInTheMiddle", "xl/worksheets/sheet1.xml",
+                   kDeclaration +
+                       "\n<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><ro"
+                       "</v></c></row></sheetData></worksheet>\n",
+                   "its part xl/worksheets/sheet1.xml is not well-formed XML (not well-formed "
+                   "(invalid token) at line 2)"},
+        DamageCase{
+            "SharedStringsLost", "xl/sharedStrings.xml",
+            kDeclaration +
+                "<sst count=\"3\" uniqueCount=\"3\"><si><t>a</t></si><si><t>b</t></si></sst>",
+            "its part xl/sharedStrings.xml holds 2 texts of its 3"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// Whole rows lost leave a sheet well-formed: the count of rows tells them.
+TEST_F(WorkbookFileTest, SheetWithoutEveryRowWrittenIsDamaged) {
+  WriteWorkbook();
+  EXPECT_EQ(saving::WorkbookDamage(path, {200}), "");
+  EXPECT_EQ(saving::WorkbookDamage(path, {201}),
+            "its part xl/worksheets/sheet1.xml holds 200 rows of the 201 written");
+  EXPECT_EQ(saving::WorkbookDamage(path, {200, 3}), "its part xl/worksheets/sheet2.xml is missing");
+}
+
+// The rows noted as written are counted once each, however many cells they hold; Close() fails
+// when the sheet holds another count.
+TEST_F(WorkbookFileTest, CloseCountsTheRowsNoted) {
+  for (const lxw_row_t noted : {lxw_row_t{3}, lxw_row_t{4}}) {
+    SCOPED_TRACE(noted);
+    saving::WorkbookFile file(saving::LinkedXlsxCalls(), path, "book.xlsx");
+    lxw_worksheet* sheet = file.Added(workbook_add_worksheet(file.Book(), "Подстанции"));
+    for (lxw_row_t row = 0; row < 3; ++row) {
+      for (lxw_col_t column = 0; column < 2; ++column) {
+        file.Check(worksheet_write_string(sheet, row, column, "Школа № 12", nullptr));
+        file.RowWritten(sheet, row);
+      }
+    }
+    if (noted == 4) file.RowWritten(sheet, 3);
+    if (noted == 3) {
+      EXPECT_NO_THROW(file.Close());
+    } else {
+      EXPECT_THROW(file.Close(), saving::SaveError);
+    }
+  }
+}
 
 TEST_F(WorkbookFileTest, MissingPartIsNamed) {
   auto parts = Parts("", "");

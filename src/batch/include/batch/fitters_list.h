@@ -42,7 +42,7 @@ ListedInstall ListedInstallOf(const RowResult& result, sizing::Separators separa
 class FittersList {
  public:
   // `header` is the table's header as written; `copied` the columns of it to copy.
-  FittersList(const saving::WorkbookFile& file, const std::string& sheetName,
+  FittersList(saving::WorkbookFile& file, const std::string& sheetName,
               const std::vector<std::string>& header, std::vector<std::size_t> copied, bool russian,
               sizing::Separators separators, const std::uint64_t& inputLine);
 

@@ -7,9 +7,9 @@
 
 namespace batch {
 
-// An output file that appears under its name only once it is complete: it is written under a
-// hidden temporary name in the same folder and put in place at the end, so no reader ever sees half
-// a file and a failed run leaves nothing behind, not even when it is interrupted.
+// An output file that appears under its name only once it is complete: it is written where no
+// reader sees it (see saving::SafeFile) and put in place at the end, so no reader ever sees half a
+// file and a failed run leaves nothing behind, not even when it is interrupted.
 class PendingFile {
  public:
   // Reserves the temporary file for `writer` (see SafeFile). Unless `replace`, an existing file of
@@ -21,8 +21,9 @@ class PendingFile {
   const std::string& LibraryPath() const { return file_.LibraryPath(); }
 
   // Gives the complete file its name. Without `replace` a file that appeared under that name in
-  // the meantime still wins. Throws OutputError.
-  void Commit();
+  // the meantime still wins. Returns "" or a warning of a file saved all the same (see
+  // SafeFile::Warning()). Throws OutputError.
+  std::string Commit();
 
   // After a failure: removes the temporary file, and returns "" or what stays (see SafeFile).
   std::string Discard();

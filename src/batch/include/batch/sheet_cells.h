@@ -19,7 +19,7 @@ namespace batch {
 class SheetCells {
  public:
   // `inputLine` is the line of the input row being written, 0 for none, which errors name.
-  SheetCells(const saving::WorkbookFile& file, lxw_worksheet* sheet, std::size_t columns,
+  SheetCells(saving::WorkbookFile& file, lxw_worksheet* sheet, std::size_t columns,
              const std::uint64_t& inputLine);
 
   lxw_worksheet* Sheet() const { return sheet_; }
@@ -48,7 +48,7 @@ class SheetCells {
   std::size_t Button() const;
   std::size_t Width(std::size_t column) const;
 
-  const saving::WorkbookFile& file_;
+  saving::WorkbookFile& file_;
   lxw_worksheet* sheet_;
   const std::uint64_t& inputLine_;
   lxw_row_t row_ = 0;                // the row being written, 0 for the header

@@ -25,7 +25,7 @@ class CalculationWorkbook {
 
   // For sheets of another kind that a front end writes itself, with the library as it links it.
   lxw_workbook* Book() const { return file_.Book(); }
-  const saving::WorkbookFile& File() const { return file_; }
+  saving::WorkbookFile& File() { return file_; }
 
   // Writes the file and checks it came out whole; throws saving::SaveError otherwise.
   void Close();

@@ -24,4 +24,8 @@ QString RefusedSheetsFolder();
 // Quietly leaves what it cannot remove: nothing the user asked for depends on it.
 void RemoveOldRefusedSheets();
 
+// Removes what Prints that a kill or a power cut ended left hidden in the folders Print writes to
+// (see saving::RemoveStaleSaves), and nothing else. Quietly leaves what it cannot remove.
+void RemoveStaleSaves();
+
 }  // namespace report

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace saving {
 
@@ -40,12 +41,17 @@ class WorkbookFile {
   [[noreturn]] void Fail(const std::string& reason) const;
   // What the library added, or SaveError saying it could add none.
   lxw_format* Added(lxw_format* format) const;
-  lxw_worksheet* Added(lxw_worksheet* sheet) const;
+  lxw_worksheet* Added(lxw_worksheet* sheet);
+
+  // Notes that a cell of `row` was written on `sheet`, one that Added() gave: the read-back counts
+  // the rows of each sheet's part against the rows noted, on every sheet with a row noted.
+  void RowWritten(const lxw_worksheet* sheet, lxw_row_t row);
 
   // Writes the file and reads it back: the workbook is complete only when it is a zip whose
-  // every entry has its recorded size and CRC, whose parts that every workbook has are there, and
-  // whose every XML part ends with the end of its root element, which a part cut short by a full
-  // disk under libxlsxwriter (it does not check the writes of its scratch files) lacks.
+  // every entry has its recorded size and CRC, whose parts that every workbook has are there,
+  // whose every XML part is well-formed XML from its start to its end, and whose sheets hold as
+  // many rows as were written, which a part that lost a write of the library's lacks (it does not
+  // check the writes of its scratch files).
   void Close();
 
  private:
@@ -53,15 +59,22 @@ class WorkbookFile {
     void operator()(lxw_workbook* book) const { free(book); }
     decltype(&::lxw_workbook_free) free;
   };
+  // A sheet's rows written, by number.
+  struct SheetRows {
+    const lxw_worksheet* sheet;
+    std::vector<bool> written;
+  };
 
   XlsxCalls calls_;
   std::string temporaryPath_;
   std::string finalName_;
   std::string scratch_;  // outlives the workbook, whose options point at it
   std::unique_ptr<lxw_workbook, Free> book_;
+  std::vector<SheetRows> sheets_;  // in the order they were added, as the parts are numbered
 };
 
-// "" when the file at `path` is a complete workbook as Close() checks it, else what is wrong.
-std::string WorkbookDamage(const std::string& path);
+// "" when the file at `path` is a complete workbook as Close() checks it, else what is wrong;
+// `sheetRows` the count of rows written on each sheet in order, 0 where it is not known.
+std::string WorkbookDamage(const std::string& path, const std::vector<std::size_t>& sheetRows = {});
 
 }  // namespace saving
