@@ -24,7 +24,8 @@ std::string Cleaned(std::string_view name) {
   for (const char c : name) {
     if (kNotInSheetNames.find(c) != std::string_view::npos) {
       cleaned += '_';
-    } else if (c == '\n' || c == '\r' || c == '\t') {
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      // No control character can stand in the workbook's XML where the names are.
       cleaned += ' ';
     } else {
       cleaned += c;
