@@ -44,12 +44,12 @@ QString FileStem(const QDateTime& now) {
 saving::Saved SaveWorkbook(const SheetContent& content, const QString& folder,
                            const QDateTime& now) {
   try {
-    return saving::SaveUnderFreeName(
-        folder.toStdString(), FileStem(now).toStdString(), kExtension,
-        [&](const std::string& file) {
-          WriteWorkbook(LoadXlsxWriter(), content, file,
-                        static_cast<std::time_t>(now.toSecsSinceEpoch()));
-        });
+    return saving::SaveUnderFreeName(folder.toStdString(), FileStem(now).toStdString(), kExtension,
+                                     [&](const std::string& file) {
+                                       WriteWorkbook(
+                                           LoadXlsxWriter(), content, file,
+                                           static_cast<std::time_t>(now.toSecsSinceEpoch()));
+                                     });
   } catch (const saving::SaveError& error) {
     throw ReportError(std::string(kCannotSave) + error.what());
   }
