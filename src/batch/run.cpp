@@ -8,9 +8,7 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "batch/c_file.h"
@@ -79,18 +77,14 @@ class Output {
   // The table's writer, and beside it the calculation sheets' when they are asked for.
   std::unique_ptr<RowWriter> Writer(const Table& rows, Encoding encoding) {
     std::unique_ptr<RowWriter> table = TableWriter(rows, encoding);
-    if (!sheets_) return table;
+    // The command line gives --sheets to a sizing alone.
+    const InputColumns* sized = rows.SizingColumns();
+    if (!sheets_ || sized == nullptr) return table;
     const std::time_t now = std::time(nullptr);
     return std::make_unique<BothWriters>(
-        std::move(table), rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
-          if constexpr (std::is_same_v<std::decay_t<decltype(columns)>, InputColumns>) {
-            return std::make_unique<SheetsWriter>(sheets_->LibraryPath(), columns, rows.Decimal(),
-                                                  RunDateLine(now), report::Signatures{}, now);
-          } else {
-            // The command line refuses --sheets with --check.
-            throw std::logic_error("no calculation sheets for a check");
-          }
-        }));
+        std::move(table),
+        std::make_unique<SheetsWriter>(sheets_->LibraryPath(), *sized, rows.Decimal(),
+                                       RunDateLine(now), report::Signatures{}, now));
   }
 
   // After a failure: "" when nothing stays, else what does.

@@ -15,7 +15,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "batch/byte_source.h"
@@ -314,15 +313,13 @@ class PageRun {
                                                      batch::WorkbookWriter::kMostRowsPerSheet,
                                                      table_->ResultColumns());
     });
-    table_->VisitColumns([&](const auto& columns) {
-      if constexpr (std::is_same_v<std::decay_t<decltype(columns)>, batch::InputColumns>) {
-        const auto text = [&](const char* name) { return sheetsDated_[name].as<std::string>(); };
-        sheets_.emplace(kSheetsPath, columns, table_->Decimal(),
-                        report::DateLine(text("date"), text("time")),
-                        report::Signatures{text("doneBy"), text("checkedBy")},
-                        static_cast<std::time_t>(sheetsDated_["created"].as<double>()));
-      }
-    });
+    if (const batch::InputColumns* sized = table_->SizingColumns()) {
+      const auto text = [&](const char* name) { return sheetsDated_[name].as<std::string>(); };
+      sheets_.emplace(kSheetsPath, *sized, table_->Decimal(),
+                      report::DateLine(text("date"), text("time")),
+                      report::Signatures{text("doneBy"), text("checkedBy")},
+                      static_cast<std::time_t>(sheetsDated_["created"].as<double>()));
+    }
     run_.emplace(*table_, pipeline_, progress_);
     results_.emplace(table_->VisitColumns([](const auto& columns) { return columns.name; }),
                      table_->Decimal());
