@@ -56,9 +56,10 @@ using sizing::UnitList;
 constexpr std::size_t kStatus = 0;
 constexpr std::size_t kSize = 6;
 constexpr std::size_t kRequiredHead = 7;
-constexpr std::size_t kInstallThroat = 8;
-constexpr std::size_t kInstallNozzle = 9;
-constexpr std::size_t kWarnings = 14;
+constexpr std::size_t kInstallSize = 8;
+constexpr std::size_t kInstallThroat = 9;
+constexpr std::size_t kInstallNozzle = 10;
+constexpr std::size_t kWarnings = 19;
 // The figures of the core's outcome in the result columns from flow_t_h on.
 constexpr std::array kFigures = {
     &sizing::SizingFigures::WaterFlow, &sizing::SizingFigures::MixingCoefficient,
@@ -70,7 +71,7 @@ constexpr std::array kInstalledFigures = {&sizing::InstalledElevator::waterFlow,
                                           &sizing::InstalledElevator::mixingCoefficient};
 constexpr std::array kInstalledOptionalFigures = {&sizing::InstalledElevator::mixedTemperature,
                                                   &sizing::InstalledElevator::heatOutput};
-constexpr std::size_t kFirstInstalledFigure = 10;
+constexpr std::size_t kFirstInstalledFigure = 11;
 
 std::optional<char32_t> ReadDecimal(std::uint8_t byte) {
   if (byte == '.' || byte == ',') return byte;
@@ -143,23 +144,41 @@ struct Expectation {
 
 Expectation Expect(std::string_view text, std::optional<char32_t> decimal) {
   Expectation expected;
-  expected.dialect = csv::FindDialect(text);
+  expected.dialect = csv::FindDialect(text, batch::kHeaderSearchRows);
   expected.table = csv::Read(text, expected.dialect, csv::Reading::Lenient);
   expected.decimal = decimal.value_or(expected.dialect.delimiter == ';' ? U',' : U'.');
   if (expected.table.rows.empty()) {
     expected.ending = expected.table.error.empty() ? Ending::NoHeader : Ending::MalformedTable;
     return expected;
   }
-  // The sizing's columns as the program finds them, or its refusal of the header.
-  const csv::Row& header = expected.table.rows.front();
-  try {
-    expected.columns = batch::FindInputColumns(batch::Record{header.fields, header.line, {}});
-  } catch (const batch::InputError& refusal) {
-    expected.headerRefusal = refusal;
-    expected.ending = Ending::UnusableHeader;
+  // The header is the first of the first rows whose columns the program finds; the rows above it
+  // are no rows. Without one, the table's malformation, if the search reaches it, or else the
+  // refusal of the first row refused as a faulty header, or of the very first row.
+  std::vector<csv::Row>& rows = expected.table.rows;
+  std::optional<batch::InputError> firstRefusal;
+  std::optional<batch::InputError> faultyHeader;
+  for (std::size_t at = 0; at < std::min(rows.size(), batch::kHeaderSearchRows); ++at) {
+    try {
+      expected.columns =
+          batch::FindInputColumns(batch::Record{rows[at].fields, rows[at].line, {}, {}});
+    } catch (const batch::MissingColumnsError& refusal) {
+      if (!firstRefusal) firstRefusal = refusal;
+      continue;
+    } catch (const batch::InputError& refusal) {
+      if (!faultyHeader) faultyHeader = refusal;
+      continue;
+    }
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(at));
+    if (!expected.table.error.empty()) expected.ending = Ending::MalformedTable;
     return expected;
   }
-  if (!expected.table.error.empty()) expected.ending = Ending::MalformedTable;
+  if (!expected.table.error.empty() && rows.size() < batch::kHeaderSearchRows) {
+    rows.clear();
+    expected.ending = Ending::MalformedTable;
+    return expected;
+  }
+  expected.headerRefusal = faultyHeader ? faultyHeader : firstRefusal;
+  expected.ending = Ending::UnusableHeader;
   return expected;
 }
 
@@ -245,7 +264,7 @@ sizing::SizingInputs InputsOf(const csv::Row& record, const batch::InputColumns&
       inputs.texts[edit] = WithoutGroupBlanks(record.fields[*columns.figures[edit]], decimal);
     }
   }
-  const batch::Record row{record.fields, record.line, {}};
+  const batch::Record row{record.fields, record.line, {}, {}};
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     const auto unitList = static_cast<UnitList>(list);
     inputs.units[list] = batch::UnitInRow(batch::UnitSourceOf(columns, unitList), unitList, row);
@@ -282,11 +301,13 @@ void CheckFigure(std::string_view cell, const std::optional<sizing::Number>& fig
 // The elevator to install's columns: all empty without one; with one its figures, each where the
 // core has it, and the nozzle to bore as the core writes it.
 void CheckInstalled(const std::vector<std::string>& cells,
-                    const std::optional<sizing::InstalledElevator>& installed, char32_t decimal) {
+                    const sizing::InstalledElevator* installed, char32_t decimal) {
   const auto figure = [&](auto member) -> std::optional<sizing::Number> {
     if (!installed) return std::nullopt;
     return (*installed).*member;
   };
+  fuzz::Require(cells[kInstallSize] == (installed ? installed->size : ""),
+                "a size to install other than the core's", cells[kInstallSize]);
   CheckFigure(cells[kInstallThroat], figure(&sizing::InstalledElevator::throatDiameter), decimal);
   fuzz::Require(cells[kInstallNozzle] == (installed ? installed->nozzleText : ""),
                 "a nozzle to bore other than the core's", cells[kInstallNozzle]);
@@ -316,7 +337,7 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
                   "a row of the wrong length has results", status);
     return;
   }
-  const batch::Record row{record.fields, record.line, {}};
+  const batch::Record row{record.fields, record.line, {}, {}};
   if (const auto refusal =
           batch::ColumnsRefusal(columns, row, batch::ReadRowInputs(columns, row, decimal))) {
     fuzz::Require(status == *refusal, "a row whose units disagree without its refusal", status);
@@ -340,7 +361,7 @@ void CheckResult(const std::vector<std::string>& cells, const csv::Row& record,
     CheckFigure(cells[kFirstFigure + i], outcome.figures.*kFigures[i], decimal);
   }
   CheckFigure(cells[kRequiredHead], outcome.requiredHead, decimal);
-  CheckInstalled(cells, outcome.installed, decimal);
+  CheckInstalled(cells, outcome.Installed(), decimal);
   fuzz::Require(cells[kWarnings] == Joined(outcome.warnings), "warnings other than the core's",
                 cells[kWarnings]);
 }

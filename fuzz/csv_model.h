@@ -94,13 +94,17 @@ inline bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
-// The first physical line that holds more than blanks, delimiters and quotes decides: ';' when
-// it holds one, else ','; and its own line end, LF when it is the last line and has none.
-inline Dialect FindDialect(std::string_view text) {
+// The first physical lines that hold more than blanks, delimiters and quotes, up to `lines` of
+// them, decide: ';' when one of them holds as many of it outside quotes as any holds ',', and at
+// least one; else ','. The first one's line end, LF when it is the last line and has none.
+inline Dialect FindDialect(std::string_view text, std::size_t lines) {
   Dialect dialect;
   dialect.byteOrderMark = text.starts_with(kByteOrderMark);
   if (dialect.byteOrderMark) text.remove_prefix(kByteOrderMark.size());
-  while (!text.empty()) {
+  std::size_t found = 0;
+  std::size_t mostSemicolons = 0;
+  std::size_t mostCommas = 0;
+  while (!text.empty() && found < lines) {
     const std::size_t end = text.find_first_of("\r\n");
     const std::string_view line = text.substr(0, end);
     const std::string_view rest = end == std::string_view::npos ? "" : text.substr(end);
@@ -108,19 +112,25 @@ inline Dialect FindDialect(std::string_view text) {
                                     : rest.starts_with(kCr) ? kCr
                                                             : kLf;
     if (line.find_first_not_of(" \t;,\"") != std::string_view::npos) {
-      // A ';' inside quotes does not make the table one of semicolons.
+      if (found++ == 0) dialect.lineEnding = ending;
+      // A delimiter inside quotes does not count.
       bool quoted = false;
-      dialect.delimiter = ',';
+      std::size_t semicolons = 0;
+      std::size_t commas = 0;
       for (const char c : line) {
         if (c == '"') quoted = !quoted;
-        if (c == ';' && !quoted) dialect.delimiter = ';';
+        if (!quoted) {
+          semicolons += c == ';';
+          commas += c == ',';
+        }
       }
-      dialect.lineEnding = ending;
-      return dialect;
+      mostSemicolons = std::max(mostSemicolons, semicolons);
+      mostCommas = std::max(mostCommas, commas);
     }
     if (rest.empty()) break;
     text = rest.substr(ending.size());
   }
+  dialect.delimiter = mostSemicolons > 0 && mostSemicolons >= mostCommas ? ';' : ',';
   return dialect;
 }
 

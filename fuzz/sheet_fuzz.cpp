@@ -6,8 +6,9 @@
 // Properties:
 // - Reading ends in records or in an input error, never in a crash, a read out of bounds or
 //   another exception.
-// - Every record has text, no more cells than a sheet has columns, and every record after the
-//   first has at least the first one's cells: a sheet's rows are as wide as its header.
+// - Every record has text, no more cells than a sheet has columns, and at least as many cells as
+//   the widest before it: a sheet's rows are as wide as its header, or as a title above it; and
+//   a cell marked as a number is one of its cells.
 
 #include <unistd.h>
 #include <zip.h>
@@ -71,13 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     batch::SheetReader reader(path, std::nullopt, U',');
     batch::Record record;
-    std::optional<std::size_t> width;
+    std::size_t width = 0;
     while (reader.Next(record)) {
       bool text = false;
       for (const std::string& field : record.fields) text = text || !field.empty();
       if (!text || record.fields.size() > kMostColumns) std::abort();
-      if (width && record.fields.size() < *width) std::abort();
-      if (!width) width = record.fields.size();
+      if (record.fields.size() < width) std::abort();
+      if (record.numberCells.size() > record.fields.size()) std::abort();
+      width = record.fields.size();
     }
   } catch (const batch::InputError&) {
   }

@@ -34,6 +34,7 @@ RowResult CheckedCells(const CheckColumns& columns, const Record& row,
   RowResult checked = CalculatedRow(kCheckResultColumns, outcome, columns, row, kCheckedStatuses);
   for (const auto& [column, figure] : kFigureCells)
     CheckCell(checked, column) = outcome.figures.*figure;
+  if (outcome.orifice) OrificeCells(*outcome.orifice, checked.cells, kCheckedOrificeColumns);
   CheckCell(checked, CheckResultColumn::RequiredHead) = outcome.requiredHead;
   CheckCell(checked, CheckResultColumn::Warnings) = JoinedWarnings(outcome.warnings);
   return checked;

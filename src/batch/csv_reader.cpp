@@ -23,31 +23,58 @@ bool HasText(std::string_view line) {
   return line.find_first_not_of(" \t;,\"") != std::string_view::npos;
 }
 
-struct FirstLine {
-  std::string_view text;
-  std::string_view ending;
+// How often the line holds the character outside quotes: a header "name,note" with "note; x"
+// quoted is separated by commas.
+std::size_t CountOutsideQuotes(std::string_view line, char delimiter) {
+  bool quoted = false;
+  std::size_t count = 0;
+  for (const char c : line) {
+    if (c == kCsvQuote) quoted = !quoted;
+    if (c == delimiter && !quoted) ++count;
+  }
+  return count;
+}
+
+// What the first lines with text show of the table's dialect. The header is the line with the
+// most fields, so the delimiter is the one some line holds most often: a title above it may hold
+// a comma («Подбор элеваторов, район Северный»), and a note below it a semicolon.
+struct FirstLines {
+  std::string_view ending;  // the first one's
+  std::size_t mostSemicolons = 0;
+  std::size_t mostCommas = 0;
+  std::size_t count = 0;
+
+  bool Semicolons() const { return mostSemicolons > 0 && mostSemicolons >= mostCommas; }
 };
 
-// The first line with text, once it is complete; the last line counts as complete at the end of
-// the input.
-std::optional<FirstLine> FindFirstLine(std::string_view text, bool atEnd) {
+// The first `most` lines with text, once they are complete or the input has ended; the last line
+// counts as complete at the end of the input. Nothing while they have not all arrived, or when
+// the input has no line with text.
+std::optional<FirstLines> ScanFirstLines(std::string_view text, bool atEnd, std::size_t most) {
+  FirstLines lines;
+  const auto take = [&](std::string_view line, std::string_view ending) {
+    if (!HasText(line)) return;
+    if (lines.count++ == 0) lines.ending = ending;
+    lines.mostSemicolons = std::max(lines.mostSemicolons, CountOutsideQuotes(line, ';'));
+    lines.mostCommas = std::max(lines.mostCommas, CountOutsideQuotes(line, ','));
+  };
   std::size_t from = 0;
-  while (from < text.size()) {
+  while (from < text.size() && lines.count < most) {
     const std::size_t end = text.find_first_of("\r\n", from);
     if (end == std::string_view::npos) {
       if (!atEnd) return std::nullopt;
-      const std::string_view line = text.substr(from);
-      if (HasText(line)) return FirstLine{line, "\n"};
-      return std::nullopt;
+      take(text.substr(from), "\n");
+      break;
     }
     // A CR at the end of what has arrived may be the first half of a CRLF.
     if (text[end] == '\r' && end + 1 == text.size() && !atEnd) return std::nullopt;
     const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-    const std::string_view line = text.substr(from, end - from);
-    if (HasText(line)) return FirstLine{line, crlf ? "\r\n" : text[end] == '\r' ? "\r" : "\n"};
+    take(text.substr(from, end - from), crlf ? "\r\n" : text[end] == '\r' ? "\r" : "\n");
     from = end + (crlf ? 2 : 1);
   }
-  return std::nullopt;
+  if (lines.count < most && !atEnd) return std::nullopt;
+  if (lines.count == 0) return std::nullopt;
+  return lines;
 }
 
 // Line breaks in a run of quoted text, counted as outside quotes: every CR, and every LF but the
@@ -59,17 +86,6 @@ std::uint64_t LineBreaks(std::string_view run, bool afterCarriageReturn) {
     afterCarriageReturn = c == '\r';
   }
   return count;
-}
-
-// Whether the line holds a ';' outside quotes: a header "name,note" with "note; x" quoted is
-// separated by commas.
-bool HasSemicolonOutsideQuotes(std::string_view line) {
-  bool quoted = false;
-  for (const char c : line) {
-    if (c == kCsvQuote) quoted = !quoted;
-    if (c == ';' && !quoted) return true;
-  }
-  return false;
 }
 
 bool IsBlankRecord(const Record& record) {
@@ -84,22 +100,27 @@ CsvReader::CsvReader(ByteSource& source, std::optional<char> delimiter) : source
 }
 
 void CsvReader::ReadFirstLine(std::optional<char> delimiter) {
-  std::optional<FirstLine> first;
-  while (!ended_ && buffer_.size() <= kLongestRecord) {
+  const auto text = [this] {
+    std::string_view text = buffer_;
+    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    return text;
+  };
+  std::optional<FirstLines> first;
+  while (!first && !ended_ && buffer_.size() <= kLongestRecord) {
     const std::size_t had = buffer_.size();
     buffer_.resize(had + kReadChunkSize);
     const std::size_t count = source_.Read(buffer_.data() + had, kReadChunkSize);
     buffer_.resize(had + count);
     ended_ = count == 0;
-    std::string_view text = buffer_;
-    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-    first = FindFirstLine(text, ended_);
-    if (first) break;
+    first = ScanFirstLines(text(), ended_, kHeaderSearchRows);
   }
+  // Lines that have not all come within a megabyte, a quote left open among them, are judged by
+  // what has.
+  if (!first) first = ScanFirstLines(text(), true, kHeaderSearchRows);
   dialect_.byteOrderMark = std::string_view(buffer_).starts_with(kUtf8ByteOrderMark);
   if (dialect_.byteOrderMark) at_ = kUtf8ByteOrderMark.size();
   if (first) {
-    if (HasSemicolonOutsideQuotes(first->text)) dialect_.delimiter = ';';
+    if (first->Semicolons()) dialect_.delimiter = ';';
     dialect_.lineEnding = first->ending;
   }
   if (delimiter) dialect_.delimiter = *delimiter;

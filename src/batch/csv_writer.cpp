@@ -43,8 +43,7 @@ void CsvWriter::Write(const Record& input, const RowResult& result) {
     if (const auto* text = std::get_if<std::string>(&cell)) {
       Field(*text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
-      Field(results_[column].kind == CellKind::Tenths ? sizing::FormatTenths(*figure, separators_)
-                                                      : sizing::FormatFixed2(*figure, separators_));
+      Field(FormattedFigure(*figure, results_[column].kind, separators_));
     } else {
       Field({});
     }

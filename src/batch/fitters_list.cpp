@@ -8,7 +8,8 @@
 namespace batch {
 namespace {
 
-// Words of a header, as compared (lower case, ё as е), that name where a substation stands.
+// Words of a copied column's header, as compared (lower case, ё as е), that name where a
+// substation stands, besides the address the table's rules read.
 constexpr std::array<std::string_view, 8> kPlaceWords{"адрес", "address", "улица",    "street",
                                                       "дом",   "район",   "district", "квартал"};
 
@@ -70,20 +71,32 @@ const std::optional<sizing::Number>& FigureCell(const RowResult& result, ResultC
 
 std::vector<std::size_t> FittersListColumns(const InputColumns& columns) {
   std::vector<std::size_t> listed;
-  if (columns.name) listed.push_back(*columns.name);
+  for (const std::optional<std::size_t> column : {columns.name, columns.address}) {
+    if (column) listed.push_back(*column);
+  }
   for (const std::size_t copied : columns.copied) {
     if (NamesAPlace(columns.names[copied])) listed.push_back(copied);
   }
   return listed;
 }
 
-// The size to install is the verdict's, which the throat to install comes with; no elevator of
-// the sizing yet carries an orifice.
-ListedInstall ListedInstallOf(const RowResult& result, sizing::Separators /*separators*/) {
+// The orifice as a fitter reads it off the list: how many in series, and each one's bore, as the
+// table's own columns write them.
+std::string OrificeText(const RowResult& result, sizing::Separators separators) {
+  const std::optional<sizing::Number>& count = FigureCell(result, ResultColumn::OrificeCount);
+  const std::optional<sizing::Number>& bore = FigureCell(result, ResultColumn::OrificeBore);
+  if (!count || !bore) return {};
+  return FormattedFigure(*count, CellKind::Count, separators) + " × " +
+         FormattedFigure(*bore, CellKind::Tenths, separators);
+}
+
+ListedInstall ListedInstallOf(const RowResult& result, sizing::Separators separators) {
   ListedInstall listed;
-  if (!FigureCell(result, ResultColumn::InstallThroat)) return listed;
-  listed.size = TextCell(result, ResultColumn::Size);
+  listed.size = TextCell(result, ResultColumn::InstallSize);
+  if (listed.size.empty()) return listed;
   listed.nozzle = FigureCell(result, ResultColumn::InstallNozzle);
+  listed.orifice = OrificeText(result, separators);
+  listed.orificeHead = FigureCell(result, ResultColumn::OrificeHead);
   listed.mixedTemperature = FigureCell(result, ResultColumn::InstallMixedTemperature);
   return listed;
 }

@@ -9,6 +9,7 @@
 #include "batch/options.h"
 #include "batch/run.h"
 #include "batch/translation.h"
+#include "saving/wording.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void SpeakTheUsersLanguage() {
   bind_textdomain_codeset(batch::kProgramName, "UTF-8");
   bind_textdomain_codeset("libc", "UTF-8");
   textdomain(batch::kProgramName);
+  saving::SetTranslation([](const char* english) { return batch::_(english); });
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ enum LongOnly {
   kEncoding,
   kSheet,
   kSheets,
+  kHeaderRow,
   kCheck,
   kNoByteOrderMark,
   kVersion
@@ -37,7 +38,7 @@ std::string UnitSpellingsHelp() {
   return help;
 }
 
-constexpr std::array<option, 14> kOptions{{
+constexpr std::array<option, 15> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
@@ -46,6 +47,7 @@ constexpr std::array<option, 14> kOptions{{
     {"encoding", required_argument, nullptr, kEncoding},
     {"sheet", required_argument, nullptr, kSheet},
     {"sheets", required_argument, nullptr, kSheets},
+    {"header-row", required_argument, nullptr, kHeaderRow},
     {"check", no_argument, nullptr, kCheck},
     {"no-bom", no_argument, nullptr, kNoByteOrderMark},
     {"quiet", no_argument, nullptr, 'q'},
@@ -82,15 +84,19 @@ std::optional<char> DelimiterOf(std::string_view text) {
 
 constexpr unsigned kMostWorkers = 256;
 
-std::optional<unsigned> WorkersOf(std::string_view text) {
-  unsigned workers = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), workers);
-  if (error != std::errc() || end != text.data() + text.size() || workers < 1 ||
-      workers > kMostWorkers) {
+// A whole number from 1 to `most`, written in digits alone.
+template <typename Whole>
+std::optional<Whole> CountOf(std::string_view text, Whole most) {
+  Whole count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > most) {
     return std::nullopt;
   }
-  return workers;
+  return count;
 }
+
+// A sheet has at most this many rows; a CSV line past it is no header anyone writes.
+constexpr std::uint64_t kMostHeaderRow = 1'048'576;
 
 Command UsageError(std::string error) {
   Command command;
@@ -135,7 +141,7 @@ Command ParseCommandLine(int argc, char* argv[]) {
         if (!options.delimiter) return UsageError(_("--delimiter takes ; or , or tab"));
         break;
       case 'j':
-        options.workers = WorkersOf(optarg);
+        options.workers = CountOf(optarg, kMostWorkers);
         if (!options.workers) return UsageError(_("--jobs takes a number from 1 to 256"));
         break;
       case kEncoding:
@@ -147,6 +153,10 @@ Command ParseCommandLine(int argc, char* argv[]) {
         break;
       case kSheets:
         options.sheets = optarg;
+        break;
+      case kHeaderRow:
+        options.headerRow = CountOf(optarg, kMostHeaderRow);
+        if (!options.headerRow) return UsageError(_("--header-row takes a row number from 1"));
         break;
       case kCheck:
         options.check = true;
@@ -197,19 +207,21 @@ INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, or a
 workbook (.xlsx), whose first sheet is read unless --sheet names another, with a header
 row naming the columns p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load,
 load_unit, resistance and, optionally, resistance_unit, t_mixed_design (the design
-mixed-water temperature, 95 when absent) and name (p_unit may stand for both pressure
-units), in any letter case, or by the Russian names below. Every row is written back
+mixed-water temperature, 95 when absent), name and address (p_unit may stand for
+both pressure units), in any letter case, or by the Russian names below. Every row is written back
 with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm, size,
-required_head_m, install_throat_mm, install_nozzle_mm, install_flow_t_h,
-install_mixing, install_t_mixed, install_heat_gcal_h and warnings added; under a
-Russian header with Russian titles. A row's status is ok, checks_failed when a design
-check failed, or why the row was refused.
+required_head_m, install_size, install_throat_mm, install_nozzle_mm,
+install_flow_t_h, install_mixing, install_t_mixed, install_heat_gcal_h, orifice_count,
+orifice_mm, orifice_head_m, unburnt_head_m (the orifice before the elevator to install)
+and warnings added; under a Russian header with Russian titles. A row's status is ok,
+checks_failed when a check of the design or of the elevator to install failed, or why
+the row was refused.
 
 With --check, every row is an elevator already installed: the columns size (ЭН-00 ...
 ЭН-06, or EN-00 ... EN-06) and nozzle_mm are read too, load and load_unit only where
 the table has them, and the columns added are status, head_m, flow_t_h, mixing,
-t_mixed, heat_gcal_h, nozzle_for_load_mm (the nozzle for the load), required_head_m
-and warnings.
+t_mixed, heat_gcal_h, nozzle_for_load_mm (the nozzle for the load), the orifice's
+four columns, required_head_m and warnings.
 
 Options:
   -o, --output FILE   write FILE, a workbook (.xlsx) or CSV (.csv) by its extension;
@@ -227,6 +239,9 @@ Options:
       --sheets FILE   also write FILE (.xlsx): the fitters' list of nozzles and
                       orifices, then a calculation sheet for every row sized, named
                       after its name column, each to print on an A4 page and sign
+      --header-row N  the header is the table's row N, counted from 1 (default: the
+                      first of the first 10 rows that names the columns; the rows
+                      above it are skipped, and the summary says so)
       --check         check installed elevators instead of sizing them
   -j, --jobs N         size rows on N threads (default: one per core); 1 uses none
   -q, --quiet         no summary or progress on standard error
@@ -240,8 +255,9 @@ without a unit is in metres:
 A figure's unit is given by a unit column right after the figure's own (named as
 the last line below: «Ед.», «Ед. изм.», «Единица»...), or in the figure's header
 cell after a comma or in brackets: «P1, кгс/см2», «Сопротивление (м)». Other
-columns are copied as they are, and the summary names them. Column names, compared
-in any letter case, with ё as е and blanks collapsed:
+columns are copied as they are, a unit column right after one of them with it, and
+the summary names them. Column names, compared in any letter case, with ё as е and
+blanks collapsed; a name that could mean two inputs («Давление») is refused:
 )") + HeaderNamesHelp() +
          _(R"(
 Exit status: 0 every row sized (or checked), 3 output written but some rows refused,

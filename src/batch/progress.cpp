@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "batch/translation.h"
+
 namespace batch {
 namespace {
 
@@ -26,11 +28,12 @@ void Progress::Look(std::uint64_t rows, std::uint64_t bytesRead) {
   if (now - start_ < kQuietStart || now - lastShown_ < kRefresh) return;
   lastShown_ = now;
   onScreen = true;
+  std::fputs("\r", stderr);
   if (totalBytes_ && *totalBytes_ > 0) {
-    std::fprintf(stderr, "\r%llu rows, %llu%%", static_cast<unsigned long long>(rows),
+    std::fprintf(stderr, _("%llu rows, %llu%%"), static_cast<unsigned long long>(rows),
                  static_cast<unsigned long long>(bytesRead * kPercent / *totalBytes_));
   } else {
-    std::fprintf(stderr, "\r%llu rows", static_cast<unsigned long long>(rows));
+    std::fprintf(stderr, _("%llu rows"), static_cast<unsigned long long>(rows));
   }
   std::fflush(stderr);
 }

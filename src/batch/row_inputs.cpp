@@ -7,6 +7,7 @@
 #include "batch/text.h"
 #include "sizing/ascii.h"
 #include "sizing/calculation.h"
+#include "sizing/folding.h"
 #include "sizing/messages.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
@@ -23,6 +24,10 @@ std::size_t GroupBlankAt(std::string_view text, std::size_t at) {
   }
   return 0;
 }
+
+// What each unit list's input measures, as a message names its units: «давление может быть в …».
+constexpr std::array<std::string_view, sizing::kUnitListCount> kQuantities{
+    "давление", "давление", "нагрузка", "сопротивление системы"};
 
 constexpr WordForms kFields{"поле", "поля", "полей"};
 constexpr WordForms kColumns{"столбец", "столбца", "столбцов"};
@@ -103,9 +108,27 @@ std::optional<std::string> UnitConflict(const UnitSource& source, sizing::Unit u
          names[*source.column] + ": «" + text + "»";
 }
 
-std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
+std::optional<std::string> UnknownUnit(const UnitSource& source, sizing::UnitList list,
+                                       sizing::Unit unit, const std::vector<std::string>& names,
+                                       const Record& row) {
+  if (unit != sizing::Unit::None || !source.column) return std::nullopt;
+  const std::string text = UnitTextAsMeant(row.fields[*source.column], source.windows1251);
+  if (text.empty() || sizing::NamesSomeUnit(text) ||
+      sizing::FoldedUnit(text) == sizing::FoldedUnit(sizing::kNoUnitChosen)) {
+    return std::nullopt;
+  }
+  const std::string_view question = sizing::UnclearSpellingQuestion(text);
+  const std::string message = question.empty()
+                                  ? "Единица не распознана, " +
+                                        std::string(kQuantities[static_cast<std::size_t>(list)]) +
+                                        " может быть в: " + Joined(sizing::UnitNamesOf(list), ", ")
+                                  : row.fields[*source.column] + ": " + std::string(question);
+  return RefusalStatus(message, source.column, names, row);
+}
+
+std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& afterFigures,
                                         const std::vector<std::string>& names, const Record& row) {
-  for (const std::size_t column : copied) {
+  for (const std::size_t column : afterFigures) {
     if (column < row.fields.size() && sizing::NamesSomeUnit(row.fields[column])) {
       return "Столбец «" + names[column] + "» содержит единицу «" + row.fields[column] +
              "», но не стоит сразу после величины, к которой она относится";

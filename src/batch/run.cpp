@@ -225,11 +225,11 @@ std::string CurrentFailure() {
   try {
     throw;
   } catch (const std::bad_alloc&) {
-    return "out of memory";
+    return _("out of memory");
   } catch (const std::exception& error) {
-    return std::string("unexpected failure: ") + error.what();
+    return _("unexpected failure: ") + std::string(error.what());
   } catch (...) {
-    return "unexpected failure";
+    return _("unexpected failure");
   }
 }
 
@@ -244,7 +244,8 @@ int RunBatch(const Options& options) {
     output.emplace(options);
     Input input(options, inputName);
     Table rows(input.TakeReader(), options.decimal,
-               options.check ? Calculation::Check : Calculation::Sizing, input.Encoded());
+               options.check ? Calculation::Check : Calculation::Sizing, input.Encoded(),
+               options.headerRow);
     const std::unique_ptr<RowWriter> writer = output->Writer(rows, input.Encoded());
     progress.emplace(!options.quiet && isatty(STDERR_FILENO) == 1, input.Size());
     const std::unique_ptr<RowPipeline> pipeline =
@@ -259,7 +260,10 @@ int RunBatch(const Options& options) {
       std::fprintf(
           stderr, "%s\n",
           Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
-      NoteCopiedColumns(rows.CopiedColumnNames(), rows.Russian());
+      NoteCopiedColumns(rows.CopiedColumnNames(rows.Russian()), rows.Russian());
+      if (const std::optional<SkippedLines> skipped = rows.Skipped()) {
+        std::fprintf(stderr, "%s\n", SkippedLinesNote(*skipped, rows.Russian()).c_str());
+      }
     }
     return tally.completed == tally.rows ? kAllSized : kSomeRefused;
   } catch (const InputError& error) {
@@ -270,7 +274,8 @@ int RunBatch(const Options& options) {
     Complain(outputName, std::nullopt, (error.what() + Discard(output)).c_str());
   } catch (const saving::SaveError& error) {
     if (progress) progress->Erase();
-    Complain(outputName, std::nullopt, (error.Reason() + Discard(output)).c_str());
+    Complain(outputName, std::nullopt,
+             (SystemReasonsTranslated(error.Reason()) + Discard(output)).c_str());
   } catch (...) {
     if (progress) progress->Erase();
     ComplainOfTheRun(CurrentFailure() + Discard(output));

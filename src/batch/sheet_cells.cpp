@@ -6,6 +6,7 @@
 
 #include "batch/row_inputs.h"
 #include "batch/text.h"
+#include "batch/translation.h"
 
 namespace batch {
 namespace {
@@ -117,7 +118,7 @@ std::size_t SheetCells::Width(std::size_t column) const {
 
 void SheetCells::Check(lxw_error error) const {
   if (error == LXW_NO_ERROR) return;
-  file_.Check(error, inputLine_ != 0 ? "line " + std::to_string(inputLine_) + ": " : "");
+  file_.Check(error, inputLine_ != 0 ? _("line ") + std::to_string(inputLine_) + ": " : "");
 }
 
 std::size_t ShownLength(std::string_view text) {

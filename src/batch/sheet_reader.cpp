@@ -370,7 +370,9 @@ struct SheetReader::State {
   // The row and cell being read.
   Record row;
   std::uint64_t lastRow = 0;
-  std::optional<std::size_t> width;  // the header's, the first row with text
+  // The widest row so far: the header's, or a title's above it that is wider; a row is padded to
+  // it, as a CSV row of the same table has every column.
+  std::size_t width = 0;
   std::size_t column = 0;
   std::string reference;
   std::string type;
@@ -382,6 +384,7 @@ struct SheetReader::State {
   void StartRow(const XML_Char** attributes) {
     row.fields.clear();
     row.badCell.clear();
+    row.numberCells.clear();
     const int number = ToInt(Attribute(attributes, "r"));
     row.line = number > 0 ? static_cast<std::uint64_t>(number) : lastRow + 1;
     lastRow = row.line;
@@ -401,6 +404,10 @@ struct SheetReader::State {
   void EndCell() {
     if (row.fields.size() <= column) row.fields.resize(column + 1);
     row.fields[column] = CellText();
+    if (IsNumber()) {
+      if (row.numberCells.size() <= column) row.numberCells.resize(column + 1);
+      row.numberCells[column] = true;
+    }
     ++column;
   }
 
@@ -410,8 +417,9 @@ struct SheetReader::State {
     const bool hasText = std::any_of(row.fields.begin(), row.fields.end(),
                                      [](const std::string& field) { return !field.empty(); });
     if (!hasText) return;
-    if (!width) width = row.fields.size();
-    if (row.fields.size() < *width) row.fields.resize(*width);
+    width = std::max(width, row.fields.size());
+    row.fields.resize(width);
+    row.numberCells.resize(row.fields.size());
     rows.push_back(row);
   }
 
@@ -433,6 +441,14 @@ struct SheetReader::State {
       if (serial >= 0 && serial < kLastDateSerial) return IsoDate(serial);
     }
     return NumberText();
+  }
+
+  // A cell of a number, a formula's among them, as opposed to a text, a date or a bad value.
+  bool IsNumber() const {
+    const bool typed = type.empty() || type == "n";
+    const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyles.size() &&
+                      dateStyles[static_cast<std::size_t>(style)];
+    return typed && !date && !value.empty();
   }
 
   // The number's decimal text as stored, with the table's decimal separator.

@@ -35,6 +35,7 @@ std::string SizeName(std::int32_t fittingSizes) {
 
 // The elevator to install, in its own columns.
 void InstalledCells(const sizing::InstalledElevator& installed, RowResult& sized) {
+  sized.cells[static_cast<std::size_t>(ResultColumn::InstallSize)] = std::string(installed.size);
   const std::array<std::pair<ResultColumn, std::optional<sizing::Number>>, 6> figures{{
       {ResultColumn::InstallThroat, installed.throatDiameter},
       {ResultColumn::InstallNozzle, installed.nozzleDiameter},
@@ -59,7 +60,8 @@ RowResult SizedCells(const InputColumns& columns, const Record& row,
   }
   sized.cells[static_cast<std::size_t>(ResultColumn::Size)] = SizeName(outcome.fittingSizes);
   sized.cells[static_cast<std::size_t>(ResultColumn::RequiredHead)] = outcome.requiredHead;
-  if (outcome.installed) InstalledCells(*outcome.installed, sized);
+  if (outcome.Installed()) InstalledCells(*outcome.Installed(), sized);
+  if (outcome.orifice) OrificeCells(*outcome.orifice, sized.cells, kSizedOrificeColumns);
   sized.cells[static_cast<std::size_t>(ResultColumn::Warnings)] = JoinedWarnings(outcome.warnings);
   return sized;
 }

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <utility>
 
+#include "batch/row_inputs.h"
 #include "batch/sheet_cells.h"
 #include "batch/text.h"
+#include "sizing/ascii.h"
 
 namespace batch {
 namespace {
 
 constexpr char kTwoDecimals[] = "0.00";
 constexpr char kTenths[] = "0.0";
+constexpr char kWhole[] = "0";
 
 lxw_workbook_options ConstantMemory() {
   lxw_workbook_options options{};
@@ -47,8 +50,10 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::s
   bold_ = TitleFormat(file_);
   twoDecimals_ = file_.Added(workbook_add_format(file_.Book()));
   tenths_ = file_.Added(workbook_add_format(file_.Book()));
+  whole_ = file_.Added(workbook_add_format(file_.Book()));
   format_set_num_format(twoDecimals_, kTwoDecimals);
   format_set_num_format(tenths_, kTenths);
+  format_set_num_format(whole_, kWhole);
   StartSheet();
 }
 
@@ -62,7 +67,7 @@ void WorkbookWriter::Write(const Record& input, const RowResult& result) {
   cells_->NextRow();
   inputLine_ = input.line;
   lxw_col_t column = 0;
-  for (const std::string& field : input.fields) InputField(column++, field, result);
+  for (const std::string& field : input.fields) InputField(column++, field, input, result);
   for (std::size_t at = 0; at < results_.size(); ++at, ++column) {
     const ResultCell& cell = result.cells[at];
     if (const auto* text = std::get_if<std::string>(&cell)) {
@@ -113,22 +118,52 @@ void WorkbookWriter::Figure(lxw_col_t column, sizing::Number figure, CellKind ki
     return cells_->Text(column, sizing::FormatFixed2(figure, separators_));
   }
   const auto number = static_cast<double>(figure);
-  cells_->Number(column, number, kind == CellKind::Tenths ? tenths_ : twoDecimals_,
-                 ShownLength(number));
+  cells_->Number(column, number, FormatOf(kind), ShownLength(number));
+}
+
+lxw_format* WorkbookWriter::FormatOf(CellKind kind) const {
+  switch (kind) {
+    case CellKind::Tenths:
+      return tenths_;
+    case CellKind::Count:
+      return whole_;
+    case CellKind::Text:
+    case CellKind::Figure:
+      break;
+  }
+  return twoDecimals_;
 }
 
 // An input figure that reads as a number is a number a spreadsheet can sum and sort, shown as the
-// user's settings show numbers; anything else, a refused text among them, stays as written.
-void WorkbookWriter::InputField(lxw_col_t column, const std::string& field,
+// user's settings show numbers; anything else, a refused text among them, stays as written. The
+// other cells keep their kind: a workbook's numbers stay numbers and its texts texts, and a CSV
+// field that reads as a number is one, as a spreadsheet opening the CSV would take it.
+void WorkbookWriter::InputField(lxw_col_t column, const std::string& field, const Record& input,
                                 const RowResult& result) {
+  std::optional<sizing::Number> figure;
   if (const std::optional<std::size_t> figureAt = figureColumns_[column]) {
-    const std::optional<sizing::Number>& figure = result.inputFigures[*figureAt];
-    if (figure && FitsADouble(*figure)) {
-      cells_->Number(column, static_cast<double>(*figure), nullptr, ShownLength(field));
-      return;
-    }
+    figure = result.inputFigures[*figureAt];
+  } else if (IsNumberCell(input, column, field)) {
+    figure = CellFigure(field, separators_.decimal);
+  }
+  if (figure && FitsADouble(*figure)) {
+    cells_->Number(column, static_cast<double>(*figure), nullptr, ShownLength(field));
+    return;
   }
   cells_->Text(column, field);
+}
+
+// Whether a cell the calculation does not read is to be read as a number. Of CSV's texts, one that
+// starts with neither a digit nor a sign is none, which spares a row's names the reading, and
+// neither is one with a leading zero («007»), which a number is not written with: a code.
+bool WorkbookWriter::IsNumberCell(const Record& input, lxw_col_t column, std::string_view field) {
+  if (!input.numberCells.empty()) {
+    return column < input.numberCells.size() && input.numberCells[column];
+  }
+  const std::string_view digits = field.substr(field.starts_with('-') || field.starts_with('+'));
+  using sizing::ascii::IsDigit;
+  return !digits.empty() && IsDigit(digits.front()) &&
+         !(digits.front() == '0' && digits.size() > 1 && IsDigit(digits[1]));
 }
 
 }  // namespace batch

@@ -397,8 +397,12 @@ std::string TForm1::UnitText(sizing::UnitList list) const {
   return UnitListFor(list)->currentText().toStdString();
 }
 
+// The failed checks, then what to install where the verdict's size alone does not say it, so that
+// the nine lines are never left to stand for a design that does not close.
 void TForm1::ShowSizingOutcome(const sizing::SizingOutcome& outcome) {
-  ui->memoResult->ShowDesignWarnings(outcome.warnings);
+  std::vector<std::string> panel = outcome.warnings;
+  if (outcome.installNote) panel.push_back(*outcome.installNote);
+  ui->memoResult->ShowDesignWarnings(panel);
   TakeUserTo(outcome.refused);
 }
 

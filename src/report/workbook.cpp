@@ -96,14 +96,15 @@ std::string DateLine(std::string_view date, std::string_view time) {
 
 std::vector<std::string> InstallLines(const sizing::SizingOutcome& outcome,
                                       const sizing::SizingInputs& inputs) {
-  if (!outcome.installed) return {};
-  std::vector<std::string> lines = outcome.installed->lines;
+  if (!outcome.Installed()) return {};
+  std::vector<std::string> lines = outcome.Installed()->lines;
   const sizing::InputRow& mixed = sizing::Row(sizing::InputName::MixedTemperature);
   // A complete sizing read its τ3.
   const sizing::Number designTemperature =
       *sizing::ReadInput(mixed, inputs.Text(mixed.name), inputs.separators);
   lines.push_back(sizing::FigureLine(sizing::line::kDesignMixedTemperature, designTemperature,
                                      sizing::line::kTemperatureUnit, inputs.separators));
+  if (outcome.verdictSizeLine) lines.push_back(*outcome.verdictSizeLine);
   return lines;
 }
 

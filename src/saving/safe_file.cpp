@@ -14,9 +14,13 @@
 
 #include "saving/hidden_name.h"
 #include "saving/system_reason.h"
+#include "saving/wording.h"
 
 namespace saving {
 namespace {
+
+// The saving's texts in the language its front end set.
+const char* _(const char* english) { return Worded(english); }
 
 // Linux's own calls; elsewhere (the page's emscripten runtime) a file system of the browser's
 // memory, where the next way is taken.
@@ -315,14 +319,14 @@ std::string SafeFile::Discard() {
     const FileCalls& calls = FileCalls::Instance();
     if (Retried([&] { return calls.unlink(folderFd_, hidden_.c_str(), 0); }) != 0 &&
         errno != ENOENT) {
-      leftOver = "; an unfinished hidden file stays in " + folder_ + ": " + SystemReason(errno);
+      leftOver = _("; an unfinished hidden file stays in ") + folder_ + ": " + SystemReason(errno);
     }
     hidden_.clear();
   }
   const bool hadFolder = !privateFolder_.empty();
   if (const std::string failure = RemovePrivateFolder();
       hadFolder && !failure.empty() && leftOver.empty()) {
-    leftOver = "; an unfinished hidden folder stays in " + folder_ + ": " + failure;
+    leftOver = _("; an unfinished hidden folder stays in ") + folder_ + ": " + failure;
   }
   return leftOver;
 }
@@ -391,8 +395,8 @@ bool SafeFile::Claim(const std::string& name, const std::string& path) {
   }
   if (!IsOneOf(errno, {EPERM, ENOSYS, EOPNOTSUPP})) return taken();  // EPERM: no hard links
   throw SaveError(path,
-                  "this file system gives a file a name only by replacing another, so nothing "
-                  "was saved");
+                  _("this file system gives a file a name only by replacing another, so nothing "
+                    "was saved"));
 }
 
 bool SafeFile::CommitIfFree(const std::string& path) {
@@ -439,8 +443,8 @@ void SafeFile::CommitReplacing(const std::string& path) {
 void SafeFile::Named(const std::string& path) {
   SyncFolder(path);
   if (const std::string failure = RemovePrivateFolder(); !failure.empty() && warning_.empty()) {
-    warning_ =
-        "the hidden folder it was written in could not be removed from " + folder_ + ": " + failure;
+    warning_ = _("the hidden folder it was written in could not be removed from ") + folder_ +
+               ": " + failure;
   }
   CloseFile();
 }
@@ -451,8 +455,9 @@ void SafeFile::SyncFolder(const std::string& path) {
   const int error = errno;
   if (Retried([&] { return FileCalls::Instance().syncFileSystem(fd_); }) == 0) return;
   static_cast<void>(path);
-  warning_ = "the folder " + folder_ +
-             " could not be synced, so a power cut may still undo the save: " + SystemReason(error);
+  warning_ = _("the folder ") + folder_ +
+             _(" could not be synced, so a power cut may still undo the save: ") +
+             SystemReason(error);
 }
 
 std::string CandidateName(std::string_view stem, std::string_view extension, int attempt) {
@@ -475,9 +480,9 @@ Saved SaveUnderFreeName(const std::string& folder, std::string_view stem,
       const std::string path = InFolder(folder, CandidateName(stem, extension, attempt));
       if (file.CommitIfFree(path)) return {path, file.Warning()};
     }
-    throw SaveError(folder, "the names " + CandidateName(stem, extension, 1) + " to " +
+    throw SaveError(folder, _("the names ") + CandidateName(stem, extension, 1) + _(" to ") +
                                 CandidateName(stem, extension, kMaxNameAttempts) +
-                                " are all taken");
+                                _(" are all taken"));
   } catch (const SaveError& error) {
     const std::string leftOver = file.Discard();
     if (leftOver.empty()) throw;

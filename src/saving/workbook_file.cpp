@@ -19,9 +19,13 @@
 
 #include "saving/safe_file.h"
 #include "saving/system_reason.h"
+#include "saving/wording.h"
 
 namespace saving {
 namespace {
+
+// The saving's texts in the language its front end set.
+const char* _(const char* english) { return Worded(english); }
 
 // The library's errors that come from a failed call of the system, whose reason errno then holds.
 // Its other errors leave in errno whatever a call that went well happened to put there.
@@ -94,12 +98,12 @@ class XmlPart {
 
   // "" while the text is well-formed so far, else what is wrong.
   std::string Feed(std::string_view text, bool last) {
-    if (!parser_) return "cannot be parsed: out of memory";
+    if (!parser_) return _("cannot be parsed: out of memory");
     if (!error_.empty()) return error_;
     if (XML_Parse(parser_.get(), text.data(), static_cast<int>(text.size()),
                   last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) {
-      error_ = std::string("is not well-formed XML (") +
-               XML_ErrorString(XML_GetErrorCode(parser_.get())) + " at line " +
+      error_ = _("is not well-formed XML (") +
+               std::string(XML_ErrorString(XML_GetErrorCode(parser_.get()))) + _(" at line ") +
                std::to_string(XML_GetCurrentLineNumber(parser_.get())) + ")";
     }
     return error_;
@@ -124,22 +128,22 @@ class ZipReader {
   ZipReader& operator=(const ZipReader&) = delete;
 
   std::string Damage() {
-    if (zip_ == nullptr) return "it is not a zip file";
+    if (zip_ == nullptr) return _("it is not a zip file");
     std::set<std::string, std::less<>> parts;
     for (int status = unzGoToFirstFile(zip_); status != UNZ_END_OF_LIST_OF_FILE;
          status = unzGoToNextFile(zip_)) {
-      if (status != UNZ_OK) return "its table of contents is damaged";
+      if (status != UNZ_OK) return _("its table of contents is damaged");
       std::string name;
       if (std::string damage = CurrentEntryDamage(name); !damage.empty()) return damage;
       parts.insert(std::move(name));
     }
     for (const std::string_view part : kRequiredParts) {
-      if (!parts.contains(part)) return "its part " + std::string(part) + " is missing";
+      if (!parts.contains(part)) return _("its part ") + std::string(part) + _(" is missing");
     }
     for (std::size_t sheet = 0; sheet < sheetRows_.size(); ++sheet) {
       const std::string part = std::string(kSheetPartStart) + std::to_string(sheet + 1) + ".xml";
       if (sheetRows_[sheet] != 0 && !parts.contains(part)) {
-        return "its part " + part + " is missing";
+        return _("its part ") + part + _(" is missing");
       }
     }
     return {};
@@ -151,12 +155,12 @@ class ZipReader {
     std::array<char, 1024> nameBuffer{};
     if (unzGetCurrentFileInfo64(zip_, &info, nameBuffer.data(), nameBuffer.size(), nullptr, 0,
                                 nullptr, 0) != UNZ_OK) {
-      return "its table of contents is damaged";
+      return _("its table of contents is damaged");
     }
     name = nameBuffer.data();
-    const std::string part = "its part " + name;
-    if (info.uncompressed_size == 0) return part + " is empty";
-    if (unzOpenCurrentFile(zip_) != UNZ_OK) return part + " cannot be read";
+    const std::string part = _("its part ") + name;
+    if (info.uncompressed_size == 0) return part + _(" is empty");
+    if (unzOpenCurrentFile(zip_) != UNZ_OK) return part + _(" cannot be read");
     std::vector<char> buffer(kReadBuffer);
     std::optional<XmlPart> xml;
     if (IsXmlPart(name)) xml.emplace();
@@ -171,9 +175,9 @@ class ZipReader {
             xml->Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), false);
     }
     const int closed = unzCloseCurrentFile(zip_);  // checks the CRC once the whole entry is read
-    if (got < 0 || closed == UNZ_CRCERROR) return part + " is damaged (its CRC does not match)";
+    if (got < 0 || closed == UNZ_CRCERROR) return part + _(" is damaged (its CRC does not match)");
     if (closed != UNZ_OK || size != info.uncompressed_size) {
-      return part + " does not have its recorded size";
+      return part + _(" does not have its recorded size");
     }
     if (!xml) return {};
     if (xmlDamage = xml->Feed({}, true); !xmlDamage.empty()) return part + " " + xmlDamage;
@@ -182,17 +186,17 @@ class ZipReader {
 
   // "" when the part holds what was written into it.
   std::string CountDamage(const std::string& name, const XmlCounts& counts) const {
-    const std::string part = "its part " + name;
+    const std::string part = _("its part ") + name;
     if (name == kSharedStringsPart && counts.hasUniqueCount &&
         counts.strings != counts.uniqueCount) {
-      return part + " holds " + std::to_string(counts.strings) + " texts of its " +
+      return part + _(" holds ") + std::to_string(counts.strings) + _(" texts of its ") +
              std::to_string(counts.uniqueCount);
     }
     const std::optional<std::size_t> sheet = SheetOf(name);
     if (sheet && *sheet < sheetRows_.size() && sheetRows_[*sheet] != 0 &&
         counts.rows != sheetRows_[*sheet]) {
-      return part + " holds " + std::to_string(counts.rows) + " rows of the " +
-             std::to_string(sheetRows_[*sheet]) + " written";
+      return part + _(" holds ") + std::to_string(counts.rows) + _(" rows of the ") +
+             std::to_string(sheetRows_[*sheet]) + _(" written");
     }
     return {};
   }
@@ -217,7 +221,7 @@ WorkbookFile::WorkbookFile(const XlsxCalls& calls, const std::string& temporaryP
   if (scratch_.empty()) scratch_ = ".";
   options.tmpdir = scratch_.data();
   book_.reset(calls_.workbook_new_opt(temporaryPath.c_str(), &options));
-  if (!book_) Fail("cannot start a workbook");
+  if (!book_) Fail(_("cannot start a workbook"));
 }
 
 void WorkbookFile::Check(lxw_error error, const std::string& where) const {
@@ -227,12 +231,12 @@ void WorkbookFile::Check(lxw_error error, const std::string& where) const {
 void WorkbookFile::Fail(const std::string& reason) const { throw SaveError(finalName_, reason); }
 
 lxw_format* WorkbookFile::Added(lxw_format* format) const {
-  if (format == nullptr) Fail("cannot add a cell format");
+  if (format == nullptr) Fail(_("cannot add a cell format"));
   return format;
 }
 
 lxw_worksheet* WorkbookFile::Added(lxw_worksheet* sheet) {
-  if (sheet == nullptr) Fail("cannot add a worksheet");
+  if (sheet == nullptr) Fail(_("cannot add a worksheet"));
   sheets_.push_back({sheet, {}});
   return sheet;
 }
@@ -255,7 +259,7 @@ void WorkbookFile::Close() {
       Fail(calls_.lxw_strerror(error));
     }
     if (systemError != 0) Fail(SystemReason(systemError));
-    Fail("the system refused the write (" + std::string(calls_.lxw_strerror(error)) + ")");
+    Fail(_("the system refused the write (") + std::string(calls_.lxw_strerror(error)) + ")");
   }
   std::vector<std::size_t> sheetRows;
   for (const SheetRows& rows : sheets_) {
@@ -263,7 +267,7 @@ void WorkbookFile::Close() {
         static_cast<std::size_t>(std::count(rows.written.begin(), rows.written.end(), true)));
   }
   if (const std::string damage = WorkbookDamage(temporaryPath_, sheetRows); !damage.empty()) {
-    Fail("the workbook came out damaged, most likely because the disk is full: " + damage);
+    Fail(_("the workbook came out damaged, most likely because the disk is full: ") + damage);
   }
 }
 

@@ -77,6 +77,11 @@ Number AvailableHead(Number inPressure, Number outPressure) {
   return Subtract(inPressure, outPressure);
 }
 
+Number DesignMixing(Number supplyTemperature, Number returnTemperature, Number mixedTemperature) {
+  return Divide(Subtract(supplyTemperature, mixedTemperature),
+                Subtract(mixedTemperature, returnTemperature));
+}
+
 Number WaterFlow(Number heatLoad, Number supplyTemperature, Number returnTemperature) {
   return Divide(Multiply(heatLoad, constant::kFlowFactor),
                 Subtract(supplyTemperature, returnTemperature));

@@ -10,6 +10,7 @@
 #include "sizing/catalogue.h"
 #include "sizing/constants.h"
 #include "sizing/design_checks.h"
+#include "sizing/elevator_to_install.h"
 #include "sizing/messages.h"
 
 namespace sizing {
@@ -136,7 +137,8 @@ class Check : public Calculation<Check, CheckOutcome> {
       return Refuse({message::kPressure, InputName::OutPressure});
     }
 
-    const Number flow = Keep(&CheckFigures::WaterFlow, NozzleFlow(typed.nozzle, head));
+    const Number nozzleHead = inputs_.nozzleHead.value_or(head);
+    const Number flow = Keep(&CheckFigures::WaterFlow, NozzleFlow(typed.nozzle, nozzleHead));
     WriteFigureLine(line::kNozzleFlow, flow, line::kWaterFlowUnit);
     const Number throat = typed.size->Throat;
     const Number mixing = Keep(&CheckFigures::MixingCoefficient,
@@ -153,24 +155,34 @@ class Check : public Calculation<Check, CheckOutcome> {
       Line(Fill(line::kHeatOutput, {Fixed(typed.returnTemperature), Fixed(heat)}));
     }
     if (typed.heatLoad) NozzleForLoad(typed, *typed.heatLoad, head);
-    CheckInstallation(typed, head, mixing, mixed);
+    CheckInstallation(typed, nozzleHead, mixing, mixed);
   }
 
-  // The nozzle the sizing would compute for the design load at today's head, and the one to bore.
+  // The nozzle the sizing would compute for the design load at the head the nozzle may take of
+  // today's, the one to bore, and the orifice that burns the rest.
   void NozzleForLoad(const Typed& typed, Number heatLoad, Number head) {
     const Number flow = WaterFlow(heatLoad, typed.supply, typed.returnTemperature);
-    const Number nozzle = Keep(&CheckFigures::NozzleForLoad, NozzleDiameter(flow, head));
-    Line(Fill(line::kNozzleForLoad, {Fixed(nozzle), FormatTenths(nozzle, NumberSeparators())}));
+    const Number designMixing =
+        DesignMixing(typed.supply, typed.returnTemperature, typed.mixedTemperature);
+    const Number nozzleHead =
+        NozzleHead(head, RequiredHead(typed.pressureDropInMetres, designMixing));
+    const Number nozzle = Keep(&CheckFigures::NozzleForLoad, NozzleDiameter(flow, nozzleHead));
+    Line(Fill(line::kNozzleForLoad, {Fixed(nozzle), NozzleToBore(nozzle, NumberSeparators())}));
+    outcome_.orifice = OrificeFor(flow, Subtract(head, nozzleHead), NumberSeparators());
+    if (outcome_.orifice) {
+      outcome_.lines.insert(outcome_.lines.end(), outcome_.orifice->lines.begin(),
+                            outcome_.orifice->lines.end());
+    }
   }
 
   // A nozzle too wide to mix is said once, as such, not also as a nozzle not below the throat.
-  void CheckInstallation(const Typed& typed, Number head, Number mixing,
+  void CheckInstallation(const Typed& typed, Number nozzleHead, Number mixing,
                          std::optional<Number> mixed) {
     const Number throat = typed.size->Throat;
     DesignWarnings warnings(NumberSeparators());
     warnings.CheckNegativeMixing(mixing, typed.nozzle, throat);
     const Number requiredHead = RequiredHead(typed.pressureDropInMetres, mixing);
-    warnings.CheckHead(head, requiredHead);
+    warnings.CheckHead(nozzleHead, requiredHead);
     if (mixed) warnings.CheckNozzleBelowThroat(typed.nozzle, throat);
     warnings.CheckInletPressure(typed.inPressure, UnitOf(UnitList::InPressure));
     warnings.CheckSupplyTemperature(typed.supply);

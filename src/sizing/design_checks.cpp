@@ -89,29 +89,37 @@ void DesignWarnings::CheckMixingNeeded(Number mixingCoefficient, Number supplyTe
   }
 }
 
-void DesignWarnings::CheckNegativeMixing(Number mixingCoefficient, Number nozzleDiameter,
+bool DesignWarnings::CheckNegativeMixing(Number mixingCoefficient, Number nozzleDiameter,
                                          Number throatDiameter) {
-  if (mixingCoefficient < 0) {
-    Add(warning::kNozzleTooWideToMix, {Text(nozzleDiameter), Text(throatDiameter)});
-  }
+  if (!(mixingCoefficient < 0)) return false;
+  Add(warning::kNozzleTooWideToMix, {Text(nozzleDiameter), Text(throatDiameter)});
+  return true;
 }
 
-void DesignWarnings::CheckMixesAsDesigned(std::string_view size, Number throatDiameter,
-                                          Number mixedTemperature, Number designTemperature) {
+Mixing MixingAgainstDesign(Number mixedTemperature, Number designTemperature) {
   if (mixedTemperature > designTemperature * (1 + constant::kMixedTemperatureTolerance)) {
-    Add(warning::kMixesLessThanDesign,
+    return Mixing::Less;
+  }
+  if (mixedTemperature < designTemperature * (1 - constant::kMixedTemperatureTolerance)) {
+    return Mixing::More;
+  }
+  return Mixing::AsDesigned;
+}
+
+Mixing DesignWarnings::CheckMixesAsDesigned(std::string_view size, Number throatDiameter,
+                                            Number mixedTemperature, Number designTemperature) {
+  const Mixing mixing = MixingAgainstDesign(mixedTemperature, designTemperature);
+  if (mixing != Mixing::AsDesigned) {
+    Add(mixing == Mixing::Less ? warning::kMixesLessThanDesign : warning::kMixesMoreThanDesign,
         {size, Text(throatDiameter), Text(mixedTemperature), Text(designTemperature)});
   }
+  return mixing;
 }
 
-void DesignWarnings::CheckElevatorToInstall(const InstalledElevator& installed,
-                                            Number designTemperature) {
-  if (!installed.mixedTemperature) {
-    return CheckNegativeMixing(installed.mixingCoefficient, installed.nozzleDiameter,
-                               installed.throatDiameter);
-  }
-  CheckMixesAsDesigned(installed.size, installed.throatDiameter, *installed.mixedTemperature,
-                       designTemperature);
+bool DesignWarnings::CheckSizeHead(std::string_view size, Number nozzleHead, Number requiredHead) {
+  if (!(nozzleHead < requiredHead)) return false;
+  Add(warning::kSizeHeadShort, {size, Text(nozzleHead), Text(requiredHead)});
+  return true;
 }
 
 DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
@@ -125,8 +133,6 @@ DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {
   warnings.CheckSupplyTemperature(figures.supplyTemperature);
   warnings.CheckThroatNotBelowCatalogue(figures.throatDiameter);
   warnings.CheckMixingNeeded(figures.mixingCoefficient, figures.supplyTemperature);
-  if (figures.installed)
-    warnings.CheckElevatorToInstall(*figures.installed, figures.mixedTemperature);
   return {requiredHead, std::move(warnings).Texts()};
 }
 

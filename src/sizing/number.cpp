@@ -311,4 +311,8 @@ std::string FormatTenths(Number value, Separators separators) {
   return Fixed(TenthsOf(value), 1, false, separators);
 }
 
+std::string FormatTenthsDown(Number value, Separators separators) {
+  return Fixed(Scaled(value, 1).integer, 1, false, separators);
+}
+
 }  // namespace sizing

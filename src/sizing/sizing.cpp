@@ -10,6 +10,7 @@
 #include "sizing/check_installed.h"
 #include "sizing/constants.h"
 #include "sizing/design_checks.h"
+#include "sizing/elevator_to_install.h"
 #include "sizing/messages.h"
 
 namespace sizing {
@@ -56,11 +57,6 @@ std::optional<SizingRefusal> InputRefusal(const Typed& typed) {
   return std::nullopt;
 }
 
-Number MixingCoefficient(const Typed& typed) {
-  return Divide(Subtract(typed.temprHigh, typed.mixedTemperature),
-                Subtract(typed.mixedTemperature, typed.temprLow));
-}
-
 // 8.5 times the fourth root of flow² (1 + mixing)² / resistance.
 Number ThroatDiameter(Number waterFlow, Number mixingCoefficient, Number pressureDrop) {
   const Number rootOfConductance = SquareRoot(Divide(1, pressureDrop));
@@ -98,7 +94,9 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     const Number waterFlow =
         Keep(&SizingFigures::WaterFlow, WaterFlow(heatLoad, typed.temprHigh, typed.temprLow));
     WriteFigureLine(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
-    const Number mixing = Keep(&SizingFigures::MixingCoefficient, MixingCoefficient(typed));
+    const Number mixing =
+        Keep(&SizingFigures::MixingCoefficient,
+             DesignMixing(typed.temprHigh, typed.temprLow, typed.mixedTemperature));
     WriteFigureLine(line::kMixingCoefficient, mixing);
 
     const Number inPressure =
@@ -121,54 +119,34 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     const std::int32_t fittingSizes = CountFittingSizes(throat);
     Line(Verdict(fittingSizes));
     outcome_.fittingSizes = fittingSizes;
-    if (const TElevator* const size = ChosenSize(fittingSizes)) {
-      outcome_.installed = Installed(*size, nozzle);
-    }
 
     DesignVerdict design =
         CheckDesign({head, typed.pressureDropInMetres, mixing, throat, nozzle, typed.inPressure,
-                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh, typed.mixedTemperature,
-                     outcome_.installed ? &*outcome_.installed : nullptr},
+                     inputs_.UnitOf(UnitList::InPressure), typed.temprHigh},
                     NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
+    Install(ChooseElevatorToInstall({waterFlow, mixing, head, design.requiredHead, throat,
+                                     fittingSizes, typed.mixedTemperature},
+                                    CheckInputs()));
   }
 
-  // The chosen size with the computed nozzle as a drawing gives it, checked by the check
-  // calculation itself at the sizing's own figures; nothing when even that nozzle is refused (a
-  // computed nozzle below 0,05 mm, already a failed design check).
-  std::optional<InstalledElevator> Installed(const TElevator& size, Number nozzle) const {
-    const std::string nozzleText = FormatTenths(nozzle, NumberSeparators());
-    const CheckOutcome check = CheckInstalled(CheckOf(size, nozzleText));
-    if (!check.Complete()) return std::nullopt;
-    const CheckFigures& figures = check.figures;
-    InstalledElevator installed{size.Name,
-                                size.Throat,
-                                *figures.NozzleDiameter,
-                                nozzleText,
-                                *figures.WaterFlow,
-                                *figures.MixingCoefficient,
-                                figures.MixedTemperature,
-                                figures.HeatOutput,
-                                {}};
-    installed.lines = {
-        std::string(line::kInstallSize) + std::string(size.Name),
-        FigureLine(line::kInstallThroat, size.Throat, line::kDiameterUnit, NumberSeparators()),
-        Fill(line::kInstallNozzle, {nozzleText})};
-    // The check's first line, the head, is the sizing's own.
-    installed.lines.insert(installed.lines.end(), check.lines.begin() + 1, check.lines.end());
-    return installed;
+  // The elevator to install's checks follow the sizing's own.
+  void Install(InstallChoice choice) {
+    outcome_.candidates = std::move(choice.candidates);
+    outcome_.toInstall = choice.toInstall;
+    outcome_.orifice = std::move(choice.orifice);
+    outcome_.verdictSizeLine = std::move(choice.verdictSizeLine);
+    outcome_.installNote = std::move(choice.installNote);
+    outcome_.warnings.insert(outcome_.warnings.end(), choice.warnings.begin(),
+                             choice.warnings.end());
   }
 
-  // The sizing's own inputs, with the size chosen and the nozzle to bore read from its text, as
-  // an engineer who checks the drawing types it. The check is given no design load.
-  FigureInputs CheckOf(const TElevator& size, const std::string& nozzleText) const {
+  // The sizing's own inputs for the check calculation of a size, which the choice gives with its
+  // nozzle. The check is given no design load.
+  FigureInputs CheckInputs() const {
     FigureInputs check = inputs_;
-    const auto at = [](InputName input) { return static_cast<std::size_t>(input); };
-    check.figures[at(InputName::Nozzle)] = ReadFigure(nozzleText, NumberSeparators());
-    check.given[at(InputName::Nozzle)] = true;
-    check.given[at(InputName::HeatLoad)] = false;
-    check.size = &size;
+    check.given[static_cast<std::size_t>(InputName::HeatLoad)] = false;
     return check;
   }
 

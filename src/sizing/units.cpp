@@ -102,6 +102,24 @@ Unit UnitNamed(UnitList list, std::string_view text) {
 
 bool NamesSomeUnit(std::string_view text) { return Spelled(text) != Unit::None; }
 
+std::string_view UnclearSpellingQuestion(std::string_view text) {
+  const std::string folded = FoldedUnit(text);
+  for (const UnclearSpelling& unclear : kUnclearSpellings) {
+    for (const std::string_view spelling : Alternatives(unclear.spellings)) {
+      if (FoldedUnit(spelling) == folded) return unclear.question;
+    }
+  }
+  return {};
+}
+
+std::vector<std::string_view> UnitNamesOf(UnitList list) {
+  std::vector<std::string_view> names;
+  for (const UnitRow& row : kUnits) {
+    if (row.quantity == QuantityOf(list)) AddOnce(names, UnitName(list, row.unit));
+  }
+  return names;
+}
+
 std::vector<UnitSpellings> EveryUnitSpelling() {
   std::vector<UnitSpellings> every;
   for (const UnitRow& row : kUnits) {

@@ -43,10 +43,11 @@ val AcceptedColumns() {
 
 // The Russian titles of the result columns the page's table of rows shows, by its keys.
 val ResultTitles() {
-  constexpr std::array<std::pair<const char*, batch::ResultColumn>, 4> kShown{{
+  constexpr std::array<std::pair<const char*, batch::ResultColumn>, 5> kShown{{
       {"status", batch::ResultColumn::Status},
       {"size", batch::ResultColumn::Size},
-      {"nozzle", batch::ResultColumn::Nozzle},
+      {"nozzle", batch::ResultColumn::InstallNozzle},
+      {"computedNozzle", batch::ResultColumn::Nozzle},
       {"warnings", batch::ResultColumn::Warnings},
   }};
   val titles = val::object();

@@ -27,12 +27,15 @@
 #include "batch/sheets_writer.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
+#include "batch/translation.h"
 #include "batch/workbook_writer.h"
 #include "batch_results.h"
 #include "failures.h"
 #include "js_bytes.h"
+#include "js_texts.h"
 #include "packed_rows.h"
 #include "saving/safe_file.h"
+#include "saving/wording.h"
 
 namespace web {
 namespace {
@@ -193,6 +196,7 @@ val WorkbookPieces(const char* path) {
 class PageRun {
  public:
   // `sheets` dates and signs the calculation sheets: {date, time, created, doneBy, checkedBy}.
+  // The saving's messages, which the workbook's may be, in the page's Russian too.
   PageRun(val post, val progress, double fileSize, val sheets)
       : pipeline_(std::move(post)),
         progress_(std::move(progress),
@@ -200,7 +204,9 @@ class PageRun {
                     return sheet_ ? sheet_->ShareRead()
                                   : static_cast<double>(source_.BytesRead()) / fileSize;
                   }),
-        sheetsDated_(std::move(sheets)) {}
+        sheetsDated_(std::move(sheets)) {
+    saving::SetTranslation(batch::Translated);
+  }
   ~PageRun() {
     std::remove(kWorkbookPath);
     std::remove(kSheetsPath);
@@ -285,6 +291,10 @@ class PageRun {
         result.set("sheets", WorkbookPieces(kSheetsPath));
       }
       result.set("table", results_->Shown());
+      result.set("copied", ArrayOfTexts(table_->CopiedColumnNames(true)));
+      if (const std::optional<batch::SkippedLines> skipped = table_->Skipped()) {
+        result.set("skipped", batch::SkippedLinesNote(*skipped, true));
+      }
       return result;
     });
   }
@@ -321,8 +331,9 @@ class PageRun {
                       static_cast<std::time_t>(sheetsDated_["created"].as<double>()));
     }
     run_.emplace(*table_, pipeline_, progress_);
-    results_.emplace(table_->VisitColumns([](const auto& columns) { return columns.name; }),
-                     table_->Decimal());
+    table_->VisitColumns([&](const auto& columns) {
+      results_.emplace(columns.name, columns.address, table_->Decimal());
+    });
   }
 
   // A sized table's calculation sheets, for a table of a district's length: past it they are

@@ -32,24 +32,39 @@ std::string ShownStatus(const batch::RowResult& row) {
   return std::string(batch::kSizedStatuses.Of(row.checksFailed, true));
 }
 
+// The cell of an input column, empty where the table has no such column.
+std::string FieldOf(const batch::Record& input, std::optional<std::size_t> column) {
+  return column && *column < input.fields.size() ? input.fields[*column] : "";
+}
+
+// A result figure as the outputs write it, with its column's decimals; empty where there is none.
+std::string FigureOf(const batch::RowResult& row, batch::ResultColumn column, char32_t decimal) {
+  const auto& figure = std::get<std::optional<sizing::Number>>(row.Cell(column));
+  if (!figure) return "";
+  return batch::FormattedFigure(*figure,
+                                batch::kResultColumns[static_cast<std::size_t>(column)].kind,
+                                batch::SeparatorsOf(decimal));
+}
+
 }  // namespace
 
-ResultsTable::ResultsTable(std::optional<std::size_t> name, char32_t decimal)
-    : name_(name), decimal_(decimal) {}
+ResultsTable::ResultsTable(std::optional<std::size_t> name, std::optional<std::size_t> address,
+                           char32_t decimal)
+    : name_(name), address_(address), decimal_(decimal) {}
 
 void ResultsTable::Add(const batch::TableRow& row) {
   const Kind kind = KindOf(row.result);
   const bool first = ++count_ <= kMostShown;
   if (++counts_[static_cast<std::size_t>(kind)] > kMostShown && !first) return;
-  const auto& nozzle =
-      std::get<std::optional<sizing::Number>>(row.result.Cell(batch::ResultColumn::Nozzle));
   rows_.push_back({
       .line = row.input.line,
-      .name = name_ && *name_ < row.input.fields.size() ? row.input.fields[*name_] : "",
+      .name = FieldOf(row.input, name_),
+      .address = FieldOf(row.input, address_),
       .kind = kind,
       .status = ShownStatus(row.result),
       .size = TextOf(row.result, batch::ResultColumn::Size),
-      .nozzle = nozzle ? sizing::FormatFixed2(*nozzle, batch::SeparatorsOf(decimal_)) : "",
+      .nozzle = FigureOf(row.result, batch::ResultColumn::InstallNozzle, decimal_),
+      .computedNozzle = FigureOf(row.result, batch::ResultColumn::Nozzle, decimal_),
       .warnings = TextOf(row.result, batch::ResultColumn::Warnings),
       .first = first,
   });
@@ -61,10 +76,12 @@ val ResultsTable::Shown() const {
     val row = val::object();
     row.set("line", static_cast<double>(shown.line));
     row.set("name", shown.name);
+    row.set("address", shown.address);
     row.set("kind", std::string(kKindNames[static_cast<std::size_t>(shown.kind)]));
     row.set("status", shown.status);
     row.set("size", shown.size);
     row.set("nozzle", shown.nozzle);
+    row.set("computedNozzle", shown.computedNozzle);
     row.set("warnings", shown.warnings);
     row.set("first", shown.first);
     rows.call<void>("push", row);
@@ -76,6 +93,7 @@ val ResultsTable::Shown() const {
   val table = val::object();
   table.set("rows", rows);
   table.set("counts", counts);
+  table.set("address", address_.has_value());
   return table;
 }
 

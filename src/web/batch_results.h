@@ -25,30 +25,35 @@ class ResultsTable {
   // The rows the page shows of each filter (every row, or those of one kind).
   static constexpr std::size_t kMostShown = 1000;
 
-  // `name` is the column of the substations' names, if the table has one; figures are written
-  // with `decimal`, as in the outputs.
-  ResultsTable(std::optional<std::size_t> name, char32_t decimal);
+  // `name` is the column of the substations' names and `address` of their addresses, if the
+  // table has them; figures are written with `decimal`, as in the outputs.
+  ResultsTable(std::optional<std::size_t> name, std::optional<std::size_t> address,
+               char32_t decimal);
 
   // The rows in input order.
   void Add(const batch::TableRow& row);
 
-  // {rows, counts}: the rows kept, each {line, name, kind, status, size, nozzle, warnings, first}
-  // (`first` when it is among the first of every row); the count of rows of each kind.
+  // {rows, counts, address}: the rows kept, each {line, name, address, kind, status, size,
+  // nozzle, computedNozzle, warnings, first} (`nozzle` the one to bore, `first` when it is among
+  // the first of every row); the count of rows of each kind; whether the table gives addresses.
   emscripten::val Shown() const;
 
  private:
   struct ShownRow {
     std::uint64_t line;
     std::string name;
+    std::string address;
     Kind kind;
     std::string status;
     std::string size;
     std::string nozzle;
+    std::string computedNozzle;
     std::string warnings;
     bool first;
   };
 
   std::optional<std::size_t> name_;
+  std::optional<std::size_t> address_;
   char32_t decimal_;
   std::vector<ShownRow> rows_;
   std::uint64_t count_ = 0;

@@ -133,11 +133,30 @@ val OutcomeOf(const Outcome& outcome, sizing::Separators separators) {
   return result;
 }
 
+val TextOrNull(const std::optional<std::string>& text) { return text ? val(*text) : val::null(); }
+
+// Each size near the throat with its lines and failed checks, and whether it is the one to install.
+val CandidatesOf(const sizing::SizingOutcome& outcome) {
+  val candidates = val::array();
+  for (const sizing::InstalledElevator& candidate : outcome.candidates) {
+    val shown = val::object();
+    shown.set("size", std::string(candidate.size));
+    shown.set("lines", ArrayOfTexts(candidate.lines));
+    shown.set("warnings", ArrayOfTexts(candidate.warnings));
+    shown.set("chosen", &candidate == outcome.Installed());
+    candidates.call<void>("push", shown);
+  }
+  return candidates;
+}
+
 val SizingOutcomeOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
   val result = OutcomeOf(outcome, separators);
   result.set("fittingSizes", outcome.fittingSizes);
-  result.set("install", ArrayOfTexts(outcome.installed ? outcome.installed->lines
-                                                       : std::vector<std::string>()));
+  result.set("install", ArrayOfTexts(outcome.Installed() ? outcome.Installed()->lines
+                                                         : std::vector<std::string>()));
+  result.set("candidates", CandidatesOf(outcome));
+  result.set("verdictSizeLine", TextOrNull(outcome.verdictSizeLine));
+  result.set("installNote", TextOrNull(outcome.installNote));
   return result;
 }
 

@@ -42,6 +42,8 @@ class Packer {
     Put(static_cast<std::uint32_t>(input.fields.size()));
     for (const std::string& field : input.fields) Text(field);
     Text(input.badCell);
+    Put(static_cast<std::uint32_t>(input.numberCells.size()));
+    for (const bool number : input.numberCells) Put(number);
   }
   void Result(const RowResult& result) {
     Put(result.sized);
@@ -88,6 +90,10 @@ class Unpacker {
     input.fields.resize(Take<std::uint32_t>());
     for (std::string& field : input.fields) Text(field);
     Text(input.badCell);
+    input.numberCells.resize(Take<std::uint32_t>());
+    for (std::size_t cell = 0; cell < input.numberCells.size(); ++cell) {
+      input.numberCells[cell] = Take<bool>();
+    }
   }
   void Result(RowResult& result) {
     result.sized = Take<bool>();

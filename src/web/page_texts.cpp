@@ -43,6 +43,7 @@ int main() {
       {"select", form1::btnChoice},
       {"warningsHeading", sizing::warning::kHeading},
       {"installHeading", WithoutColon(sizing::line::kInstallHeading)},
+      {"candidatesHeading", sizing::line::kCandidatesHeading},
       {"checkHeading", report::kCheckSheet.heading},
       {"objectLabel", report::kObjectLabel},
       {"requiredHead", report::kRequiredHead},

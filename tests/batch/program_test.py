@@ -29,23 +29,26 @@ PROGRAM = None
 WORKBOOK_SAMPLE = None
 
 HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;load;load_unit;resistance"
-RESULTS = ("status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;"
+RESULTS = ("status;flow_t_h;mixing;head_m;throat_mm;nozzle_mm;size;required_head_m;install_size;"
            "install_throat_mm;install_nozzle_mm;install_flow_t_h;install_mixing;install_t_mixed;"
-           "install_heat_gcal_h;warnings")
+           "install_heat_gcal_h;orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;warnings")
 SIZED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5"
-SIZED_OUT = SIZED + ";ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;47,00;18,5;16,61;1,25;96,61;1,00;"
+SIZED_OUT = (SIZED + ";ok;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;ЭН-05;47,00;18,5;16,61;1,25;"
+             "96,61;1,00;;;;;")
 WARNED = "Дом 1;4;Бар;3,8;Бар;115;70;0,08;Гкал/час;1"
-WARNED_OUT = (WARNED + ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;"
-              "15,00;10,7;1,77;0,76;95,64;0,08;"
+WARNED_OUT = (WARNED + ";checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;ЭН-00;"
+              "15,00;10,7;1,77;0,76;95,64;0,08;;;;;"
               "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
 RUSSIAN_RESULTS = ("Статус;Расход сетевой воды, т/ч;Коэффициент смешения;Располагаемый перепад, м;"
                    "Диаметр горловины, мм;Диаметр сопла, мм;Типоразмер;Необходимый перепад, м;"
-                   "К установке: диаметр горловины, мм;К установке: диаметр сопла к расточке, мм;"
+                   "К установке: типоразмер;К установке: диаметр горловины, мм;К установке: диаметр сопла к расточке, мм;"
                    "К установке: расход сетевой воды через сопло, т/ч;"
                    "К установке: коэффициент смешения;К установке: температура после элеватора, °C;"
-                   "К установке: тепловая мощность, Гкал/ч;Замечания")
+                   "К установке: тепловая мощность, Гкал/ч;К установке: дроссельных шайб;"
+                   "К установке: диаметр дроссельной шайбы, мм;К установке: гасит каждая шайба, м;"
+                   "К установке: не погашено шайбами, м;Замечания")
 REFUSED = "Дом 3;4;Бар;4;Бар;115;70;0,08;Гкал/час;1"
-REFUSED_OUT = REFUSED + ";Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;;;;;;;"
+REFUSED_OUT = REFUSED + ";Неправильное давление (p_out: «4»);1,78;0,80;0,00;;;;;;;;;;;;;;;;"
 
 # UTF-8 CSV is written with the mark by which a spreadsheet opened by a double click knows UTF-8.
 BOM = "\ufeff"
@@ -128,10 +131,10 @@ class ExitStatus(Folder):
             (["broken.csv"],
              "elevator-sizer-batch: broken.csv:4: столбец 2: кавычка не закрыта\n"),
             (["columns.csv"],
-             "elevator-sizer-batch: columns.csv:1: missing columns: t_supply, t_return, load, "
-             "resistance, p_in_unit, p_out_unit, load_unit (p_unit may stand for both pressure "
-             "units); the header has: p_in, p_out (the names the program knows: "
-             "elevator-sizer-batch --help)\n"),
+             "elevator-sizer-batch: columns.csv:1: missing columns: «t_supply», «t_return», "
+             "«load», «resistance», «p_in_unit», «p_out_unit», «load_unit» («p_unit» may stand "
+             "for both pressure units); the header has: «p_in», «p_out» (the names the program "
+             "knows: elevator-sizer-batch --help)\n"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -495,7 +498,7 @@ class StandardStreams(Folder):
     def test_delimiter_given_overrides_the_header(self):
         header = "note;x,p_in,p_in_unit,p_out,p_out_unit,t_supply,t_return,load,load_unit,resistance"
         table = header + "\nугол,4,bar,3.8,bar,115,70,0.08,Gcal/h,1\n"
-        self.assertEqual(run("-", stdin=table.encode()).returncode, 1)
+        self.assertEqual(run("-d", ";", "-", stdin=table.encode()).returncode, 1)
         result = run("-d", ",", "-", stdin=table.encode())
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stdout.decode().splitlines()[1].split(",")[10:12],
@@ -614,7 +617,7 @@ class Workbook(Folder):
                          HEADER.split(";") + ["note"] + RESULTS.split(";"))
         self.assertTrue(all(cell.font.b for cell in header))
         self.assertEqual(self.sheet.freeze_panes, "A2")
-        self.assertEqual(self.sheet.auto_filter.ref, "A1:Z4")
+        self.assertEqual(self.sheet.auto_filter.ref, "A1:AE4")
 
     def test_prints_on_landscape_a4_one_page_wide_with_its_header_row_and_names(self):
         self.assertEqual(print_setup(self.sheet), ("landscape", 9, 1, 0))
@@ -653,16 +656,16 @@ class Workbook(Folder):
 
     def test_figures_are_numbers_shown_with_two_decimals_the_nozzle_to_bore_with_one(self):
         figures = {"M": 16.666666, "N": 1.4, "O": 20.00056, "P": 48.576487, "Q": 18.532545,
-                   "S": 12.096, "T": 47, "V": 16.608181, "W": 1.254662, "X": 96.611529,
-                   "Y": 0.996491}
+                   "S": 12.096, "U": 47, "W": 16.608181, "X": 1.254662, "Y": 96.611529,
+                   "Z": 0.996491}
         for column, value in figures.items():
             cell = self.sheet[f"{column}2"]
             self.assertEqual((cell.data_type, cell.number_format), ("n", "0.00"), column)
             self.assertAlmostEqual(cell.value, value, places=5)
-        self.assertEqual((self.sheet["U2"].data_type, self.sheet["U2"].number_format,
-                          self.sheet["U2"].value), ("n", "0.0", 18.5))
-        self.assertEqual([self.sheet[f"{column}2"].value for column in "LRZ"],
-                         ["ok", "ЭН-05", None])
+        self.assertEqual((self.sheet["V2"].data_type, self.sheet["V2"].number_format,
+                          self.sheet["V2"].value), ("n", "0.0", 18.5))
+        self.assertEqual([self.sheet[f"{column}2"].value for column in ("L", "R", "T", "AA", "AE")],
+                         ["ok", "ЭН-05", "ЭН-05", None, None])
 
     def test_a_refused_row_has_its_status_and_the_figures_reached(self):
         row = [cell.value for cell in self.sheet[3]][11:]
@@ -670,15 +673,14 @@ class Workbook(Folder):
         self.assertAlmostEqual(row[1], 1.777778, places=5)
         self.assertAlmostEqual(row[2], 0.8)
         self.assertAlmostEqual(row[3], 0.0)
-        self.assertEqual(row[4:], [None] * 11)
+        self.assertEqual(row[4:], [None] * 16)
 
     def test_warnings_in_their_column(self):
-        self.assertEqual(self.sheet["Z4"].value,
+        self.assertEqual(self.sheet["AE4"].value,
                          "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
 
     def test_long_titles_wrap_in_a_header_row_as_high_as_the_most_wrapped(self):
-        title = self.sheet["U1"]
-        self.assertEqual(title.value, "install_nozzle_mm")
+        title = next(cell for cell in self.sheet[1] if cell.value == "install_nozzle_mm")
         self.assertTrue(title.alignment.wrap_text)
         self.assertIn(self.sheet.row_dimensions[1].height, (None, 15), "one line: the default")
         russian = run(self.write("in.csv", Encodings.RUSSIAN_HEADER + "\n" + SIZED + "\n"),
@@ -695,12 +697,12 @@ class Workbook(Folder):
         # openpyxl gives the stored width, which carries the cell padding of about 0.71.
         widths = {letter: round(dimension.width) for letter, dimension
                   in self.sheet.column_dimensions.items()}
-        self.assertEqual(len(widths), 26)
+        self.assertEqual(len(widths), 31)
         self.assertTrue(all(6 <= width <= 51 for width in widths.values()), widths)
         # The header's longest word with a sixth more for its bold letters, and its filter button.
         self.assertEqual(widths["A"], len("name") + 1 + 2 + 1)
         self.assertEqual(widths["L"], len("Неправильное давление (p_out: «4»)") + 1)
-        self.assertEqual(widths["Z"], 51)                       # the warning is longer than 50
+        self.assertEqual(widths["AE"], 51)                       # the warning is longer than 50
 
 
 class WorkbookFigures(Folder):
@@ -836,7 +838,7 @@ class WorkbookSheets(Folder):
         names = [[row[0] for row in cells(sheet)] for sheet in tables]
         self.assertEqual(names, [["name", "Дом 1", "Дом 2"], ["name", "Дом 3", "Дом 4"],
                                  ["name", "Дом 5"]])
-        self.assertEqual([sheet.auto_filter.ref for sheet in tables], ["A1:Y3", "A1:Y3", "A1:Y2"])
+        self.assertEqual([sheet.auto_filter.ref for sheet in tables], ["A1:AD3", "A1:AD3", "A1:AD2"])
         self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 6)
 
 
@@ -879,6 +881,21 @@ class Sheets(Folder):
         self.assertIn("Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м", column)
         self.assertEqual(column[-5:], ["Выполнил:", None, "Проверил:", None, "Дата:"])
 
+    def test_the_list_gives_the_orifice_before_the_elevator_to_install(self):
+        # 60 m of head: ЭН-02 by the verdict mixes too little, ЭН-03 is installed behind an orifice
+        # that burns what exceeds twice the head it needs.
+        behind_orifice = "Дом 9;10;кг/см2;4;кгс/см2;150;70;0,35;Гкал/час;1,5"
+        result, book = self.run_sheets(SIZED, behind_orifice)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        listed = cells(book["Ведомость"])
+        self.assertEqual(listed[0][2:7], ["install_size", "install_nozzle_mm", "orifice_mm",
+                                          "orifice_head_m", "install_t_mixed"])
+        self.assertEqual(listed[1][2:5], ["ЭН-05", 18.5, None], "no orifice")
+        self.assertEqual(listed[2][2:5], ["ЭН-03", 7.8, "1 × 10,3"])
+        self.assertAlmostEqual(listed[2][5], 16.99, places=2)
+        self.assertIn("Дроссельная шайба перед элеватором: 1 × 10,3 мм, гасит 16,99 м",
+                      [cell.value for cell in book["Дом 9"]["A"]])
+
     def test_nothing_is_left_when_the_table_fails(self):
         table = self.write("in.csv", "p_in;p_out\n1;2\n")
         result = run(table, "-o", self.path("out.xlsx"), "--sheets", self.path("sheets.xlsx"))
@@ -902,11 +919,11 @@ class Sheets(Folder):
 
 CHECK_HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"
 CHECK_RESULTS = ("status;head_m;flow_t_h;mixing;t_mixed;heat_gcal_h;nozzle_for_load_mm;"
-                 "required_head_m;warnings")
+                 "orifice_count;orifice_mm;orifice_head_m;unburnt_head_m;required_head_m;warnings")
 CHECKED = "Дом 2;6;кг/см2;4;кгс/см2;130;70;1,5;ЭН-05;18,5"
-CHECKED_OUT = CHECKED + ";ok;20,00;16,61;1,25;96,61;1,00;;10,68;"
+CHECKED_OUT = CHECKED + ";ok;20,00;16,61;1,25;96,61;1,00;;;;;;10,68;"
 NO_SIZE = "Дом 3;6;кг/см2;4;кгс/см2;130;70;1,5;;18,5"
-NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора (size: «»);;;;;;;;"
+NO_SIZE_OUT = NO_SIZE + ";Выберите типоразмер элеватора (size: «»);;;;;;;;;;;;"
 
 
 class Check(Folder):
@@ -927,7 +944,7 @@ class Check(Folder):
         result = run(self.write("in.csv", ALL_SIZED), "--check")
         self.assertEqual(result.returncode, 1)
         self.assertTrue(result.stderr.decode().startswith(
-            f"elevator-sizer-batch: {self.path('in.csv')}:1: missing columns: size, nozzle_mm;"),
+            f"elevator-sizer-batch: {self.path('in.csv')}:1: missing columns: «size», «nozzle_mm»;"),
             result.stderr)
 
     def test_a_workbook_of_checks(self):
@@ -938,11 +955,12 @@ class Check(Folder):
         rows = cells(sheet)
         self.assertEqual(rows[0], CHECK_HEADER.split(";") + CHECK_RESULTS.split(";"))
         self.assertEqual(rows[1][10], "ok")
-        for value, expected in zip(rows[1][11:19], [20.00056, 16.608181, 1.254662, 96.611529,
-                                                    0.996491, None, 10.675351, None]):
+        for value, expected in zip(rows[1][11:23], [20.00056, 16.608181, 1.254662, 96.611529,
+                                                    0.996491, None, None, None, None, None,
+                                                    10.675351, None]):
             self.assertAlmostEqual(value, expected, places=5)
-        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора (size: «»)"] + [None] * 8)
-        self.assertEqual(sheet.auto_filter.ref, "A1:S3")
+        self.assertEqual(rows[2][10:], ["Выберите типоразмер элеватора (size: «»)"] + [None] * 12)
+        self.assertEqual(sheet.auto_filter.ref, "A1:W3")
 
     def test_a_row_refused_before_the_check_keeps_its_figures_as_numbers(self):
         """As a sized row does: a unit column against its figure's header refuses the row before
@@ -965,7 +983,11 @@ class Check(Folder):
                          ["Статус", "Располагаемый перепад, м", "Расход сетевой воды, т/ч",
                           "Коэффициент смешения", "Температура после элеватора, °C",
                           "Тепловая мощность, Гкал/ч", "Диаметр сопла для расчетной нагрузки, мм",
-                          "Необходимый перепад, м", "Замечания"])
+                          "К установке: дроссельных шайб",
+                          "К установке: диаметр дроссельной шайбы, мм",
+                          "К установке: гасит каждая шайба, м",
+                          "К установке: не погашено шайбами, м", "Необходимый перепад, м",
+                          "Замечания"])
         self.assertEqual(result.stderr.decode(),
                          "1 строка: проверено 1, не проходит проверку 0, не проверено 0\n")
 
@@ -1045,11 +1067,12 @@ class WorkbookInput(Folder):
             WARNED_OUT.replace("Гкал/час;1;checks_failed",
                                "Гкал/час;1;2024-03-01;не проходит проверку"),
             "Дом 2;6;кг/см2;4;кгс/см2;130;70;#ДЕЛ/0!;Гкал/час;1,5;;"
-            "В ячейке не число и не текст: #ДЕЛ/0! in H4;;;;;;;;;;;;;;",
+            "В ячейке не число и не текст: #ДЕЛ/0! in H4;;;;;;;;;;;;;;;;;;;",
             "Дом 3;6;кг/см2;4;кгс/см2;130;ИСТИНА;1;Гкал/час;1,5;;"
-            "В ячейке не число и не текст: ИСТИНА in G5;;;;;;;;;;;;;;",
+            "В ячейке не число и не текст: ИСТИНА in G5;;;;;;;;;;;;;;;;;;;",
             "Дом 4;6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;;"
-            "подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;47,00;18,5;16,61;1,25;96,61;1,00;"])
+            "подобран;16,67;1,40;20,00;48,58;18,53;ЭН-05;12,10;ЭН-05;47,00;18,5;16,61;1,25;96,61;1,00;"
+            ";;;;"])
         self.assertEqual(result.stderr.decode(),
                          "4 строки: подобрано 1, не проходит проверку 1, не подобрано 2\n"
                          "Не читаются, переписаны как есть: Обследован\n")
@@ -1074,6 +1097,214 @@ class WorkbookInput(Folder):
         csv = run(SAMPLE_CSV, "--sheet", "Подстанции")
         self.assertEqual(csv.returncode, 1)
 
+
+
+DISTRICT = os.path.join(HERE, "district-20.csv")
+# The first worked example's figures, which every spelling of its inputs below gives.
+FIRST_EXAMPLE_RESULTS = ("1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;ЭН-00;15,00;10,7;1,77;0,76;95,64;0,08;"
+                         ";;;;")
+
+
+def saved_workbook(path, table):
+    """A CSV table's rows in a workbook's first sheet, its figures numbers, its empty cells none."""
+    workbook = openpyxl.Workbook()
+    for line in table.splitlines():
+        workbook.active.append([None if cell == "" else cell for cell in sheet_row(line)])
+    workbook.save(path)
+    return path
+
+
+class Layouts(Folder):
+    """Tables laid out as engineers keep them, each read from CSV and from a workbook of the same
+    rows alike, under a Russian header and under an English one: the rows' statuses, or the
+    header's refusal."""
+
+    def run_both(self, table, *options):
+        """The program's exit status, output and messages, the same for the CSV and the workbook."""
+        csv = run(self.write("in.csv", table), *options)
+        book = run(saved_workbook(self.path("in.xlsx"), table), *options)
+        self.assertEqual((book.returncode, book.stdout, book.stderr),
+                         (csv.returncode, csv.stdout, csv.stderr.replace(b"in.csv", b"in.xlsx")))
+        return csv.returncode, csv.stdout.decode().lstrip(BOM), csv.stderr.decode()
+
+    def statuses(self, output, column):
+        return [line.split(";")[column] for line in output.splitlines()[1:]]
+
+    def test_spellings_of_the_inputs_and_units_give_the_first_worked_example(self):
+        """Greek and Latin τ with an index, Q with its heating suffix, the supply and return pipes,
+        a unit column by «Ед.» and a quantity, and the old passports' units."""
+        cases = [
+            ("Наименование;Давление в подающем трубопроводе;Ед. давления;Давление в обратном;"
+             "Ед. давления;τ₁;τ2;Qот;Ед. нагрузки;Сопротивление системы",
+             "ТП;4;бар;3,8;бар;115;70;0,08;Гкал/ч;1"),
+            ("Объект;P1;Ед.;Р2;Ед.;T1;Т2;Qo;Ед. изм.;h",
+             "ТП;4;бар;3,8;бар;115;70;80 000;ккал/ч;1"),
+            ("Здание;давление в подающем;давление в обратном трубопроводе;Единица давления;t1;t2;"
+             "Q от;Ед. нагрузки;h",
+             "ТП;4;3,8;бар;115;70;80;Мкал/ч;1"),
+            ("Потребитель;P1, ати;P2, ат;Т1;Т2;Q;Ед.;h",
+             "ТП;4,079;3,875;115;70;80 000;ккал/час;1"),
+            ("name;p1, kgf/cm2;p2;p_out_unit;t1;T2;Q;load_unit;h",
+             "ТП;4,079;3,875;кгс/кв. см;115;70;0,08;Gcal/h;1"),
+        ]
+        for header, row in cases:
+            with self.subTest(header=header):
+                status, output, _ = self.run_both(header + "\n" + row + "\n")
+                self.assertEqual(status, 0, output)
+                line = output.splitlines()[1]
+                self.assertTrue(line.endswith(FIRST_EXAMPLE_RESULTS + "Располагаемого перепада "
+                                              "недостаточно: 2,04 м при необходимых 4,54 м"), line)
+
+    def test_a_name_that_could_mean_two_inputs_is_refused_naming_both(self):
+        cases = [
+            ("Наименование;Давление;P2;Т1;Т2;Q, Гкал/ч;h",
+             "the column «Давление» may mean «давление на входе системы» or «давление на "
+             "выходе системы»: name it as one of them"),
+            ("name;p, bar;p_out;t_supply;t_return;load;load_unit;resistance",
+             "the column «p, bar» may mean «p_in» or «p_out»: name it as one of them"),
+        ]
+        for header, message in cases:
+            with self.subTest(header=header):
+                status, _, errors = self.run_both(header + "\n")
+                self.assertEqual(status, 1)
+                self.assertTrue(errors.endswith(":1: " + message + "\n"), errors)
+
+    def test_a_figure_not_read_is_copied_with_its_unit_column_and_named_once(self):
+        cases = [
+            ("Наименование;P1, кгс/см2;P2, кгс/см2;Т1;Т2;Qгвс;Ед.;Примечание;Q, Гкал/ч;h",
+             "ТП;6;4;130;70;0,2;Гкал/ч;м;1;1,5",
+             "Не читаются, переписаны как есть: Qгвс (единица в Ед.), Примечание\n"),
+            ("name;p_in;p_unit;p_out;t_supply;t_return;load_hw;unit;load;load_unit;resistance",
+             "ТП;6;кгс/см2;4;130;70;0,2;Гкал/ч;1;Гкал/ч;1,5",
+             "Not read, copied as they are: load_hw (unit in unit)\n"),
+        ]
+        for header, row, note in cases:
+            with self.subTest(header=header):
+                status, output, errors = self.run_both(header + "\n" + row + "\n")
+                self.assertEqual(status, 0, errors)
+                self.assertIn(";" + SIZED_OUT.split(";ok;")[1], output.replace(";подобран;", ";ok;"))
+                self.assertTrue(errors.endswith(note), errors)
+
+    def test_a_text_column_is_read_for_units_only_right_after_a_figure(self):
+        figures = "6;4;130;70;1;1,5"
+        for inputs, note in [("P1, кгс/см2;P2, кгс/см2;Т1;Т2;Q, Гкал/ч;h", "Примечание"),
+                             ("p_in, bar;p_out, bar;t_supply;t_return;load, Gcal/h;resistance",
+                              "note")]:
+            for header, row, refused in [
+                    (f"Адрес;{note};{inputs}", f"ул. Мира, 1;кВт;{figures}", False),
+                    (f"Адрес;{inputs};Этажность;{note}", f"ул. Мира, 1;{figures};5;м", False),
+                    (f"Адрес;{inputs};{note}", f"ул. Мира, 1;{figures};кВт", True)]:
+                with self.subTest(header=header):
+                    status, output, _ = self.run_both(header + "\n" + row + "\n")
+                    line = output.splitlines()[1]
+                    if refused:
+                        self.assertEqual(status, 3)
+                        self.assertIn(f"Столбец «{note}» содержит единицу «кВт», но не стоит "
+                                      "сразу после величины, к которой она относится", line)
+                    else:
+                        self.assertEqual(status, 0, line)
+
+    def test_the_name_and_the_address_are_read_not_copied(self):
+        """The name from any of its names, the address beside it, or alone as the name."""
+        figures = "6;кгс/см2;4;кгс/см2;130;70;1;Гкал/ч;1,5"
+        units = "Р1;Ед.;Р2;Ед.;Т1;Т2;Q;Ед.;h"
+        for header, named in [(f"№;Адрес;Наименование объекта;{units}", "ул. Мира, 1;Школа"),
+                              (f"№;Здание;Адрес;{units}", "Школа;ул. Мира, 1"),
+                              (f"№;Адрес;{units}", "ул. Мира, 1"),
+                              (f"№;Потребитель;{units}", "Школа"),
+                              ("№;address;name;" + HEADER.split(";", 1)[1], "ул. Мира, 1;Школа")]:
+            with self.subTest(header=header):
+                row = f"1;{named};{figures}"
+                status, _, errors = self.run_both(header + "\n" + row + "\n")
+                self.assertEqual(status, 0, errors)
+                self.assertTrue(errors.endswith(": №\n"), errors)
+
+    def test_the_header_below_a_title_or_at_the_row_named(self):
+        title = "Подбор элеваторов, район Северный;;\n;Дата: 2027;\n"
+        for header in [HEADER, Encodings.RUSSIAN_HEADER]:
+            table = title + header + "\n" + SIZED + "\n"
+            with self.subTest(header=header):
+                russian = header != HEADER
+                status, output, errors = self.run_both(table)
+                self.assertEqual(status, 0, errors)
+                self.assertEqual(output.splitlines()[0].split(";")[:10], header.split(";"))
+                self.assertEqual(errors.splitlines()[-1],
+                                 "строки 1–2 над заголовком пропущены" if russian
+                                 else "lines 1–2 above the header skipped")
+                self.assertEqual(self.run_both(table, "--header-row", "3")[:2], (status, output))
+                status, _, errors = self.run_both(table, "--header-row", "2")
+                self.assertEqual(status, 1)
+                self.assertIn(":2: missing columns: ", errors)
+        deep = "".join(f"строка {n};\n" for n in range(1, 11)) + HEADER + "\n" + SIZED
+        status, _, errors = self.run_both(deep + "\n")
+        self.assertEqual(status, 1)
+        self.assertIn(":1: missing columns: «давление на входе системы»", errors)
+        self.assertEqual(self.run_both(deep + "\n", "--header-row", "11")[0], 0)
+
+    def test_units_of_old_passports_and_the_unclear_atmosphere(self):
+        header = "Наименование;Р1;Ед.;Р2;Ед.;Т1;Т2;Q;Ед.;h"
+        rows = [
+            ("ТП;6;кгс/см²;4;ати;130;70;1 000 000;ккал/ч;1,5", "подобран"),
+            ("ТП;6;ат;4;КГС/СМ2;130;70;1000;Мкал/ч;1,5", "подобран"),
+            ("ТП;6;атм;4;кгс/см2;130;70;1;Гкал/ч;1,5",
+             "атм: физическая или техническая атмосфера? укажите кгс/см2 или кПа (Ед.: «атм»)"),
+            ("ТП;6;кгс/см2;4;кгс/см2;130;70;1;ккал/с;1,5",
+             "Единица не распознана, нагрузка может быть в: МВт, Гкал/час, кВт, ккал/ч, Мкал/ч "
+             "(Ед.: «ккал/с»)"),
+        ]
+        table = header + "\n" + "\n".join(row for row, _ in rows) + "\n"
+        status, output, _ = self.run_both(table)
+        self.assertEqual(status, 3)
+        self.assertEqual(self.statuses(output, 10), [expected for _, expected in rows])
+        status, output, _ = self.run_both(HEADER + "\nТП;6;atm;4;кгс/см2;130;70;1;Гкал/ч;1,5\n")
+        self.assertEqual(self.statuses(output, 10), [
+            "atm: физическая или техническая атмосфера? укажите кгс/см2 или кПа "
+            "(p_in_unit: «atm»)"])
+
+    def test_a_header_refusal_lists_the_columns_found_and_advises_only_where_it_applies(self):
+        status, _, errors = self.run_both("Адрес;Р1, кгс/см2;Р2, кгс/см2;Т1;Т2\n")
+        self.assertEqual(status, 1)
+        self.assertTrue(errors.endswith(
+            ":1: missing columns: «тепловая нагрузка», «сопротивление системы», «единица "
+            "нагрузки»; the header has: «Адрес», «Р1, кгс/см2», «Р2, кгс/см2», «Т1», «Т2» (the "
+            "names the program knows: elevator-sizer-batch --help)\n"), errors)
+        status, _, errors = self.run_both("address;p_in;p_out;t_supply;t_return\n")
+        self.assertTrue(errors.endswith(
+            ":1: missing columns: «load», «resistance», «p_in_unit», «p_out_unit», «load_unit» "
+            "(«p_unit» may stand for both pressure units); the header has: «address», «p_in», "
+            "«p_out», «t_supply», «t_return» (the names the program knows: elevator-sizer-batch "
+            "--help)\n"), errors)
+
+
+class District(Folder):
+    """The trial's district of 20 buildings, kept in a spreadsheet: two title rows, the name and
+    the address, pressures by their pipes with a unit column each, τ₁, Qот in Гкал/ч, ккал/ч, Мкал/ч,
+    кВт and МВт, gauge atmospheres, a hot-water load with its own unit and a note column."""
+
+    def test_every_building_is_sized_from_csv_and_from_a_workbook_alike(self):
+        with open(DISTRICT, encoding="utf-8") as file:
+            table = file.read()
+        csv = run(DISTRICT)
+        self.assertEqual(csv.returncode, 0, csv.stderr)
+        self.assertEqual(csv.stderr.decode().splitlines()[1:], [
+            "Не читаются, переписаны как есть: №, Qгвс (единица в Ед.), Примечание",
+            "строки 1–2 над заголовком пропущены"])
+        book = run(saved_workbook(self.path("district.xlsx"), table))
+        self.assertEqual((book.returncode, book.stdout, book.stderr),
+                         (csv.returncode, csv.stdout, csv.stderr))
+
+    def test_its_workbook_keeps_the_kind_of_the_copied_cells(self):
+        with open(DISTRICT, encoding="utf-8") as file:
+            book = saved_workbook(self.path("district.xlsx"), file.read())
+        for source in [DISTRICT, book]:
+            with self.subTest(source=os.path.basename(source)):
+                run(source, "-o", self.path("out.xlsx"), "--force")
+                sheet = openpyxl.load_workbook(self.path("out.xlsx")).active
+                first = sheet[2]
+                # №, τ3 and the hot-water load are numbers; the note's «м» and the units texts.
+                self.assertEqual([first[0].value, first[9].value, first[13].value], [1, 95, 0.2])
+                self.assertEqual([sheet[3][15].value, sheet[3][14].value], ["м", "Гкал/ч"])
+                self.assertEqual({sheet[3][15].data_type, sheet[3][14].data_type}, {"s"})
 
 
 class Language(Folder):
@@ -1110,9 +1341,57 @@ class Language(Folder):
         columns = self.run_in(environment, self.write("in.csv", "p_in;p_out\n4;3,8\n"))
         self.assertEqual(columns.stderr.decode(),
                          f"elevator-sizer-batch: {self.path('in.csv')}:1: нет столбцов: "
-                         "t_supply, t_return, load, resistance, p_in_unit, p_out_unit, load_unit "
-                         "(p_unit может заменить обе единицы давления); в заголовке: p_in, p_out "
-                         "(известные программе названия: elevator-sizer-batch --help)\n")
+                         "«t_supply», «t_return», «load», «resistance», «p_in_unit», «p_out_unit», "
+                         "«load_unit» («p_unit» может заменить обе единицы давления); в заголовке: "
+                         "«p_in», «p_out» (известные программе названия: elevator-sizer-batch "
+                         "--help)\n")
+
+    # What a Russian message may still write in Latin letters: the program's and the options'
+    # names, the table's own texts in «», paths, and the names of the formats it reads.
+    NOT_WORDS = re.compile(r"elevator-sizer-batch|--?[a-z][a-z-]*|«[^»]*»|\S*/\S*|\S*\.(csv|xlsx)"
+                           r"|UTF-8|utf-8|Windows-1251|cp1251|CSV|zip|tab")
+
+    def test_every_error_under_a_russian_locale_is_russian(self):
+        """The program's error paths, run under ru_RU with no LANGUAGE: no English word is left."""
+        table = self.write("in.csv", ALL_SIZED)
+        self.write("exists.csv", "")
+        os.mkdir(self.path("taken.xlsx"))
+        self.write("junk.xlsx", "PK\x03\x04 no archive")
+        header = "Наименование;Давление на входе;Ед.;Давление на выходе;Ед.;Т1;Т2;Нагрузка;Ед.;h"
+        tables = {
+            "quote.csv": HEADER + "\n" + 'Дом 4;"4;Бар\n',
+            "columns.csv": "p_in;p_out\n4;3,8\n",
+            "twice.csv": "p_in;P1\n",
+            "unclear.csv": "Наименование;Давление\n",
+            "unit_first.csv": "Ед.;" + header + "\n",
+            "unit_after_text.csv": header.replace("Т2;", "Т2;Ед.;") + "\n",
+            "header_unit.csv": header.replace("Нагрузка;Ед.", "Нагрузка, бар") + "\n",
+            "fahrenheit.csv": header.replace("Т1", "Т1, °F") + "\n",
+            "atmosphere.csv": header.replace("Нагрузка;Ед.", "Нагрузка;Ед.").replace(
+                "Давление на входе;Ед.", "Давление на входе, атм") + "\n",
+            "empty.csv": "",
+        }
+        for name, text in tables.items():
+            self.write(name, text)
+        with open(self.path("cp1251.csv"), "wb") as file:
+            file.write(header.encode("cp1251") + b"\n")
+        cases = [
+            ["--jobs", "0", table], ["--decimal", "x", table], ["--delimiter", "x", table],
+            ["--encoding", "koi8", table], ["--header-row", "0", table], ["--frob", table],
+            ["-o"], [], [table, table], ["-o", "out.txt", table],
+            ["missing.csv"], ["."], ["--sheet", "Лист", table], [self.path("junk.xlsx")],
+            ["--header-row", "9", table], ["--encoding", "utf-8", self.path("cp1251.csv")],
+            ["-o", self.path("exists.csv"), table], ["-o", self.path("no/such/out.csv"), table],
+            ["--force", "-o", self.path("taken.xlsx"), table],
+            *[[self.path(name)] for name in tables],
+        ]
+        for arguments in cases:
+            with self.subTest(arguments=arguments):
+                result = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, *arguments)
+                self.assertIn(result.returncode, (1, 2))
+                message = result.stderr.decode()
+                self.assertRegex(message, "[а-яА-Я]")
+                self.assertNotRegex(self.NOT_WORDS.sub("", message), "[A-Za-z]", message)
 
     def test_result_titles_follow_the_header_not_the_language(self):
         result = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, self.write("in.csv", ALL_SIZED))

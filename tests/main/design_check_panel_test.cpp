@@ -94,7 +94,8 @@ TEST_F(DesignWarningTest, PrintShowsTheChecksOfItsOwnSizing) {
   EXPECT_EQ(DesignWarningText(), kHeadShort);
 }
 
-// A verdict that names no size says why beside it.
+// A verdict that names no size says why beside it, and what to install: ЭН-00, the nearest size,
+// which mixes more than the design, behind an orifice that burns the head above twice its need.
 TEST_F(DesignWarningTest, NoSizeFitsShowsTheThroatBelowTheSmallestSize) {
   ChooseUnits(kFirstExampleUnits);
   Type("edInPressure", "6");
@@ -104,10 +105,29 @@ TEST_F(DesignWarningTest, NoSizeFitsShowsTheThroatBelowTheSmallestSize) {
   ASSERT_EQ(ResultBoxLines().size(), 9);
   EXPECT_EQ(ResultBoxLines().back(), "Для Ваших параметров регулирующий гидроэлеватор не плдходит");
   EXPECT_EQ(DesignWarningText(),
-            "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)");
+            "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)\n"
+            "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает больше расчетного: после него "
+            "90,57 °C вместо 95,00 °C\n"
+            "К установке ЭН-00, сопло 6,6 мм, дроссельная шайба 1 × 6,5 мм");
 }
 
-// The elevator to install, ЭН-04 with the nozzle bored to 20,1 mm, gives 99,54 °C where the
+// A design that closes with the larger size says what to install, and why not the verdict's.
+TEST_F(DesignWarningTest, TheSizeToInstallOtherThanTheVerdictsIsOneLine) {
+  ChooseUnits({3, 3, 2, 1});
+  Type("edInPressure", "10");
+  Type("edOutPressure", "4");
+  Type("edTemprHigh", "150");
+  Type("edHeatLoad", "0,35");
+  Type("edPressureDrop", "1,5");
+  PressSelect();
+  ASSERT_EQ(ResultBoxLines().back(),
+            "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-02");
+  EXPECT_EQ(DesignWarningText(),
+            "К установке ЭН-03, сопло 7,8 мм, дроссельная шайба 1 × 10,3 мм: ЭН-02 по подбору "
+            "подмешивает меньше расчетного, 102,69 °C вместо 95,00 °C");
+}
+
+// The elevator to install, ЭН-04 with the nozzle cut down to 20,0 mm, gives 99,25 °C where the
 // design asks for 95 °C: more than the 3 % the operating rules allow.
 TEST_F(DesignWarningTest, AnInstalledElevatorMixingTooLittleIsAFailedCheck) {
   ChooseUnits({2, 2, 2, 1});
@@ -120,7 +140,7 @@ TEST_F(DesignWarningTest, AnInstalledElevatorMixingTooLittleIsAFailedCheck) {
   EXPECT_TRUE(DesignWarning()->isVisible());
   EXPECT_TRUE(DesignWarningText().endsWith(
       QStringLiteral("Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
-                     "него 99,54 °C вместо 95,00 °C")))
+                     "него 99,25 °C вместо 95,00 °C")))
       << DesignWarningText().toStdString();
 }
 

@@ -1,6 +1,6 @@
 """A building's calculation sheet as LibreOffice prints it: one A4 page, every text of the sheet
-whole on it (the check that the elevator under-mixes, the longest text, wrapped, not cut), and the
-signature block.
+whole on it (the check that the elevator mixes too little, the longest text, wrapped, not cut),
+and the signature block.
 
 Usage: printed_sheet_test.py REPORT_SAMPLE
 """
@@ -13,10 +13,11 @@ import openpyxl
 
 import printed_pdf
 
-# The issue's building: ЭН-02 by the verdict, which mixes less than designed.
-UNDER_MIXING = ["10", "4", "150", "70", "0,35", "1,5", "кг/см2", "кгс/см2", "Гкал/час", "м в.стб."]
-UNDER_MIXING_WARNING = ("Элеватор ЭН-02 с горловиной 25,00 мм подмешивает меньше расчетного: "
-                        "после него 102,90 °C вместо 95,00 °C")
+# A shopping centre whose throat is above the largest size: ЭН-06 mixes less than designed, and
+# every design check but one fails, the longest texts a sheet carries among them.
+SHOPPING_CENTRE = ["7", "4,5", "150", "70", "2,5", "2", "Бар", "Бар", "Гкал/час", "м в.стб."]
+LONGEST_WARNING = ("Элеватор ЭН-06 с горловиной 59,00 мм подмешивает меньше расчетного: "
+                   "после него 106,44 °C вместо 95,00 °C")
 SIGNATURE = ["Выполнил:", "Проверил:", "Дата:"]
 
 
@@ -24,7 +25,7 @@ class PrintedSheetTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
-        cls.workbook = subprocess.run([SAMPLE, cls.folder.name, *UNDER_MIXING], check=True,
+        cls.workbook = subprocess.run([SAMPLE, cls.folder.name, *SHOPPING_CENTRE], check=True,
                                       capture_output=True, text=True).stdout.strip()
         cls.pdf = printed_pdf.printed(cls.workbook, cls.folder.name)
         cls.text = printed_pdf.page_text(cls.pdf)
@@ -39,7 +40,7 @@ class PrintedSheetTest(unittest.TestCase):
     def test_every_text_of_the_sheet_is_printed_whole(self):
         sheet = openpyxl.load_workbook(self.workbook).active
         texts = [cell.value for row in sheet.iter_rows() for cell in row if cell.value]
-        self.assertIn(UNDER_MIXING_WARNING, texts)
+        self.assertEqual(max(texts, key=len), LONGEST_WARNING)
         for text in texts:
             with self.subTest(text=text):
                 self.assertIn(" ".join(text.split()), self.text)

@@ -320,10 +320,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Сопло 16,00 мм слишком велико для горловины 15,00 мм: элеватор не "
                     "подмешивает"},
                    3},
-        // u = 4,82 into 10 m of resistance.
+        // u = 4,82 into 10 m of resistance, which mixes too much as well.
         WarningRow{"HeadShort",
                    {{{InputName::PressureDrop, "10"}}},
-                   {"Располагаемого перепада недостаточно: 20,00 м при необходимых 474,46 м"}},
+                   {"Располагаемого перепада недостаточно: 20,00 м при необходимых 474,46 м",
+                    "Элеватор ЭН-05 с горловиной 47,00 мм подмешивает больше расчетного: после "
+                    "него 80,31 °C вместо 95,00 °C"}},
         // H = 2,35 m: u = 0,02, needing 2,19 m.
         WarningRow{"NozzleAsWideAsTheThroat",
                    {{{InputName::InPressure, "4"},

@@ -219,12 +219,14 @@ TEST(SizeElevatorChecks, AThroatPastTheCatalogueStillGetsTheLargestSizeAndAWarni
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   EXPECT_EQ(outcome.fittingSizes, 7);
   EXPECT_EQ(outcome.lines.back(), "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-06");
-  ASSERT_EQ(outcome.warnings.size(), 3U);
+  ASSERT_EQ(outcome.warnings.size(), 4U);
   EXPECT_EQ(outcome.warnings[1],
             "Горловина 170,00 мм больше, чем у самого крупного элеватора ЭН-06 (59,00 мм)");
   EXPECT_EQ(outcome.warnings[2],
-            "Сопло 119,80 мм слишком велико для горловины 59,00 мм: элеватор не подмешивает")
-      << "the elevator to install, ЭН-06 with the computed nozzle, mixes nothing";
+            "Сопло 119,70 мм слишком велико для горловины 59,00 мм: элеватор не подмешивает")
+      << "the elevator to install, ЭН-06 alone with the nozzle to bore, mixes nothing";
+  EXPECT_EQ(outcome.warnings[3],
+            "Ни один типоразмер каталога не дает расчетного смешения: нужен насос смешения");
 }
 
 TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
@@ -241,7 +243,8 @@ TEST(SizeElevatorChecks, ARunStoppedEarlyHasNone) {
 }
 
 // The smallest size's throat, as the inlet of 6 bar over 3 bar with a small load gives it: the
-// verdict names no size, and the warning says why.
+// verdict names no size, and the warning says why; ЭН-00, the one to install, mixes more than the
+// design.
 TEST(SizeElevatorChecks, AThroatBelowTheCatalogueIsToldWhyNoSizeFits) {
   sizing::SizingInputs inputs = Inputs();
   inputs.texts[static_cast<std::size_t>(sizing::InputName::InPressure)] = "6";
@@ -250,14 +253,17 @@ TEST(SizeElevatorChecks, AThroatBelowTheCatalogueIsToldWhyNoSizeFits) {
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
   EXPECT_EQ(outcome.fittingSizes, 0);
   EXPECT_EQ(outcome.warnings,
-            std::vector<std::string>{
-                "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)"});
+            (std::vector<std::string>{
+                "Горловина 13,74 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)",
+                "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает больше расчетного: после него "
+                "90,57 °C вместо 95,00 °C"}));
 }
 
-// The mixing coefficient is exactly 0 only at a supply of exactly 95 °C; the next extended value
-// above it already mixes, however little. With the defaults' load over 25 K the design is
-// otherwise sound, but the ЭН-00 to install, its throat below the computed one, passes less than
-// its nozzle and mixes nothing.
+// The mixing coefficient is exactly 0 only at a supply of exactly 95 °C, which has no elevator to
+// install; the next extended value above it already mixes, however little. With the defaults'
+// load over 25 K the design is otherwise sound, but the verdict's ЭН-00, its throat below the
+// computed one, passes less than its nozzle and mixes nothing, and the larger ЭН-01, the nearer
+// of the two, mixes too much and needs more head than the inlet's.
 struct SupplyRow {
   std::string_view name;
   std::string_view supplyText;
@@ -265,9 +271,6 @@ struct SupplyRow {
 };
 
 class SupplyAtTheMixedTemperature : public testing::TestWithParam<SupplyRow> {};
-
-constexpr std::string_view kInstalledDoesNotMix =
-    "Сопло 14,40 мм слишком велико для горловины 15,00 мм: элеватор не подмешивает";
 
 TEST_P(SupplyAtTheMixedTemperature, WarnsOnlyWhenNothingIsMixed) {
   sizing::SizingInputs inputs = Inputs();
@@ -283,9 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SupplyRow{"Exactly95",
                               "95",
                               {"Коэффициент смешения 0,00: при температуре сетевой воды 95,00 °C "
-                               "подмешивание не требуется",
-                               kInstalledDoesNotMix}},
-                    SupplyRow{"OneUlpAbove95", "95,0000000000000000069", {kInstalledDoesNotMix}}),
+                               "подмешивание не требуется"}},
+                    SupplyRow{"OneUlpAbove95",
+                              "95,0000000000000000069",
+                              {"Для ЭН-01 располагаемого перепада недостаточно: 2,04 м при "
+                               "необходимых 4,27 м",
+                               "Элеватор ЭН-01 с горловиной 20,00 мм подмешивает больше "
+                               "расчетного: после него 84,31 °C вместо 95,00 °C"}}),
     RowName{});
 
 TEST(SupplyAtTheMixedTemperature, TheTextOneUlpAbove95IsTheNextExtendedValue) {

@@ -81,9 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
 //           τ3' = (115 + 70u) / (1 + u) = 95,636 °C, Q = 45 G / 1000 = 0,079836 Gcal/h;
 //   second: H = 20,00056 m; nozzle 18,533 → 18,5 mm into ЭН-05 (47 mm): G = 16,608181 t/h,
 //           u = 1,254662, τ3' = 96,612 °C, Q = 0,996491 Gcal/h;
-//   third:  H = 0,02 · 101,974477 = 2,03948954 m; nozzle 20,083 → 20,1 mm into ЭН-04 (35 mm):
-//           G = 6,260520 t/h, u = 1,708244, τ3' = 99,539 °C, over 95 · 1,03 = 97,85 °C,
-//           Q = 0,500842 Gcal/h.
+//   third:  H = 0,02 · 101,974477 = 2,03948954 m; nozzle 20,083 → 20,0 mm into ЭН-04 (35 mm):
+//           G = 6,198381 t/h, u = 1,735394, τ3' = 99,246 °C, over 95 · 1,03 = 97,85 °C,
+//           Q = 0,495870 Gcal/h.
+// The nozzle is cut down to its tenth, and each works on the inlet's whole head: none of them has
+// more than twice the head the design needs.
 struct InstalledRow {
   std::string_view name;
   std::vector<std::pair<InputName, std::string_view>> texts;
@@ -114,8 +116,8 @@ TEST_P(InstalledElevator, IsTheChosenSizeWithTheRoundedNozzleChecked) {
   const InstalledRow& row = GetParam();
   const SizingOutcome outcome = sizing::SizeElevator(WorkedExample(row));
   ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
-  ASSERT_TRUE(outcome.installed);
-  const sizing::InstalledElevator& installed = *outcome.installed;
+  ASSERT_TRUE(outcome.Installed());
+  const sizing::InstalledElevator& installed = *outcome.Installed();
   EXPECT_EQ(installed.size, row.size);
   EXPECT_EQ(installed.throatDiameter, row.throat);
   EXPECT_EQ(installed.nozzleText, row.nozzle);
@@ -152,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"Типоразмер элеватора: ЭН-00", "Диаметр горловины = 15,00 мм",
              "Диаметр сопла к расточке = 10,7 мм", "Расход сетевой воды через сопло = 1,77 т/час",
              "Коэффициент смешения = 0,76", "Температура воды после элеватора = 95,64 °C",
-             "Тепловая мощность при обратной воде 70,00 °C = 0,08 Гкал/час"},
+             "Тепловая мощность при обратной воде 70,00 °C = 0,08 Гкал/час",
+             "Необходимый перепад для работы элеватора = 4,31 м"},
             std::nullopt},
         InstalledRow{
             "Second",
@@ -173,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"Типоразмер элеватора: ЭН-05", "Диаметр горловины = 47,00 мм",
              "Диаметр сопла к расточке = 18,5 мм", "Расход сетевой воды через сопло = 16,61 т/час",
              "Коэффициент смешения = 1,25", "Температура воды после элеватора = 96,61 °C",
-             "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час"},
+             "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час",
+             "Необходимый перепад для работы элеватора = 10,68 м"},
             std::nullopt},
         InstalledRow{
             "Third",
@@ -184,26 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
             {{UnitList::InPressure, Unit::Megapascal}, {UnitList::OutPressure, Unit::Megapascal}},
             "ЭН-04",
             35,
-            "20,1",
-            6.260520,
-            1.708244,
-            99.539,
-            0.500842,
+            "20,0",
+            6.198381,
+            1.735394,
+            99.246,
+            0.495870,
             {"Типоразмер элеватора: ЭН-04", "Диаметр горловины = 35,00 мм",
-             "Диаметр сопла к расточке = 20,1 мм", "Расход сетевой воды через сопло = 6,26 т/час",
-             "Коэффициент смешения = 1,71", "Температура воды после элеватора = 99,54 °C",
-             "Тепловая мощность при обратной воде 70,00 °C = 0,50 Гкал/час"},
+             "Диаметр сопла к расточке = 20,0 мм", "Расход сетевой воды через сопло = 6,20 т/час",
+             "Коэффициент смешения = 1,74", "Температура воды после элеватора = 99,25 °C",
+             "Тепловая мощность при обратной воде 70,00 °C = 0,50 Гкал/час",
+             "Необходимый перепад для работы элеватора = 10,48 м"},
             "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после "
-            "него 99,54 °C вместо 95,00 °C"}),
+            "него 99,25 °C вместо 95,00 °C"}),
     RowName{});
-
-TEST(InstalledElevator, IsNoneWhenNoSizeWasChosen) {
-  SizingInputs inputs = first_example::Inputs();
-  inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
-  const SizingOutcome outcome = sizing::SizeElevator(inputs);
-  ASSERT_EQ(outcome.fittingSizes, 0);
-  EXPECT_FALSE(outcome.installed);
-}
 
 // The design mixed-water temperature moves the schedule's rule and the mixing with it: a 130/70
 // building at 105 °C mixes (130 − 105)/(105 − 70) = 0,71.
@@ -314,6 +311,29 @@ TEST(NozzleForLoad, IsTheSizingsNozzleForTheLoadAndItsBore) {
             "Диаметр сопла для расчетной нагрузки = 18,53 мм, к расточке 18,5 мм");
   ASSERT_TRUE(outcome.figures.NozzleForLoad);
   EXPECT_NEAR(static_cast<double>(*outcome.figures.NozzleForLoad), 18.532545238157758, 1e-12);
+}
+
+// The 150/70 building of 10 over 4 кгс/см² with its ЭН-03 installed: the load's nozzle works on
+// twice the 21,504 m the design needs, and the orifice burns the rest of the 60 m, both as the
+// sizing gives them; the check's own mixing passes both ways.
+TEST(NozzleForLoad, LeavesTheSurplusHeadToAnOrifice) {
+  CheckInputs inputs = HandWorkedCheck();
+  for (const auto& [input, text] :
+       std::initializer_list<std::pair<InputName, const char*>>{{InputName::InPressure, "10"},
+                                                                {InputName::TemprHigh, "150"},
+                                                                {InputName::HeatLoad, "0,35"},
+                                                                {InputName::Size, "ЭН-03"},
+                                                                {InputName::Nozzle, "7,8"}}) {
+    inputs.texts[static_cast<std::size_t>(input)] = text;
+  }
+  inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::GigacaloriePerHour;
+  const CheckOutcome outcome = sizing::CheckInstalled(inputs);
+  ASSERT_EQ(outcome.stop, Stop::None) << outcome.stopMessage;
+  ASSERT_EQ(outcome.lines.size(), 7U);
+  EXPECT_EQ(outcome.lines[5], "Диаметр сопла для расчетной нагрузки = 7,84 мм, к расточке 7,8 мм");
+  EXPECT_EQ(outcome.lines[6], "Дроссельная шайба перед элеватором: 1 × 10,3 мм, гасит 16,99 м");
+  ASSERT_TRUE(outcome.orifice);
+  EXPECT_EQ(outcome.orifice->boreText, "10,3");
 }
 
 TEST(NozzleForLoad, IsGivenAlsoWhenTheElevatorDoesNotMix) {

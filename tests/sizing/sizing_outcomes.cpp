@@ -1,7 +1,7 @@
 // Prints the outcome of the whole sizing on deterministic random cases, one line each: the result
-// lines, how the run stopped and with which message, the size, the design warnings and the
-// elevator to install. Built with
-// each implementation of Number, the two listings must be the same.
+// lines, how the run stopped and with which message, the size, the design warnings, every size
+// near the throat with its lines (the orifice's among them) and checks, the one to install and the
+// lines that say why. Built with each implementation of Number, the two listings must be the same.
 //
 // Usage: sizing-outcomes [cases] [seed]
 
@@ -120,8 +120,13 @@ void Print(std::size_t index, const sizing::SizingOutcome& outcome) {
                      outcome.stopMessage;
   for (const std::string& text : outcome.lines) line += " | " + text;
   for (const std::string& warning : outcome.warnings) line += " ! " + warning;
-  if (outcome.installed) {
-    for (const std::string& text : outcome.installed->lines) line += " @ " + text;
+  for (const sizing::InstalledElevator& candidate : outcome.candidates) {
+    line += " # " + std::string(candidate.size) + (&candidate == outcome.Installed() ? "*" : "");
+    for (const std::string& text : candidate.lines) line += " @ " + text;
+    for (const std::string& warning : candidate.warnings) line += " ? " + warning;
+  }
+  for (const auto& note : {outcome.verdictSizeLine, outcome.installNote}) {
+    if (note) line += " ~ " + *note;
   }
   std::puts(line.c_str());
 }

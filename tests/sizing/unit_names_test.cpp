@@ -56,6 +56,14 @@ TEST(UnitNames, NameTheirUnit) {
       {UnitList::InPressure, "кг/см²", Unit::KgfPerSquareCentimetre},
       {UnitList::OutPressure, "КГ/СМ2", Unit::KgfPerSquareCentimetre},
       {UnitList::InPressure, "кпа", Unit::Kilopascal},
+      // Old documents: gauge atmospheres are kgf/cm², loads in kilo- and megacalories an hour.
+      {UnitList::InPressure, "ати", Unit::KgfPerSquareCentimetre},
+      {UnitList::OutPressure, "АТ", Unit::KgfPerSquareCentimetre},
+      {UnitList::InPressure, "кгс/кв. см", Unit::KgfPerSquareCentimetre},
+      {UnitList::HeatLoad, "ккал/ч", Unit::KilocaloriePerHour},
+      {UnitList::HeatLoad, "Ккал/час", Unit::KilocaloriePerHour},
+      {UnitList::HeatLoad, "Мкал/ч", Unit::MegacaloriePerHour},
+      {UnitList::HeatLoad, "mcal/h", Unit::MegacaloriePerHour},
       {UnitList::OutPressure, "КПА", Unit::Kilopascal},
       {UnitList::HeatLoad, "мвт", Unit::Megawatt},
       {UnitList::HeatLoad, "Гкал/ч", Unit::GigacaloriePerHour},
@@ -101,6 +109,21 @@ TEST(UnitNames, EmptyUnknownOrOtherQuantitiesUnitsNameNone) {
   for (const NameCase& name : cases) {
     EXPECT_EQ(sizing::UnitNamed(name.list, name.text), name.unit) << name.text;
   }
+}
+
+// A calorie unit's factor is the gigacalorie's shifted by six or three places, exactly as the
+// extended decimal; «атм» names no unit, for it may mean either atmosphere.
+TEST(UnitNames, CaloriesFromTheGigacalorieAndTheAtmosphereUnclear) {
+  EXPECT_EQ(sizing::FindUnit(sizing::Quantity::HeatLoad, Unit::KilocaloriePerHour)->factor,
+            0.000001_ext);
+  EXPECT_EQ(sizing::FindUnit(sizing::Quantity::HeatLoad, Unit::MegacaloriePerHour)->factor,
+            0.001_ext);
+  for (const std::string_view atmosphere : {"атм", "АТМ.", "atm"}) {
+    EXPECT_EQ(sizing::UnitNamed(UnitList::InPressure, atmosphere), Unit::None) << atmosphere;
+    EXPECT_EQ(sizing::UnclearSpellingQuestion(atmosphere),
+              "физическая или техническая атмосфера? укажите кгс/см2 или кПа");
+  }
+  EXPECT_EQ(sizing::UnclearSpellingQuestion("ати"), "");
 }
 
 // The resistance reaches the calculation in metres of water column, by the factors of the core.

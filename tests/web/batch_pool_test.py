@@ -86,8 +86,13 @@ def workbooks(sample, folder):
     # Long enough to be read in many steps, held back while the writing catches up.
     long = saved("district-20000.xlsx",
                  program_test.sheet_rows(repeated_sample(sample, folder, 20000)))
+    # The trial's district kept in a spreadsheet: a title above the header, figures as numbers.
+    with open(program_test.DISTRICT, encoding="utf-8") as file:
+        district = program_test.saved_workbook(os.path.join(folder, "district-20.xlsx"),
+                                               file.read())
     return [saved("openpyxl.xlsx", program_test.sheet_rows(sample)), long,
-            program_test.LIBREOFFICE_SAMPLE, mixed, summary_first, not_a_workbook, truncated]
+            program_test.LIBREOFFICE_SAMPLE, mixed, summary_first, not_a_workbook, truncated,
+            district]
 
 
 class PageBatch(unittest.TestCase):
@@ -126,7 +131,8 @@ class PageBatch(unittest.TestCase):
         return page_test.Page.blob_bytes(self, link)
 
     def test_outputs_equal_the_program_on_the_sample_a_long_table_and_the_fuzz_tables(self):
-        tables = [ARGS.batch_sample, repeated_sample(ARGS.batch_sample, self.folder, 20000)]
+        tables = [ARGS.batch_sample, repeated_sample(ARGS.batch_sample, self.folder, 20000),
+                  program_test.DISTRICT]
         for name in sorted(glob.glob(os.path.join(ARGS.corpus, "*"))):
             with open(name, "rb") as f:
                 table = f.read()[FUZZ_PREFIX:]

@@ -26,8 +26,9 @@ ARGS = None
 MOST_SHOWN = 1000
 FILTERS = {"all": "все", "refused": "не подобраны", "failed": "не проходят проверку"}
 STATUS_WORDS = {"passed": "подобран", "failed": "не проходит проверку"}
-# The program's columns the table shows, after the row's line.
-SHOWN = ["name", "status", "size", "nozzle_mm", "warnings"]
+# The program's columns the table shows, after the row's line: the nozzle is the one to bore.
+SHOWN = ["name", "status", "size", "install_nozzle_mm", "warnings"]
+NOZZLE_TO_BORE = "К установке: диаметр сопла к расточке, мм"
 # The program's own environment for its Russian messages.
 RUSSIAN = {"LANGUAGE": "ru", "LC_ALL": "ru_RU.UTF-8"}
 
@@ -123,15 +124,15 @@ class BatchResults(unittest.TestCase):
 
         # A heading sorts by its column, a second click the other way; rows without a figure last.
         def nozzle(row):
-            return float(row["nozzle_mm"].replace(",", "."))
-        with_nozzle = [row for row in rows if row["nozzle_mm"]]
-        without = [as_shown(row) for row in rows if not row["nozzle_mm"]]
-        self.sort_by("Диаметр сопла, мм")
+            return float(row["install_nozzle_mm"].replace(",", "."))
+        with_nozzle = [row for row in rows if row["install_nozzle_mm"]]
+        without = [as_shown(row) for row in rows if not row["install_nozzle_mm"]]
+        self.sort_by(NOZZLE_TO_BORE)
         self.assertEqual(self.table(), [as_shown(r) for r in sorted(with_nozzle, key=nozzle)] + without)
-        self.sort_by("Диаметр сопла, мм")
+        self.sort_by(NOZZLE_TO_BORE)
         self.assertEqual(self.table(), [as_shown(r) for r in sorted(with_nozzle, key=nozzle,
                                                                       reverse=True)] + without)
-        heading = self.browser.find_element(By.XPATH, '//th[button="Диаметр сопла, мм"]')
+        heading = self.browser.find_element(By.XPATH, f'//th[button="{NOZZLE_TO_BORE}"]')
         self.assertEqual(heading.get_attribute("aria-sort"), "descending")
         self.sort_by("Наименование")
         self.assertEqual(self.table(), [as_shown(r) for r in sorted(rows, key=lambda r: r["name"])])
@@ -143,6 +144,30 @@ class BatchResults(unittest.TestCase):
             return [...document.querySelectorAll('#batch-table td, #batch-table th')]
               .filter(cell => cell.getBoundingClientRect().right > width).length +
               Math.max(0, document.documentElement.scrollWidth - width);"""), 0)
+
+    def test_the_district_of_the_trial_shows_every_building_by_name_and_address(self):
+        """No row refused; the name beside the address; the nozzle to bore with the computed one in
+        its cell's title; the columns copied and the rows above the header named once."""
+        summary = self.run_to_end(ARGS.district)
+        output = subprocess.run([ARGS.batch, ARGS.district], capture_output=True).stdout
+        rows = list(csv.reader(io.StringIO(output.decode("utf-8-sig")), delimiter=";"))
+        titles = rows[0]
+        statuses = [row[titles.index("Статус")] for row in rows[1:]]
+        self.assertEqual(summary, f"Строк: 20, подобрано: {statuses.count('подобран')}, не "
+                                  f"проходит проверку: {statuses.count('не проходит проверку')}, "
+                                  "отказов: 0. Не читаются, переписаны как есть: №, Qгвс (единица "
+                                  "в Ед.), Примечание. Строки 1–2 над заголовком пропущены")
+        headings = [e.text for e in self.browser.find_elements(By.CSS_SELECTOR, "#batch-table th")]
+        self.assertEqual(headings[:3], ["Строка", "Наименование", "Адрес"])
+        shown = self.table()
+        self.assertEqual(len(shown), 20)
+        for cells, row in zip(shown, rows[1:]):
+            self.assertEqual(cells[1:3], row[1:3])
+            self.assertEqual(cells[5], row[titles.index(NOZZLE_TO_BORE)])
+        computed = self.browser.execute_script(
+            "return [...document.querySelectorAll('#batch-table td.nozzle')].map(c => c.title)")
+        self.assertEqual(computed, [f"Диаметр сопла, мм: {row[titles.index('Диаметр сопла, мм')]}"
+                                    for row in rows[1:]])
 
     def test_a_long_table_shows_the_first_thousand_rows_of_each_filter_and_counts_the_rest(self):
         table = repeated_sample(ARGS.batch_sample, self.folder, 9000)
@@ -167,7 +192,7 @@ class BatchResults(unittest.TestCase):
                          "«тепловая нагрузка», "
                          "«сопротивление системы», «единица давления на входе», «единица давления "
                          "на выходе», «единица нагрузки» («единица давления» может заменить обе "
-                         "единицы давления). В заголовке: name, p_in. Какие названия читаются, "
+                         "единицы давления). В заголовке: «name», «p_in». Какие названия читаются, "
                          "показано в разделе «Какие столбцы читаются».")
         self.assertFalse(self.browser.find_element(By.ID, "batch-results").is_displayed())
 
@@ -206,7 +231,7 @@ class BatchResults(unittest.TestCase):
         def listed_after(heading):
             block = help_text.split(heading, 1)[1].split("\n\n", 1)[0]
             return [line.strip() for line in block.splitlines()[1:]]
-        names = [line for line in listed_after("blanks collapsed:")
+        names = [line for line in listed_after("is refused:")
                  if not line.startswith(("size,", "nozzle_mm,"))]  # the check's alone
         units = listed_after("without a unit is in metres:")
         details = self.browser.find_element(By.ID, "accepted-columns")
@@ -218,7 +243,7 @@ class BatchResults(unittest.TestCase):
         self.assertEqual([e.text for e in details.find_elements(By.CSS_SELECTOR, "#accepted-units li")],
                          units)
         titles = [e.text for e in details.find_elements(By.CSS_SELECTOR, "#accepted-names dt")]
-        self.assertEqual(titles[:2], ["Наименование", "Давление на входе системы"])
+        self.assertEqual(titles[:3], ["Наименование", "Адрес", "Давление на входе системы"])
 
 
 def main():
@@ -227,6 +252,7 @@ def main():
     parser.add_argument("page")
     parser.add_argument("--batch", required=True)
     parser.add_argument("--batch-sample", required=True)
+    parser.add_argument("--district", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], "-v"] + rest)
 

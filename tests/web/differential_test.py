@@ -4,8 +4,9 @@ Usage: differential_test.py PAGE SIZING_REFERENCE [CASES [SEED]]
 
 The cases mix sensible figures with the texts users get wrong: the other separator, blanks,
 grouping, signs, exponents, huge and tiny figures, words; every unit position including "none";
-both regional conventions. Any difference in the lines, the stop, the message, the size or the
-checks fails the run and prints the first differing cases.
+both regional conventions. Any difference in the lines, the stop, the message, the size, the
+checks or the elevator to install (every size near the throat, the orifice, the notes) fails the
+run and prints the first differing cases.
 """
 import os
 import random
@@ -74,8 +75,10 @@ const stops = {none: 0, refusal: 1, fault: 2};
 const core = window.differentialCore || (window.differentialCore = await instantiateCore(await compileCore()));
 const out = cases.map(([texts, units, decimal, thousands]) => {
   const o = core.size({texts, units, decimal, thousands});
+  const candidates = o.candidates.flatMap((c) => [c.size + (c.chosen ? '*' : ''), ...c.lines, ...c.warnings]);
   return [stops[o.stop], o.message, String(o.fittingSizes), o.lines.join('\\x1e'),
-          o.requiredHead === null ? '-' : o.requiredHead, o.warnings.join('\\x1e')].join('\\x1f');
+          o.requiredHead === null ? '-' : o.requiredHead, o.warnings.join('\\x1e'),
+          candidates.join('\\x1e'), o.verdictSizeLine ?? '-', o.installNote ?? '-'].join('\\x1f');
 });
 done(out);
 """

@@ -325,7 +325,7 @@ class Form(Page):
             self.assertEqual(units, ["Бар", "Бар", "Гкал/час", "м в.стб."])
             self.assertTrue(all(self.field(name).is_displayed() for name in EDITS + UNIT_LISTS))
             self.assertTrue(self.field("t_mixed_design").is_displayed())
-            self.assertEqual(len(shown("#install .line")), 7, "the elevator to install")
+            self.assertEqual(len(shown("#install .line")), 8, "the elevator to install alone")
             self.assertEqual(len(shown("#required-head")), 1)
             self.assertEqual(shown("#printed-done-by, #printed-checked-by"),
                              list(SIGNERS.values()))

@@ -33,14 +33,25 @@ UNIT_LISTS = ["p_in_unit", "p_out_unit", "load_unit", "resistance_unit"]
 LOCAL_SCHEMES = ("file:", "data:", "blob:")
 A4_CM = (21.0, 29.7)
 # The worked example whose elevator to install mixes too little, at 0,4 over 0,38 МПа: ЭН-04 with a
-# 20,1 mm nozzle gives 99,54 °C after it instead of 95 °C. Texts in the order of EDITS, then the
-# units as the lists show them.
+# 20,0 mm nozzle gives 99,25 °C after it instead of 95 °C, and ЭН-05 too much. Texts in the order of
+# EDITS, then the units as the lists show them.
 MIXING_SHORT = (["0,4", "0,38", "150", "70", "0,5", "1"], ["МПа", "МПа", "Гкал/час", "м в.стб."])
 MIXING_SHORT_INSTALL = [
     "Типоразмер элеватора: ЭН-04", "Диаметр горловины = 35,00 мм",
-    "Диаметр сопла к расточке = 20,1 мм", "Расход сетевой воды через сопло = 6,26 т/час",
-    "Коэффициент смешения = 1,71", "Температура воды после элеватора = 99,54 °C",
-    "Тепловая мощность при обратной воде 70,00 °C = 0,50 Гкал/час"]
+    "Диаметр сопла к расточке = 20,0 мм", "Расход сетевой воды через сопло = 6,20 т/час",
+    "Коэффициент смешения = 1,74", "Температура воды после элеватора = 99,25 °C",
+    "Тепловая мощность при обратной воде 70,00 °C = 0,50 Гкал/час",
+    "Необходимый перепад для работы элеватора = 10,48 м"]
+# The 150/70 building of 60 m: ЭН-03, bored for the 43 m its nozzle may take, and the orifice.
+HIGH_HEAD = (["10", "4", "150", "70", "0,35", "1,5"], ["кг/см2", "кгс/см2", "Гкал/час", "м в.стб."])
+HIGH_HEAD_INSTALL = [
+    "Типоразмер элеватора: ЭН-03", "Диаметр горловины = 30,00 мм",
+    "Диаметр сопла к расточке = 7,8 мм",
+    "Дроссельная шайба перед элеватором: 1 × 10,3 мм, гасит 16,99 м",
+    "Расход сетевой воды через сопло = 4,33 т/час", "Коэффициент смешения = 2,52",
+    "Температура воды после элеватора = 92,70 °C",
+    "Тепловая мощность при обратной воде 70,00 °C = 0,35 Гкал/час",
+    "Необходимый перепад для работы элеватора = 26,08 м"]
 FAILED_DESIGN = "Подобранный элеватор не проходит проверку"
 
 
@@ -210,8 +221,10 @@ class Page(unittest.TestCase):
                 "return arguments[0].closest('.field').contains(arguments[0].form.elements.t_supply)",
                 mixed), "in the schedule's row")
         self.choose(self.example["units"])
-        # (schedule, the τ3 that sizes it, the size): a return above 95 °C, a supply below it.
-        for supply, back, mixed, size in (("130", "100", "105", "ЭН-03"), ("90", "70", "80", "ЭН-01")):
+        # (schedule, the τ3 that sizes it, the verdict's size, the size to install): a return above
+        # 95 °C, a supply below it, whose verdict's ЭН-01 mixes too little for 80 °C.
+        for supply, back, mixed, size, install in (("130", "100", "105", "ЭН-03", "ЭН-03"),
+                                                   ("90", "70", "80", "ЭН-01", "ЭН-02")):
             with self.subTest(schedule=f"{supply}/{back}", mixed=mixed):
                 self.type_and_choose({"t_supply": supply, "t_return": back, "t_mixed_design": "95"}, {})
                 self.browser.find_element(By.ID, "select").click()
@@ -220,7 +233,7 @@ class Page(unittest.TestCase):
                 self.browser.find_element(By.ID, "select").click()
                 self.assertEqual(self.error(), "")
                 self.assertTrue(self.lines()[-1].endswith("гидроэлеватор " + size), self.lines())
-                self.assertEqual(self.lines("#install")[0], "Типоразмер элеватора: " + size)
+                self.assertEqual(self.lines("#install-lines")[0], "Типоразмер элеватора: " + install)
         # A 130/70 building mixed to 105 °C: u = (130 − 105) / (105 − 70).
         self.type_and_choose({"p_in": "6", "p_out": "4", "t_supply": "130", "t_return": "70",
                               "t_mixed_design": "105", "load": "1", "resistance": "1,5"},
@@ -229,7 +242,8 @@ class Page(unittest.TestCase):
         self.browser.find_element(By.ID, "select").click()
         self.assertEqual(self.error(), "")
         self.assertIn(self.in_my_separator("Расчетный коэффициент смешения = 0,71"), self.lines())
-        self.assertEqual(self.lines("#install")[0], "Типоразмер элеватора: ЭН-04")
+        # The verdict's ЭН-04 mixes too little for 105 °C; ЭН-05 gives it.
+        self.assertEqual(self.lines("#install-lines")[0], "Типоразмер элеватора: ЭН-05")
         # The check judges the elevator it is given against the τ3 of its own tab.
         self.browser.find_element(By.ID, "tab-check").click()
         texts, units = MIXING_SHORT
@@ -251,6 +265,33 @@ class Page(unittest.TestCase):
                 self.assertEqual(shown[-1] if "вместо" in shown[-1] else None,
                                  warning and self.in_my_separator(warning), shown)
 
+    def test_the_verdicts_size_line_and_both_sizes_one_click_away(self):
+        self.type_and_choose(dict(zip(EDITS, HIGH_HEAD[0])), dict(zip(UNIT_LISTS, HIGH_HEAD[1])))
+        self.browser.find_element(By.ID, "select").click()
+        self.assertEqual(self.lines("#install-lines"),
+                         [self.in_my_separator(line) for line in HIGH_HEAD_INSTALL])
+        why = self.browser.find_element(By.ID, "verdict-size")
+        self.assertTrue(why.is_displayed())
+        self.assertEqual(why.get_attribute("textContent"), self.in_my_separator(
+            "ЭН-02 по подбору: после него 102,69 °C вместо 95,00 °C"))
+        candidates = self.browser.find_elements(By.CSS_SELECTOR, "#candidate-list .candidate")
+        self.assertEqual([c.get_attribute("class") for c in candidates],
+                         ["candidate", "candidate chosen"])
+        details = self.browser.find_element(By.ID, "candidates")
+        self.assertFalse(details.get_property("open"), "folded until asked for")
+        self.browser.find_element(By.CSS_SELECTOR, "#candidates summary").click()
+        self.assertTrue(details.get_property("open"))
+        self.assertTrue(candidates[0].is_displayed())
+        self.assertEqual(candidates[0].find_element(By.CSS_SELECTOR, "li").get_attribute(
+            "textContent"), self.in_my_separator(
+            "Элеватор ЭН-02 с горловиной 25,00 мм подмешивает меньше расчетного: после него "
+            "102,69 °C вместо 95,00 °C"))
+        # The first worked example's size is the verdict's own: no line says why it is not.
+        self.browser.find_element(By.ID, "reset").click()
+        self.choose(self.example["units"])
+        self.browser.find_element(By.ID, "select").click()
+        self.assertFalse(self.browser.find_element(By.ID, "verdict-size").is_displayed())
+
     def test_elevator_to_install_and_a_failed_design_read_together(self):
         first_units = dict(zip(UNIT_LISTS, ["Бар", "Бар", "Гкал/час", "м в.стб."]))
         # (case, texts, units, lines to install, the last failed check); one page, one after
@@ -260,7 +301,8 @@ class Page(unittest.TestCase):
              ["Типоразмер элеватора: ЭН-00", "Диаметр горловины = 15,00 мм",
               "Диаметр сопла к расточке = 10,7 мм", "Расход сетевой воды через сопло = 1,77 т/час",
               "Коэффициент смешения = 0,76", "Температура воды после элеватора = 95,64 °C",
-              "Тепловая мощность при обратной воде 70,00 °C = 0,08 Гкал/час"],
+              "Тепловая мощность при обратной воде 70,00 °C = 0,08 Гкал/час",
+              "Необходимый перепад для работы элеватора = 4,31 м"],
              self.example["warning"]),
             ("every check passed",
              {"p_in": "6", "p_out": "4", "t_supply": "130", "load": "1", "resistance": "1,5"},
@@ -268,15 +310,26 @@ class Page(unittest.TestCase):
              ["Типоразмер элеватора: ЭН-05", "Диаметр горловины = 47,00 мм",
               "Диаметр сопла к расточке = 18,5 мм", "Расход сетевой воды через сопло = 16,61 т/час",
               "Коэффициент смешения = 1,25", "Температура воды после элеватора = 96,61 °C",
-              "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час"], None),
+              "Тепловая мощность при обратной воде 70,00 °C = 1,00 Гкал/час",
+              "Необходимый перепад для работы элеватора = 10,68 м"], None),
             ("mixing too little", dict(zip(EDITS, MIXING_SHORT[0])),
              dict(zip(UNIT_LISTS, MIXING_SHORT[1])), MIXING_SHORT_INSTALL,
              "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него "
-             "99,54 °C вместо 95,00 °C"),
-            # No size: the verdict says so itself, and there is nothing to install.
+             "99,25 °C вместо 95,00 °C"),
+            # No size: the verdict says so itself; ЭН-00, the nearest, mixes more than the design.
             ("no size", {**dict(zip(EDITS, self.example["texts"])), "t_supply": "130",
-                         "t_mixed_design": "105"}, first_units, [],
-             "Горловина 12,85 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)"),
+                         "t_mixed_design": "105"}, first_units,
+             ["Типоразмер элеватора: ЭН-00", "Диаметр горловины = 15,00 мм",
+              "Диаметр сопла к расточке = 9,2 мм", "Расход сетевой воды через сопло = 1,31 т/час",
+              "Коэффициент смешения = 1,37", "Температура воды после элеватора = 95,27 °C",
+              "Тепловая мощность при обратной воде 70,00 °C = 0,08 Гкал/час",
+              "Необходимый перепад для работы элеватора = 7,89 м"],
+             "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает больше расчетного: после него "
+             "95,27 °C вместо 105,00 °C"),
+            # The verdict's ЭН-02 mixes too little; ЭН-03 passes behind an orifice: no failed check.
+            ("larger size behind an orifice",
+             {**dict(zip(EDITS, HIGH_HEAD[0])), "t_mixed_design": "95"},
+             dict(zip(UNIT_LISTS, HIGH_HEAD[1])), HIGH_HEAD_INSTALL, None),
         ]
         heading = self.browser.find_element(By.ID, "warnings-heading")
         for case, texts, units, install, failed in cases:
@@ -284,13 +337,20 @@ class Page(unittest.TestCase):
                 self.type_and_choose(texts, units)
                 self.browser.find_element(By.ID, "select").click()
                 self.assertEqual(self.error(), "")
-                self.assertEqual(self.lines("#install"), [self.in_my_separator(l) for l in install])
+                self.assertEqual(self.lines("#install-lines"), [self.in_my_separator(l) for l in install])
                 self.assertEqual(self.browser.find_element(By.ID, "install").is_displayed(),
                                  bool(install))
                 self.assertNotIn("stale", self.browser.find_element(By.ID, "install-lines")
                                  .get_attribute("class"), "typed before the run, shown for it")
                 verdict = self.browser.find_elements(By.CSS_SELECTOR, "#result .line")[-1]
-                failed_design = bool(install) and failed is not None
+                names_a_size = "подходит" in verdict.get_attribute("textContent")
+                failed_design = names_a_size and failed is not None
+                shown_install = self.browser.find_elements(By.CSS_SELECTOR, "#install-lines .line")
+                if shown_install:
+                    # The block's own mark follows the elevator to install's checks alone.
+                    install_fails = failed is not None and "Элеватор ЭН" in failed
+                    self.assertEqual("failed" in shown_install[0].get_attribute("class"),
+                                     install_fails)
                 self.assertEqual("failed" in verdict.get_attribute("class"), failed_design)
                 self.assertEqual(heading.get_attribute("textContent"),
                                  FAILED_DESIGN if failed_design else "Замечания к подбору")
@@ -304,7 +364,7 @@ class Page(unittest.TestCase):
                 if failed:
                     self.assertEqual(self.warnings()[-1], self.in_my_separator(failed))
         self.browser.find_element(By.ID, "reset").click()
-        self.assertEqual(self.lines("#install"), [])
+        self.assertEqual(self.lines("#install-lines"), [])
         self.assertFalse(self.browser.find_element(By.ID, "install").is_displayed())
 
     def test_every_refusal_and_a_fault_stand_at_their_input_with_the_focus(self):
@@ -524,7 +584,8 @@ class Page(unittest.TestCase):
 
     def test_downloaded_report_equals_the_desktop_report_but_for_its_date(self):
         # (case, texts and units typed in the window, none for the first worked example)
-        for case, typed in (("first worked example", None), ("mixing too little", MIXING_SHORT)):
+        for case, typed in (("first worked example", None), ("mixing too little", MIXING_SHORT),
+                            ("larger size behind an orifice", HIGH_HEAD)):
             with self.subTest(case):
                 self.setUp()
                 if typed:
@@ -557,6 +618,10 @@ class Page(unittest.TestCase):
                 self.assertIn("Элеватор к установке:", values)
                 self.assertIn(self.in_my_separator("Расчетная температура после элеватора = 95,00 °C"),
                               values)
+                if typed is HIGH_HEAD:
+                    for line in (HIGH_HEAD_INSTALL[3],
+                                 "ЭН-02 по подбору: после него 102,69 °C вместо 95,00 °C"):
+                        self.assertIn(self.in_my_separator(line), values)
 
     def test_printing_gives_one_a4_page_with_the_inputs_lines_and_checks(self):
         self.choose(self.example["units"])

@@ -12,7 +12,8 @@
 // sizing::UnitList as the window's lists number them, then the decimal and the thousands separator
 // as code points, all separated by tabs. Each line of output is the outcome, written as the test's
 // page side writes it: the stop (the number of its sizing::Stop), the message, the size index, the
-// lines, the required head and the warnings, separated by the unit separator, with lists joined by
+// lines, the required head, the warnings, the sizes near the throat, the verdict size's line and
+// the note of what to install ("-" for none), separated by the unit separator, with lists joined by
 // the record separator.
 namespace {
 
@@ -34,6 +35,18 @@ std::string Joined(const std::vector<std::string>& items) {
     joined += items[i];
   }
   return joined;
+}
+
+// Each size near the throat, a star on the one to install, its lines and then its checks, as the
+// page side writes them.
+std::string Candidates(const sizing::SizingOutcome& outcome) {
+  std::vector<std::string> items;
+  for (const sizing::InstalledElevator& candidate : outcome.candidates) {
+    items.push_back(std::string(candidate.size) + (&candidate == outcome.Installed() ? "*" : ""));
+    items.insert(items.end(), candidate.lines.begin(), candidate.lines.end());
+    items.insert(items.end(), candidate.warnings.begin(), candidate.warnings.end());
+  }
+  return Joined(items);
 }
 
 }  // namespace
@@ -63,7 +76,9 @@ int main() {
               << (outcome.requiredHead
                       ? sizing::FormatFixed2(*outcome.requiredHead, inputs.separators)
                       : std::string("-"))
-              << kField << Joined(outcome.warnings) << '\n';
+              << kField << Joined(outcome.warnings) << kField << Candidates(outcome) << kField
+              << outcome.verdictSizeLine.value_or("-") << kField
+              << outcome.installNote.value_or("-") << '\n';
   }
   return 0;
 }

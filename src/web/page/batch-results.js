@@ -10,15 +10,17 @@ const ROW_FILTERS = [
   { kind: 'refused', label: 'не подобраны' },
   { kind: 'failed', label: 'не проходят проверку' },
 ];
-// The table's columns: a row's field, whether it sorts as a number, and the heading of a column
-// that is none of the batch's result columns, whose headings are the batch's own (resultTitles of
-// the core).
+// The table's columns: a row's field, whether it sorts as a number, the heading of a column that
+// is none of the batch's result columns, whose headings are the batch's own (resultTitles of the
+// core), the field a cell's title shows, and whether the column is there only for a table that
+// gives it. The nozzle is the one to bore; the computed one is its cell's title.
 const RESULT_COLUMNS = [
   { key: 'line', title: 'Строка', number: true },
   { key: 'name', title: 'Наименование' },
+  { key: 'address', title: 'Адрес', onlyGiven: true },
   { key: 'status' },
   { key: 'size' },
-  { key: 'nozzle', number: true },
+  { key: 'nozzle', number: true, hint: 'computedNozzle' },
   { key: 'warnings' },
 ];
 
@@ -31,7 +33,7 @@ const quoted = (text) => `«${text}»`;
 function missingColumnsText(result) {
   const shared = result.sharedPressureUnit === undefined ? '' :
     ` (${quoted(result.sharedPressureUnit)} может заменить обе единицы давления)`;
-  const header = result.header.length > 0 ? ` В заголовке: ${result.header.join(', ')}.` : '';
+  const header = result.header.length > 0 ? ` В заголовке: ${result.header.map(quoted).join(', ')}.` : '';
   return `Ошибка в таблице, строка ${result.line}: в заголовке нет столбцов: ` +
     `${result.missing.map(quoted).join(', ')}${shared}.${header} ` +
     'Какие названия читаются, показано в разделе «Какие столбцы читаются».';
@@ -67,7 +69,12 @@ function compareBy(column, direction) {
 class BatchResults {
   constructor(core) {
     const titles = core.resultTitles();
-    this.columns = RESULT_COLUMNS.map((column) => ({ ...column, title: column.title ?? titles[column.key] }));
+    this.allColumns = RESULT_COLUMNS.map((column) => ({
+      ...column,
+      title: column.title ?? titles[column.key],
+      hintTitle: column.hint && titles[column.hint],
+    }));
+    this.columns = this.allColumns;
     this.box = byId('batch-results');
     this.body = byId('batch-table').tBodies[0];
     this.rest = byId('batch-rest');
@@ -75,7 +82,6 @@ class BatchResults {
     this.sort = { column: 0, direction: 1 };
     this.table = null;
     this.makeFilter();
-    this.makeHeadings();
   }
 
   makeFilter() {
@@ -101,6 +107,7 @@ class BatchResults {
 
   makeHeadings() {
     const row = byId('batch-table').tHead.rows[0];
+    row.replaceChildren();
     this.headings = this.columns.map((column, index) => {
       const heading = document.createElement('th');
       heading.scope = 'col';
@@ -126,6 +133,9 @@ class BatchResults {
 
   show(table) {
     this.table = table;
+    this.columns = this.allColumns.filter((column) => !column.onlyGiven || table[column.key]);
+    this.sort = { column: 0, direction: 1 };
+    this.makeHeadings();
     const { passed, failed, refused } = table.counts;
     const counts = [passed + failed + refused, refused, failed];
     this.filterInputs.forEach(({ count }, index) => {
@@ -161,6 +171,7 @@ class BatchResults {
       cell.dataset.title = column.title;
       cell.className = column.key;
       cell.textContent = String(row[column.key]);
+      if (column.hint && row[column.hint] !== '') cell.title = `${column.hintTitle}: ${row[column.hint]}`;
       element.append(cell);
     }
     return element;

@@ -113,13 +113,37 @@ function showVerdict(view, outcome) {
   }
 }
 
-// The elevator to install, when the sizing chose one.
-function showInstall(view, lines) {
+// Each size near the throat, the one to install marked, with its figures and failed checks.
+function candidateElements(candidates) {
+  return candidates.map((candidate) => {
+    const block = document.createElement('div');
+    block.className = candidate.chosen ? 'candidate chosen' : 'candidate';
+    const checks = document.createElement('ul');
+    checks.replaceChildren(...candidate.warnings.map((text) => {
+      const item = document.createElement('li');
+      item.textContent = text;
+      return item;
+    }));
+    block.replaceChildren(...lineElements(candidate.lines), checks);
+    return block;
+  });
+}
+
+// The elevator to install, when the sizing has one: marked as failed when it fails its checks,
+// whatever the verdict's size does; why the verdict's size is not it; every size near the throat.
+function showInstall(view, outcome) {
   if (!view.install) return;
+  const lines = outcome.install || [];
   const install = byId(view.install);
   const shown = install.querySelector('.result');
   shown.classList.remove('stale');
   shown.replaceChildren(...lineElements(lines));
+  const chosen = (outcome.candidates || []).find((candidate) => candidate.chosen);
+  if (chosen && chosen.warnings.length > 0) shown.firstElementChild.classList.add('failed');
+  const verdictSize = byId('verdict-size');
+  verdictSize.textContent = outcome.verdictSizeLine || '';
+  verdictSize.hidden = !outcome.verdictSizeLine;
+  byId('candidate-list').replaceChildren(...candidateElements(outcome.candidates || []));
   install.hidden = lines.length === 0;
 }
 
@@ -144,7 +168,7 @@ function showOutcome(view, outcome) {
   }));
   byId(view.panel).hidden = outcome.warnings.length === 0;
   showVerdict(view, outcome);
-  showInstall(view, outcome.install || []);
+  showInstall(view, outcome);
   if (outcome.stop !== 'none') showError(view, outcome);
 }
 
@@ -285,8 +309,14 @@ function batchSummary(result) {
     return result.line !== undefined ? `Ошибка в таблице, строка ${result.line}: ${result.error}` :
       `Ошибка в таблице: ${result.error}`;
   }
+  // The program's notes after its summary: the columns it copies, the rows above the header.
+  const notes = [
+    result.copied.length > 0 ? `Не читаются, переписаны как есть: ${result.copied.join(', ')}` : '',
+    result.skipped ?? '',
+  ].filter((note) => note !== '').map((note) => `. ${note[0].toUpperCase()}${note.slice(1)}`);
   return `Строк: ${result.rows}, подобрано: ${result.sized - result.checksFailed}, ` +
-    `не проходит проверку: ${result.checksFailed}, отказов: ${result.rows - result.sized}`;
+    `не проходит проверку: ${result.checksFailed}, отказов: ${result.rows - result.sized}` +
+    notes.join('');
 }
 
 function offerBatchFile(id, bytes, name, type) {

@@ -30,9 +30,16 @@ struct Columns {
   std::array<std::optional<std::size_t>, sizing::kUnitListCount> headerUnitCells{};
   // Columns that no rule places, copied through as they are.
   std::vector<std::size_t> copied;
-  std::optional<std::size_t> name;  // the substation's name, which tells the rows apart
-  std::vector<std::string> names;   // the header's cells as written, for the rows' statuses
-  bool russian = false;             // the header names its columns in Russian
+  // Of those, the unit columns of figures the calculation does not read («Qгвс; Ед.»), and the
+  // columns right after one of the calculation's figures, where a unit may be misplaced.
+  std::vector<std::size_t> copiedUnits;
+  std::vector<std::size_t> afterFigures;
+  // The substation's name, which tells the rows apart: the name's column, or where the table has
+  // none its address's. The address, where the table gives both.
+  std::optional<std::size_t> name;
+  std::optional<std::size_t> address;
+  std::vector<std::string> names;  // the header's cells as written, for the rows' statuses
+  bool russian = false;            // the header names its columns in Russian
   // The table came as Windows-1251, where a spreadsheet writes the ² it lacks as '?'.
   bool windows1251 = false;
 };
@@ -42,14 +49,15 @@ using CheckColumns = Columns<sizing::Calculated::Check>;
 
 // Finds the columns by name, in any letter case and order: the English names p_in, p_in_unit,
 // p_out, p_out_unit, t_supply, t_return, load, load_unit, resistance and, optionally,
-// resistance_unit, t_mixed_design and name (p_unit stands for both pressure units when neither
-// has a column), or
-// the Russian ones of HeaderNamesHelp(). A figure's unit may instead stand in its header cell
-// after a comma or in brackets («P1, кгс/см2», «Сопротивление (м)»), or in a unit column right
-// after it («Ед.», «Ед. изм.», «Единица»...). Other columns are the user's and are only carried
-// along. Throws InputError, with the header's line, naming every missing column and the columns
-// found, a sizing column named twice, a unit column that follows no figure with a unit, or a unit
-// in a header cell that is none of its figure's.
+// resistance_unit, t_mixed_design, name and address (p_unit stands for both pressure units when
+// neither has a column), or the Russian ones of HeaderNamesHelp(), exact or by its rules («τ1»,
+// «Qот», «Давление в подающем трубопроводе», «Ед. давления»). A figure's unit may instead stand in
+// its header cell after a comma or in brackets («P1, кгс/см2», «Сопротивление (м)»), or in a unit
+// column right after it («Ед.», «Ед. изм.», «Единица»...). Other columns are the user's and are
+// only carried along, a unit column after one of them with it. Throws InputError, with the
+// header's line, naming every missing column and the columns found, a sizing column named twice,
+// a name that could mean two inputs, a unit column that follows a column that takes no unit, or a
+// unit in a header cell that is none of its figure's.
 InputColumns FindInputColumns(const Record& header, bool windows1251 = false);
 
 // As FindInputColumns, with size and nozzle_mm («Типоразмер», «Диаметр сопла, мм»), and with load

@@ -18,6 +18,10 @@ inline constexpr char kCsvQuote = '"';
 constexpr bool IsCsvBlank(char c) { return c == ' ' || c == '\t'; }
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// A table's header is looked for among this many first rows with text, a title above it being
+// common; so is its delimiter.
+inline constexpr std::size_t kHeaderSearchRows = 10;
+
 // How the input table is written, as its first lines show it; the CSV output is written alike.
 struct CsvDialect {
   char delimiter = ',';
@@ -31,6 +35,9 @@ struct Record {
   // A workbook's cell that holds no text or number but an error or a truth value, and where:
   // «#ДЕЛ/0! in D7». Its row is refused.
   std::string badCell;
+  // A workbook's cells that hold numbers, by column; empty for CSV, whose cells are texts that
+  // may read as numbers.
+  std::vector<bool> numberCells;
 };
 
 // Where a table's records come from: a CSV text or a workbook's sheet.
@@ -52,8 +59,9 @@ class RecordReader {
 // delimiters alone, as spreadsheets leave below a table) are skipped.
 class CsvReader final : public RecordReader {
  public:
-  // Reads ahead as far as the first line with text. Unless given, the delimiter is ';' when that
-  // line holds one outside quotes, ',' otherwise.
+  // Reads ahead as far as the first kHeaderSearchRows lines with text (within a megabyte). Unless
+  // given, the delimiter is ';' when one of them holds one outside quotes at least as often as
+  // any holds a ',', ',' otherwise.
   explicit CsvReader(ByteSource& source, std::optional<char> delimiter = std::nullopt);
 
   const CsvDialect& Dialect() const override { return dialect_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,10 @@ struct Options {
   std::optional<char> delimiter;     // none: as the header line shows it
   std::optional<Encoding> encoding;  // none: judged on the input
   std::optional<std::string> sheet;  // a workbook's sheet to read; none: its first
-  std::optional<unsigned> workers;   // threads that size rows; none: one per core
+  // The line (a sheet's row) of the header; none: the first of the first rows that names the
+  // columns.
+  std::optional<std::uint64_t> headerRow;
+  std::optional<unsigned> workers;  // threads that size rows; none: one per core
   bool quiet = false;
   bool check = false;  // check installed elevators instead of sizing
   // UTF-8 CSV starts with one, so that a spreadsheet opened by a double click reads it as UTF-8.

@@ -34,4 +34,8 @@ class PendingFile {
   saving::SafeFile file_;
 };
 
+// A reason of the saving library's with the system's reasons in it in the user's language: the
+// library words them in English, as the window's error report is.
+std::string SystemReasonsTranslated(std::string reason);
+
 }  // namespace batch

@@ -11,6 +11,7 @@
 
 #include "sizing/inputs.h"
 #include "sizing/number.h"
+#include "sizing/sizing.h"
 
 // What a calculated row gives: the result columns a sized and a checked row add to the table's
 // own, their titles and kinds, the statuses of a row that reached its verdict, and a row's result.
@@ -27,19 +28,28 @@ enum class ResultColumn {
   Nozzle,
   Size,
   RequiredHead,
+  InstallSize,
   InstallThroat,
   InstallNozzle,
   InstallWaterFlow,
   InstallMixing,
   InstallMixedTemperature,
   InstallHeatOutput,
+  OrificeCount,
+  OrificeBore,
+  OrificeHead,
+  UnburntHead,
   Warnings,
 };
 
-inline constexpr std::size_t kResultColumnCount = 15;
+inline constexpr std::size_t kResultColumnCount = 20;
 
-// A figure is written with two decimals; a diameter to bore with the one a drawing gives it.
-enum class CellKind { Text, Figure, Tenths };
+// A figure is written with two decimals; a diameter to bore with the one a drawing gives it; a
+// count as a whole number.
+enum class CellKind { Text, Figure, Tenths, Count };
+
+// A result figure's text as the outputs write it, with the decimals of its kind.
+std::string FormattedFigure(sizing::Number figure, CellKind kind, sizing::Separators separators);
 
 // A result column's title follows the language of the input's header.
 struct ResultColumnFormat {
@@ -99,11 +109,15 @@ enum class CheckResultColumn {
   MixedTemperature,
   HeatOutput,
   NozzleForLoad,
+  OrificeCount,
+  OrificeBore,
+  OrificeHead,
+  UnburntHead,
   RequiredHead,
   Warnings,
 };
 
-inline constexpr std::size_t kCheckResultColumnCount = 9;
+inline constexpr std::size_t kCheckResultColumnCount = 13;
 static_assert(kCheckResultColumnCount <= kResultColumnCount,
               "a check row fits a sized row's cells");
 
@@ -111,5 +125,29 @@ extern const std::array<ResultColumnFormat, kCheckResultColumnCount> kCheckResul
 
 // The failed checks' texts in one cell.
 std::string JoinedWarnings(const std::vector<std::string>& warnings);
+
+// The places of an orifice's four cells in a row's: its count, bore, the head each burns and the
+// head left unburnt.
+struct OrificeColumns {
+  std::size_t count;
+  std::size_t bore;
+  std::size_t headEach;
+  std::size_t unburntHead;
+};
+
+inline constexpr OrificeColumns kSizedOrificeColumns{
+    static_cast<std::size_t>(ResultColumn::OrificeCount),
+    static_cast<std::size_t>(ResultColumn::OrificeBore),
+    static_cast<std::size_t>(ResultColumn::OrificeHead),
+    static_cast<std::size_t>(ResultColumn::UnburntHead)};
+inline constexpr OrificeColumns kCheckedOrificeColumns{
+    static_cast<std::size_t>(CheckResultColumn::OrificeCount),
+    static_cast<std::size_t>(CheckResultColumn::OrificeBore),
+    static_cast<std::size_t>(CheckResultColumn::OrificeHead),
+    static_cast<std::size_t>(CheckResultColumn::UnburntHead)};
+
+// Fills the orifice's cells, the unburnt head's only when some is left.
+void OrificeCells(const sizing::Orifice& orifice, std::array<ResultCell, kResultColumnCount>& cells,
+                  OrificeColumns columns);
 
 }  // namespace batch

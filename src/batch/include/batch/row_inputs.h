@@ -75,8 +75,16 @@ sizing::Unit UnitInRow(const UnitSource& source, sizing::UnitList list, const Re
 // row's, as UnitInRow reads it.
 std::optional<std::string> UnitConflict(const UnitSource& source, sizing::Unit unit,
                                         const std::vector<std::string>& names, const Record& row);
-// A row where a column no rule places holds a unit, naming the column.
-std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& copied,
+// A row whose unit column spells its unit in a way the unit table does not know, or in one that
+// names no one unit («атм»), naming the column, the text and the units the input may have. Unit
+// cells left empty, set to the lists' «Выберите величину» or naming a unit of another quantity
+// are the core's to refuse, with the window's texts; so are those after the first refused unit,
+// so that the refusals keep the window's order.
+std::optional<std::string> UnknownUnit(const UnitSource& source, sizing::UnitList list,
+                                       sizing::Unit unit, const std::vector<std::string>& names,
+                                       const Record& row);
+// A row where a column no rule places right after a figure holds a unit, naming the column.
+std::optional<std::string> UnplacedUnit(const std::vector<std::size_t>& afterFigures,
                                         const std::vector<std::string>& names, const Record& row);
 
 // A cell's figure as the core reads it from the cell's FigureText: nothing for a text that is no
@@ -123,9 +131,9 @@ RowResult ResultOfRow(const Columns<Calculation>& columns, const Record& row, ch
 }
 
 // Why a row is not calculated before the core reads its figures: a workbook's cell holds an
-// error or a truth value, it does not fit the header, a unit column names another unit than its
-// figure's header, or a column no rule places holds a unit, which would otherwise be dropped in
-// silence.
+// error or a truth value, it does not fit the header, a unit column spells a unit no row of the
+// unit table knows or names another unit than its figure's header, or a column no rule places
+// right after a figure holds a unit, which would otherwise be dropped in silence.
 template <sizing::Calculated Calculation>
 std::optional<std::string> ColumnsRefusal(const Columns<Calculation>& columns, const Record& row,
                                           const sizing::FigureInputs& inputs) {
@@ -133,11 +141,19 @@ std::optional<std::string> ColumnsRefusal(const Columns<Calculation>& columns, c
   if (auto status = WrongFieldCount(columns.count, row)) return status;
   for (const sizing::UnitList list : kRowUnitLists) {
     const sizing::Unit unit = inputs.units[static_cast<std::size_t>(list)];
+    if (unit != sizing::Unit::None) continue;
+    if (auto status = UnknownUnit(UnitSourceOf(columns, list), list, unit, columns.names, row)) {
+      return status;
+    }
+    break;
+  }
+  for (const sizing::UnitList list : kRowUnitLists) {
+    const sizing::Unit unit = inputs.units[static_cast<std::size_t>(list)];
     if (auto status = UnitConflict(UnitSourceOf(columns, list), unit, columns.names, row)) {
       return status;
     }
   }
-  return UnplacedUnit(columns.copied, columns.names, row);
+  return UnplacedUnit(columns.afterFigures, columns.names, row);
 }
 
 // A refusal's status: the window's message, then the column and text it is about, if any.

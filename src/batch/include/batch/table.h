@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,6 +25,12 @@ inline constexpr std::string_view kNoHeaderReason = "no header line: the table i
 // What each row is given to: the sizing, or the check of an installed elevator.
 enum class Calculation { Sizing, Check };
 
+// Rows with text above the header, which are read as no rows: lines `first` to `last`.
+struct SkippedLines {
+  std::uint64_t first;
+  std::uint64_t last;
+};
+
 struct TableRow {
   Record input;
   RowResult result;
@@ -33,16 +40,21 @@ struct TableRow {
 // batch run but its output.
 class Table {
  public:
-  // Reads the header. `decimal` is the numbers' decimal separator, by default ',' for a table
-  // separated by ';' and '.' for one separated by ','; `delimiter` the fields', by default as the
-  // header shows it; `encoding` the one the source was decoded from. Throws InputError when the
-  // input has no header or the header lacks a column.
+  // Reads the header: the row at line `headerRow` when given, else the first of the first
+  // kHeaderSearchRows rows that names every column the calculation needs. `decimal` is the
+  // numbers' decimal separator, by default ',' for a table separated by ';' and '.' for one
+  // separated by ','; `delimiter` the fields', by default as the header shows it; `encoding` the
+  // one the source was decoded from. Throws InputError when the input has no header or the header
+  // lacks a column: when no row names them all, the error of the first row that names some as a
+  // header does but with a fault (a column named twice, a unit out of place), else the first
+  // row's.
   Table(ByteSource& source, std::optional<char32_t> decimal,
         std::optional<char> delimiter = std::nullopt, Calculation calculation = Calculation::Sizing,
-        Encoding encoding = Encoding::Utf8);
+        Encoding encoding = Encoding::Utf8, std::optional<std::uint64_t> headerRow = std::nullopt);
   // The same for records from any reader, a workbook's sheet among them.
   Table(std::unique_ptr<RecordReader> reader, std::optional<char32_t> decimal,
-        Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8);
+        Calculation calculation = Calculation::Sizing, Encoding encoding = Encoding::Utf8,
+        std::optional<std::uint64_t> headerRow = std::nullopt);
 
   const CsvDialect& Dialect() const { return reader_->Dialect(); }
   char32_t Decimal() const { return decimal_; }
@@ -62,8 +74,11 @@ class Table {
   bool Russian() const {
     return std::visit([](const auto& columns) { return columns.russian; }, columns_);
   }
-  // The header's columns that no rule places, copied through as they are.
-  std::vector<std::string> CopiedColumnNames() const;
+  // The header's columns that no rule places, copied through as they are: a unit column that
+  // goes with one of them named with it, in Russian or English («Qгвс (единица в Ед.)»).
+  std::vector<std::string> CopiedColumnNames(bool russian) const;
+  // The rows with text above the header, if any.
+  std::optional<SkippedLines> Skipped() const { return skipped_; }
   // The columns each row's result fills, after the input's own.
   std::span<const ResultColumnFormat> ResultColumns() const;
 
@@ -82,7 +97,12 @@ class Table {
   std::unique_ptr<RecordReader> reader_;
   Record header_;
   std::variant<InputColumns, CheckColumns> columns_;
+  std::optional<SkippedLines> skipped_;
   char32_t decimal_;
 };
+
+// The note of the rows above the header, in the header's language: «строки 1–2 над заголовком
+// пропущены».
+std::string SkippedLinesNote(const SkippedLines& skipped, bool russian);
 
 }  // namespace batch

@@ -15,9 +15,10 @@ class RunProgress {
   virtual void RowsRead(std::uint64_t rows) = 0;
 };
 
-// The most bytes the reading of one row (or of the header, with the encoding's look ahead) takes
-// from its source: a source fed in pieces that holds this many bytes more than were read can give
-// the next row without running dry in the middle of it.
+// The most bytes the reading of one row (or of the header, with the encoding's look ahead and the
+// few short rows of a title above it) takes from its source: a source fed in pieces that holds
+// this many bytes more than were read can give the next row without running dry in the middle of
+// it.
 inline constexpr std::size_t kMostBytesReadPerRow = 2 * 1024 * 1024;
 
 // The run itself, whatever reads the bytes, wherever the rows are written and however many

@@ -80,7 +80,10 @@ class WorkbookWriter final : public RowWriter {
   void StartSheet();
   void EndSheet();
   void Figure(lxw_col_t column, sizing::Number figure, CellKind kind);
-  void InputField(lxw_col_t column, const std::string& field, const RowResult& result);
+  lxw_format* FormatOf(CellKind kind) const;
+  void InputField(lxw_col_t column, const std::string& field, const Record& input,
+                  const RowResult& result);
+  static bool IsNumberCell(const Record& input, lxw_col_t column, std::string_view field);
 
   saving::WorkbookFile file_;
   std::vector<std::string> header_;
@@ -96,6 +99,7 @@ class WorkbookWriter final : public RowWriter {
   lxw_format* bold_ = nullptr;
   lxw_format* twoDecimals_ = nullptr;
   lxw_format* tenths_ = nullptr;
+  lxw_format* whole_ = nullptr;
 
   // The sheet being written, and the list beside it.
   int sheetNumber_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sizing/check_installed.h"
+#include "sizing/messages.h"
 #include "sizing/sizing.h"
 #include "window_texts.h"
 
@@ -78,7 +79,7 @@ struct Signatures {
 };
 
 // The first line of the design checks, before the figure; the page shows it too.
-inline constexpr std::string_view kRequiredHead = "Необходимый перепад для работы элеватора = ";
+inline constexpr std::string_view kRequiredHead = sizing::line::kInstallRequiredHead;
 inline constexpr std::string_view kRequiredHeadUnit = " м";
 
 // The signature block's labels, in its order: who made the calculation, who checked it, and the

@@ -107,6 +107,10 @@ Number InGcalPerHour(Number typed, Unit unit);
 // The head at the inlet is the inlet pressure less the outlet pressure, both in metres.
 Number AvailableHead(Number inPressure, Number outPressure);
 
+// The mixing coefficient of a schedule: (τ1 − τ3) / (τ3 − τ2), the return water drawn in per unit
+// of network water to bring the supply down to the mixed-water temperature.
+Number DesignMixing(Number supplyTemperature, Number returnTemperature, Number mixedTemperature);
+
 // The network water a heat load (Gcal/h) needs at the schedule, t/h.
 Number WaterFlow(Number heatLoad, Number supplyTemperature, Number returnTemperature);
 

@@ -44,8 +44,12 @@ struct CheckFigures {
 };
 
 // Five lines for a complete check that mixes (three when the mixing comes out below 0) and one
-// more with a design load; the head is the one the elevator needs at the mixing it gives.
-using CheckOutcome = CalculationOutcome<RefusedInput, CheckFigures>;
+// more with a design load, and then the orifice's if the load leaves head to burn; the head is
+// the one the elevator needs at the mixing it gives.
+struct CheckOutcome : CalculationOutcome<RefusedInput, CheckFigures> {
+  // Only with a design load whose nozzle is given for less than the inlet's head.
+  std::optional<Orifice> orifice;
+};
 
 inline constexpr int kCheckLineCount = 5;
 

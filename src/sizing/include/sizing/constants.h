@@ -22,7 +22,16 @@ inline constexpr Number kSmallestNozzle = 3.0_ext;  // mm
 inline constexpr Number kHighestSupplyTemperature = 150.0_ext;  // °C
 
 // The operating rules' tolerance on a schedule's temperatures: an elevator whose mixed water comes
-// out more than 3 % above the design temperature does not deliver the design.
+// out more than 3 % above or below the design temperature does not deliver the design.
 inline constexpr Number kMixedTemperatureTolerance = 0.03_ext;
+
+// The network-hydraulics practice lets the nozzle work on at most twice the head the elevator
+// needs, against noise and vibration; a throttling orifice before the elevator burns the rest.
+inline constexpr Number kNozzleHeadCap = 2.0_ext;
+// The orifice's bore, mm: 10 times the fourth root of G² / ΔH, G in t/h and ΔH in m.
+inline constexpr Number kOrificeCoefficient = 10.0_ext;
+// A narrower orifice clogs; several in series each burn their share instead.
+inline constexpr Number kSmallestOrifice = 3.0_ext;  // mm
+inline constexpr int kMostOrificesInSeries = 3;
 
 }  // namespace sizing::constant

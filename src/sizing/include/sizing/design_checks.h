@@ -24,11 +24,8 @@ struct DesignFigures {
   Number throatDiameter;  // mm
   Number nozzleDiameter;  // mm
   Number inletPressureAsTyped;
-  Unit inletUnit;                                              // a pressure unit
-  Number supplyTemperature;                                    // °C
-  Number mixedTemperature = constant::kMixedWaterTemperature;  // °C, the design's
-  // The elevator to install, when a size was chosen.
-  const InstalledElevator* installed = nullptr;
+  Unit inletUnit;            // a pressure unit
+  Number supplyTemperature;  // °C
 };
 
 struct DesignVerdict {
@@ -43,6 +40,11 @@ DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators);
 // too large for the number type is no head any inlet can give: +Inf, which fails the head check,
 // rather than a fault that would undo a complete calculation.
 Number RequiredHead(Number pressureDrop, Number mixingCoefficient);
+
+// How an elevator's mixed water compares with the design's, within the operating rules' tolerance
+// either way.
+enum class Mixing { AsDesigned, Less, More };
+Mixing MixingAgainstDesign(Number mixedTemperature, Number designTemperature);
 
 // The checks one at a time, for the calculations that run a choice of them in their own order;
 // each adds its text when it fails.
@@ -60,12 +62,15 @@ class DesignWarnings {
   void CheckMixingNeeded(Number mixingCoefficient, Number supplyTemperature);
   // An installed nozzle so wide that the throat passes less than the network water: the mixing
   // coefficient comes out below 0.
-  void CheckNegativeMixing(Number mixingCoefficient, Number nozzleDiameter, Number throatDiameter);
-  // An elevator whose mixed water comes out hotter than the design's by more than the tolerance.
-  void CheckMixesAsDesigned(std::string_view size, Number throatDiameter, Number mixedTemperature,
-                            Number designTemperature);
-  // The elevator to install against the design: it mixes too little, or not at all.
-  void CheckElevatorToInstall(const InstalledElevator& installed, Number designTemperature);
+  // Says whether it failed.
+  bool CheckNegativeMixing(Number mixingCoefficient, Number nozzleDiameter, Number throatDiameter);
+  // An elevator whose mixed water comes out hotter or colder than the design's by more than the
+  // tolerance; says which.
+  Mixing CheckMixesAsDesigned(std::string_view size, Number throatDiameter, Number mixedTemperature,
+                              Number designTemperature);
+  // A size of the elevator to install, whose nozzle works on the given head; says whether it
+  // failed.
+  bool CheckSizeHead(std::string_view size, Number nozzleHead, Number requiredHead);
 
   std::vector<std::string> Texts() && { return std::move(texts_); }
 

@@ -91,7 +91,7 @@ inline constexpr std::array kInputs{
              .defaultText = "4",
              .windowEdit = "edInPressure",
              .windowLabel = "Label2",
-             .columnNames = "p_in|давление на входе системы|давление на входе|p1|р1",
+             .columnNames = "p_in|давление на входе системы|давление на входе",
              .unitColumnNames = "p_in_unit|единица давления на входе"},
     InputRow{.name = InputName::OutPressure,
              .id = "p_out",
@@ -102,7 +102,7 @@ inline constexpr std::array kInputs{
              .defaultText = "3.8",
              .windowEdit = "edOutPressure",
              .windowLabel = "Label3",
-             .columnNames = "p_out|давление на выходе системы|давление на выходе|p2|р2",
+             .columnNames = "p_out|давление на выходе системы|давление на выходе",
              .unitColumnNames = "p_out_unit|единица давления на выходе"},
     InputRow{.name = InputName::TemprHigh,
              .id = "t_supply",
@@ -112,8 +112,7 @@ inline constexpr std::array kInputs{
              .defaultText = "115",
              .windowEdit = "edTemprHigh",
              .windowLabel = "Label4",
-             .columnNames = "t_supply|температура в подающем|температура в подающем "
-                            "трубопроводе|температура подачи|t1|т1"},
+             .columnNames = "t_supply|температура в подающем|температура подачи"},
     InputRow{.name = InputName::TemprLow,
              .id = "t_return",
              .sizing = Reading::Required,
@@ -123,8 +122,7 @@ inline constexpr std::array kInputs{
              .windowEdit = "edTemprLow",
              .windowLabel = "Label4",
              .joinsPrevious = true,
-             .columnNames = "t_return|температура в обратном|температура в обратном "
-                            "трубопроводе|температура обратки|t2|т2"},
+             .columnNames = "t_return|температура в обратном|температура обратки"},
     // The check reads a load only where one is given: the design load whose nozzle it gives.
     InputRow{.name = InputName::HeatLoad,
              .id = "load",
@@ -135,7 +133,7 @@ inline constexpr std::array kInputs{
              .defaultText = "0.08",
              .windowEdit = "edHeatLoad",
              .windowLabel = "Label5",
-             .columnNames = "load|тепловая нагрузка|нагрузка|нагрузка на отопление|q",
+             .columnNames = "load|тепловая нагрузка|нагрузка|нагрузка на отопление",
              .unitColumnNames = "load_unit|единица нагрузки"},
     InputRow{.name = InputName::PressureDrop,
              .id = "resistance",
@@ -177,7 +175,7 @@ inline constexpr std::array kInputs{
              .emptyFigure = constant::kMixedWaterTemperature,
              .defaultText = "95",
              .label = "Расчетная температура после элеватора τ3",
-             .columnNames = "t_mixed_design|температура после элеватора|τ3|т3|t3"},
+             .columnNames = "t_mixed_design|температура после элеватора"},
 };
 
 inline constexpr std::size_t kInputCount = kInputs.size();

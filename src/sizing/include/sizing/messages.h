@@ -90,6 +90,35 @@ inline constexpr std::string_view kDesignMixedTemperature =
     "Расчетная температура после элеватора = ";
 inline constexpr std::string_view kNozzleForLoad =
     "Диаметр сопла для расчетной нагрузки = {} мм, к расточке {} мм";
+// What every size near the computed throat is shown under, with its figures and checks.
+inline constexpr std::string_view kCandidatesHeading = "Типоразмеры рядом с расчетной горловиной";
+inline constexpr std::string_view kInstallRequiredHead =
+    "Необходимый перепад для работы элеватора = ";
+// The orifice that burns the head above what the nozzle may work on: the count, the bore and the
+// head each burns; then the head that even three of the smallest leave.
+inline constexpr std::string_view kOrifice =
+    "Дроссельная шайба перед элеватором: {} × {} мм, гасит {} м";
+inline constexpr std::string_view kOrificesInSeries =
+    "Дроссельные шайбы перед элеватором: {} × {} мм, гасит каждая {} м";
+inline constexpr std::string_view kUnburntHead = "Не погашено шайбами: {} м";
+// Why the size the verdict names is not the one to install: the size, then one of the reasons.
+inline constexpr std::string_view kVerdictSizeFails = "{} по подбору: {}";
+inline constexpr std::string_view kVerdictSizeHeadShort =
+    "располагаемого перепада недостаточно: {} м при необходимых {} м";
+inline constexpr std::string_view kVerdictSizeMixes = "после него {} °C вместо {} °C";
+inline constexpr std::string_view kVerdictSizeDoesNotMix = "элеватор не подмешивает";
+// The one line that says what to install where the verdict's size alone does not: the size and
+// the nozzle, the orifice if any, and why the verdict's size is not it, with one of the reasons.
+inline constexpr std::string_view kInstallNote = "К установке {}, сопло {} мм";
+inline constexpr std::string_view kInstallNoteOrifice = ", дроссельная шайба {} × {} мм";
+inline constexpr std::string_view kInstallNoteVerdictSize = ": {} по подбору {}";
+inline constexpr std::string_view kNoteHeadShort =
+    "недостаточно располагаемого перепада, {} м при необходимых {} м";
+inline constexpr std::string_view kNoteMixesLess =
+    "подмешивает меньше расчетного, {} °C вместо {} °C";
+inline constexpr std::string_view kNoteMixesMore =
+    "подмешивает больше расчетного, {} °C вместо {} °C";
+inline constexpr std::string_view kNoteDoesNotMix = "не подмешивает";
 
 }  // namespace sizing::line
 
@@ -120,5 +149,13 @@ inline constexpr std::string_view kNozzleTooWideToMix =
 // The elevator to install, judged against the design's mixed-water temperature.
 inline constexpr std::string_view kMixesLessThanDesign =
     "Элеватор {} с горловиной {} мм подмешивает меньше расчетного: после него {} °C вместо {} °C";
+inline constexpr std::string_view kMixesMoreThanDesign =
+    "Элеватор {} с горловиной {} мм подмешивает больше расчетного: после него {} °C вместо {} °C";
+// A size of the elevator to install, against the head it needs at its own mixing.
+inline constexpr std::string_view kSizeHeadShort =
+    "Для {} располагаемого перепада недостаточно: {} м при необходимых {} м";
+// After the checks of the elevator to install, when no size gives the design.
+inline constexpr std::string_view kMixingPumpNeeded =
+    "Ни один типоразмер каталога не дает расчетного смешения: нужен насос смешения";
 
 }  // namespace sizing::warning

@@ -216,6 +216,11 @@ std::string FormatFixed2(Number value, Separators separators);
 // nearest to it, so that a figure that reads as 18.45 gives 18.5 and one an ulp below it 18.4.
 std::string FormatTenths(Number value, Separators separators);
 
+// Writes a finite number of at least 0 cut down to one decimal, the way a bore is given that can
+// be enlarged on site but never made smaller. Judged on the 19-digit decimal expansion like
+// FormatFixed2, so that a figure that reads as a tenth stays on it: 18.5 gives 18.5, 18.49 18.4.
+std::string FormatTenthsDown(Number value, Separators separators);
+
 }  // namespace sizing
 
 template <>

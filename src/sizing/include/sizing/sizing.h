@@ -47,6 +47,9 @@ struct FigureInputs : CommonInputs {
   std::array<std::optional<Number>, kInputCount> figures;  // in the order of InputName
   std::array<bool, kInputCount> given{};
   const TElevator* size = nullptr;
+  // The head across the nozzle where an orifice before the elevator burns the rest of the
+  // inlet's, which the check calculation then works on; the inlet's whole head when empty.
+  std::optional<Number> nozzleHead;
 
   const std::optional<Number>& Figure(InputName input) const {
     return figures[static_cast<std::size_t>(input)];
@@ -73,23 +76,45 @@ struct SizingFigures {
   std::optional<Number> NozzleDiameter;
 };
 
-// The elevator a drawing gives for a complete sizing: the chosen catalogue size with its own throat
-// and the computed nozzle rounded to a tenth of a millimetre, and what that elevator then does at
-// the sizing's pressures, schedule and resistance, as the check calculation of it finds.
+// The throttling orifice on the supply before the elevator that burns the head above what its
+// nozzle may work on: one, or up to three in series where one would be too narrow.
+struct Orifice {
+  int count = 1;
+  Number bore;           // mm, the decimal boreText reads as
+  std::string boreText;  // one decimal and the user's separator, cut down, never below 3 mm
+  Number headEach;       // m, what each of them burns
+  // m, what even three of the smallest leave unburnt, when they do.
+  std::optional<Number> unburntHead;
+  std::vector<std::string> lines;  // the orifice, then the head left unburnt if any
+};
+
+// The first check a size of the elevator to install fails.
+enum class InstallFault { HeadShort, MixesLess, MixesMore, DoesNotMix };
+
+// A size of the elevator to install: a catalogue size with the nozzle to bore for the head it
+// works on, and what that elevator then does at the sizing's schedule and resistance, as the
+// check calculation of it finds.
 struct InstalledElevator {
   std::string_view size;   // the catalogue's name
   Number throatDiameter;   // mm, the catalogue's
   Number nozzleDiameter;   // mm, the decimal nozzleText reads as
   std::string nozzleText;  // one decimal and the user's separator, "18,5"
+  Number nozzleHead;       // m, the inlet's head less what an orifice burns
   Number waterFlow;        // t/h
   Number mixingCoefficient;
   // Empty when the mixing comes out below 0: the elevator does not mix, and its mixed water and
   // heat output are no figures of it.
   std::optional<Number> mixedTemperature;  // °C
   std::optional<Number> heatOutput;        // Gcal/h
-  // One line per figure: the size, the throat, the nozzle to bore, then the check calculation's
-  // lines from the flow on.
+  Number requiredHead;                     // m, at its own mixing
+  // Its failed checks' texts in their order, and the first of them.
+  std::vector<std::string> warnings;
+  std::optional<InstallFault> firstFault;
+  // One line per figure: the size, the throat, the nozzle to bore, the orifice, then the check
+  // calculation's lines from the flow on and the head it needs.
   std::vector<std::string> lines;
+
+  bool Passes() const { return warnings.empty(); }
 };
 
 // How a run ended before its verdict, if it did.
@@ -126,8 +151,20 @@ struct SizingOutcome : CalculationOutcome<RefusedInput, SizingFigures> {
   // The number of catalogue sizes whose throat does not exceed the computed one, 0 to 7: the last
   // of them is the size chosen, and 0 means none fits. -1 when the run stopped early.
   std::int32_t fittingSizes = -1;
-  // Only for a complete run that chose a size.
-  std::optional<InstalledElevator> installed;
+  // Only for a complete run with anything to mix: the sizes around the computed throat, the
+  // verdict's first, the one of them to install, and the orifice before it if one is needed.
+  std::vector<InstalledElevator> candidates;
+  std::optional<std::size_t> toInstall;
+  std::optional<Orifice> orifice;
+  // Why the verdict's size is not the one to install, when it is not: "ЭН-02 по подбору: …".
+  std::optional<std::string> verdictSizeLine;
+  // What to install in one line, when the verdict's size alone does not say it: another size, or
+  // an orifice.
+  std::optional<std::string> installNote;
+
+  const InstalledElevator* Installed() const {
+    return toInstall ? &candidates[*toInstall] : nullptr;
+  }
 };
 
 // The sizing itself: checks the inputs, computes the figures, chooses the size and checks the

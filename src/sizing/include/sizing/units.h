@@ -26,6 +26,8 @@ enum class Unit {
   MetreOfWater,
   Pascal,
   MillimetreOfWater,
+  KilocaloriePerHour,
+  MegacaloriePerHour,
 };
 
 // What a unit measures. The kilopascal measures a pressure and a resistance, and has a row for
@@ -68,13 +70,14 @@ struct UnitRow {
 inline constexpr Number kMetresOfWaterPerKilopascal = 0.101974477_ext;
 
 // In the order the lists show them.
-inline constexpr std::array<UnitRow, 11> kUnits{{
+inline constexpr std::array<UnitRow, 13> kUnits{{
     {Unit::Bar, Quantity::Pressure, "Бар", "Бар", 10.197448_ext, 16.0_ext, Offered::WindowAndPage,
      "bar"},
     {Unit::Megapascal, Quantity::Pressure, "МПа", "МПа", 101.974477_ext, 1.6_ext,
      Offered::WindowAndPage, "mpa"},
     {Unit::KgfPerSquareCentimetre, Quantity::Pressure, "кг/см2", "кгс/см2", 10.00028_ext, 16.0_ext,
-     Offered::WindowAndPage, "kgf/cm2|kgf/cm²|кгс/см²|кг/см²"},
+     Offered::WindowAndPage,
+     "kgf/cm2|kgf/cm²|кгс/см²|кг/см²|кгс/кв. см|кг/кв. см|кгс/см^2|ат|ати|at|ati"},
     {Unit::Kilopascal, Quantity::Pressure, "кПа", "кПа", kMetresOfWaterPerKilopascal, 1600.0_ext,
      Offered::Page, "kpa"},
     {Unit::Kilopascal, Quantity::Resistance, "кПа", "кПа", kMetresOfWaterPerKilopascal, 0.0_ext,
@@ -87,11 +90,27 @@ inline constexpr std::array<UnitRow, 11> kUnits{{
      Offered::WindowAndPage, "gcal/h|гкал/ч"},
     {Unit::Kilowatt, Quantity::HeatLoad, "кВт", "кВт", 0.000859845_ext, 0.0_ext, Offered::Page,
      "kw"},
+    // Old building passports give the load in kilo- and megacalories an hour.
+    {Unit::KilocaloriePerHour, Quantity::HeatLoad, "ккал/ч", "ккал/ч", 0.000001_ext, 0.0_ext,
+     Offered::TablesOnly, "ккал/час|kcal/h"},
+    {Unit::MegacaloriePerHour, Quantity::HeatLoad, "Мкал/ч", "Мкал/ч", 0.001_ext, 0.0_ext,
+     Offered::TablesOnly, "Мкал/час|Mcal/h"},
     {Unit::MetreOfWater, Quantity::Resistance, "м в.стб.", "м в.стб.", 1.0_ext, 0.0_ext,
      Offered::WindowAndPage, "m|м|м вод. ст.|м в. ст.|м вод. ст|м в. ст|м вод. столба|m h2o"},
     {Unit::MillimetreOfWater, Quantity::Resistance, "мм вод. ст.", "мм вод. ст.", 0.001_ext,
      0.0_ext, Offered::TablesOnly,
      "мм вод. ст|мм в. ст.|мм в. ст|мм в.стб.|мм вод. столба|мм|mm h2o"},
+}};
+
+// Spellings that name no one unit, refused with the question a reader of the table would ask:
+// «атм» is the physical atmosphere (101,325 kPa) to some and the technical one (1 kgf/cm²) to
+// others, which differ by 3 %.
+struct UnclearSpelling {
+  std::string_view spellings;  // as UnitRow::spellings
+  std::string_view question;
+};
+inline constexpr std::array<UnclearSpelling, 1> kUnclearSpellings{{
+    {"атм|atm", "физическая или техническая атмосфера? укажите кгс/см2 или кПа"},
 }};
 
 // The four inputs that take a unit.
@@ -125,6 +144,13 @@ Unit UnitNamed(UnitList list, std::string_view text);
 
 // True when the text names a unit of any input.
 bool NamesSomeUnit(std::string_view text);
+
+// The question an unclear spelling leaves open («атм»); empty for any other text.
+std::string_view UnclearSpellingQuestion(std::string_view text);
+
+// The texts the input's units are given by in the lists and tables, one for each unit of its
+// quantity, in the table's order: what a message offers for a unit it cannot read.
+std::vector<std::string_view> UnitNamesOf(UnitList list);
 
 // Each unit with every text that names it, its lists' texts first, in the table's order: what
 // --help and the page tell a table's author.
