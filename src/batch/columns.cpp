@@ -291,21 +291,15 @@ struct FixedUnit {
   std::array<std::string_view, 4> spellings;
 };
 
-constexpr std::array<FixedUnit, 2> kFixedUnits{{
+constexpr std::array<FixedUnit, 3> kFixedUnits{{
     {"°C", "°C", {"°c", "°с", "c", "с"}},
     {"мм", "mm", {"мм", "mm"}},
+    {"м", "m", {"м", "m"}},
 }};
-
-// The schedule's temperatures have no unit on the sheets, where they share a row, but one in a
-// table's header.
-std::string_view HeaderUnitOf(const InputRow& row) {
-  if (!row.fixedUnit.empty()) return row.fixedUnit;
-  return row.kind == sizing::InputKind::Figure && !row.unitList ? "°C" : "";
-}
 
 const FixedUnit* FixedUnitOf(Role role) {
   if (role.kind != RoleKind::Figure) return nullptr;
-  const std::string_view unit = HeaderUnitOf(sizing::Row(role.input));
+  const std::string_view unit = sizing::Row(role.input).fixedUnit;
   for (const FixedUnit& fixed : kFixedUnits) {
     if (fixed.unit == unit) return &fixed;
   }

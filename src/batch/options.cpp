@@ -207,8 +207,10 @@ INPUT is a CSV file, or - for standard input, in UTF-8 or Windows-1251, or a
 workbook (.xlsx), whose first sheet is read unless --sheet names another, with a header
 row naming the columns p_in, p_in_unit, p_out, p_out_unit, t_supply, t_return, load,
 load_unit, resistance and, optionally, resistance_unit, t_mixed_design (the design
-mixed-water temperature, 95 when absent), name and address (p_unit may stand for
-both pressure units), in any letter case, or by the Russian names below. Every row is written back
+mixed-water temperature, 95 when absent), building_height (m, which the return
+pressure must exceed by 5 m), mixing_reserve (1 to 1.3 on the mixing coefficient, 1
+when absent), name and address (p_unit may stand for both pressure units), in any
+letter case, or by the Russian names below. Every row is written back
 with the columns status, flow_t_h, mixing, head_m, throat_mm, nozzle_mm, size,
 required_head_m, install_size, install_throat_mm, install_nozzle_mm,
 install_flow_t_h, install_mixing, install_t_mixed, install_heat_gcal_h, orifice_count,

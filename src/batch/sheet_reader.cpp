@@ -471,7 +471,7 @@ struct SheetReader::State {
 
   // A value that is no text or number refuses its row; the first such cell is named.
   std::string Bad(std::string shown) {
-    if (row.badCell.empty()) row.badCell = shown + " in " + Where();
+    if (row.badCell.empty()) row.badCell = shown + " в " + Where();
     return shown;
   }
 };

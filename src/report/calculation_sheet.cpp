@@ -117,13 +117,13 @@ class SheetWriter {
     MergedRow(2, content.dateLine, centred_);
     const int inputCount = static_cast<int>(content.inputs.size());
     std::vector<std::string_view> labels{kInputsHeading, ""};
-    for (const InputRow& input : content.inputs) labels.push_back(input.label);
+    for (const SheetInput& input : content.inputs) labels.push_back(input.label);
     labels.insert(labels.end(), {"", kResultsHeading});
     for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
       Text(kLabelFirstRow + i, kColumnA, labels[i], right_);
     }
     for (int i = 0; i < inputCount; ++i) {
-      const InputRow& input = content.inputs[static_cast<std::size_t>(i)];
+      const SheetInput& input = content.inputs[static_cast<std::size_t>(i)];
       Text(kInputFirstRow + i, kColumnB, input.value, centred_);
       Text(kInputFirstRow + i, kColumnC, input.unit, left_);
     }
@@ -162,9 +162,9 @@ class SheetWriter {
   }
 
   // Rows from `first`, labelled and aligned like the description's inputs. Returns the last row.
-  int InputBlock(int first, const std::vector<InputRow>& inputs) {
+  int InputBlock(int first, const std::vector<SheetInput>& inputs) {
     int row = first;
-    for (const InputRow& input : inputs) {
+    for (const SheetInput& input : inputs) {
       Text(row, kColumnA, input.label, wrappedLabel_);
       Text(row, kColumnB, input.value, centred_);
       Text(row, kColumnC, input.unit, left_);

@@ -14,34 +14,28 @@ namespace {
 // The date line's words around the date and the time.
 constexpr std::string_view kDateLinePattern = "Дата подбора {} время подбора{}";
 
-// Our own rows give the schedule's unit, which the description's row leaves out.
-constexpr std::string_view kTemperatureUnit = "°C";
-
 // A label of the sheet: the input's name and a colon.
 std::string Labelled(const sizing::InputRow& row) { return std::string(LabelOf(row)) + ":"; }
 
-// Where a sheet's input rows stand: the description's block of the inputs the window has, or our
-// rows, which give the schedule's unit and every optional input the calculation reads.
+// Where a sheet's input rows stand: the description's block of the inputs the window has, whose
+// schedule has no unit, or our rows, which give the schedule's °C.
 enum class Rows { Window, Own };
 
-std::string UnitOf(const sizing::InputRow& row, const UnitTexts& units, Rows rows) {
+std::string UnitOf(const sizing::InputRow& row, const UnitTexts& units) {
   if (row.unitList) return units[static_cast<std::size_t>(*row.unitList)];
-  if (rows == Rows::Own && row.name == sizing::InputName::TemprHigh) {
-    return std::string(kTemperatureUnit);
-  }
   return std::string(row.fixedUnit);
 }
 
-// An optional input's text when it was given; where an empty text stands for a figure (τ3), the
-// default text that writes it, as a front end fills the field in, so that the sheet states it
-// whether or not the user typed it. None for an input not given.
+// An optional input's text when it was given, none otherwise; τ3 left empty is stated all the same,
+// by the figure its empty text means, so that a sheet always says which mixed-water temperature
+// its figures are for.
 std::optional<std::string> OptionalText(const sizing::InputRow& row,
                                         const sizing::CalculationInputs& inputs) {
   const std::string& text = inputs.Text(row.name);
   if (sizing::TextGiven(text)) return text;
-  if (!row.emptyFigure) return std::nullopt;
+  if (row.name != sizing::InputName::MixedTemperature) return std::nullopt;
   std::string written;
-  for (const char c : row.defaultText) {
+  for (const char c : row.emptyText) {
     written += c == '.' ? sizing::EncodeUtf8(inputs.separators.decimal) : std::string(1, c);
   }
   return written;
@@ -51,7 +45,7 @@ std::optional<std::string> OptionalText(const sizing::InputRow& row,
 // "115/70".
 void AddRows(sizing::Reading reading, sizing::Calculated calculation,
              const sizing::CalculationInputs& inputs, const UnitTexts& units, Rows where,
-             std::vector<InputRow>& rows) {
+             std::vector<SheetInput>& rows) {
   for (const sizing::InputRow& row : sizing::kInputs) {
     if (sizing::ReadingOf(row, calculation) != reading) continue;
     const std::optional<std::string> text =
@@ -59,8 +53,9 @@ void AddRows(sizing::Reading reading, sizing::Calculated calculation,
     if (!text) continue;
     if (row.joinsPrevious && !rows.empty()) {
       rows.back().value += "/" + *text;
+      if (where == Rows::Window) rows.back().unit.clear();
     } else {
-      rows.push_back({Labelled(row), *text, UnitOf(row, units, where)});
+      rows.push_back({Labelled(row), *text, UnitOf(row, units)});
     }
   }
 }
@@ -71,21 +66,22 @@ std::string_view LabelOf(const sizing::InputRow& row) {
   return row.windowLabel.empty() ? row.label : form1::Text(row.windowLabel);
 }
 
-std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units) {
-  std::vector<InputRow> rows;
+std::vector<SheetInput> SizingInputRows(const sizing::SizingInputs& inputs,
+                                        const UnitTexts& units) {
+  std::vector<SheetInput> rows;
   AddRows(sizing::Reading::Required, sizing::Calculated::Sizing, inputs, units, Rows::Window, rows);
   return rows;
 }
 
-std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units) {
-  std::vector<InputRow> rows;
+std::vector<SheetInput> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units) {
+  std::vector<SheetInput> rows;
   AddRows(sizing::Reading::Required, sizing::Calculated::Check, inputs, units, Rows::Own, rows);
   return rows;
 }
 
-std::vector<InputRow> OptionalInputRows(const sizing::CalculationInputs& inputs,
-                                        const UnitTexts& units, sizing::Calculated calculation) {
-  std::vector<InputRow> rows;
+std::vector<SheetInput> OptionalInputRows(const sizing::CalculationInputs& inputs,
+                                          const UnitTexts& units, sizing::Calculated calculation) {
+  std::vector<SheetInput> rows;
   AddRows(sizing::Reading::Optional, calculation, inputs, units, Rows::Own, rows);
   return rows;
 }

@@ -59,6 +59,7 @@ struct Typed {
   Number nozzle;
   std::optional<Number> heatLoad;
   Number mixedTemperature;
+  std::optional<Number> buildingHeight;
 };
 
 class Check : public Calculation<Check, CheckOutcome> {
@@ -97,10 +98,9 @@ class Check : public Calculation<Check, CheckOutcome> {
     if (!nozzle || !Less(0, *nozzle)) return Refused({message::kNozzleRefused, InputName::Nozzle});
     outcome_.figures.NozzleDiameter = *nozzle;
     std::optional<Number> heatLoad;
-    if (const OptionalFigure load = OptionalInput(inputs_, InputName::HeatLoad); load.given) {
-      if (!load.figure) {
-        return Refused({message::NotANumber(NumberSeparators()), InputName::HeatLoad});
-      }
+    const OptionalFigure load = OptionalInput(inputs_, InputName::HeatLoad);
+    if (RefusedAsNoFigure(load, InputName::HeatLoad)) return std::nullopt;
+    if (load.given) {
       if (Less(*load.figure, 0)) return Refused({message::kHeatLoad, InputName::HeatLoad});
       heatLoad =
           Keep(&CheckFigures::HeatLoad, InGcalPerHour(*load.figure, UnitOf(UnitList::HeatLoad)));
@@ -108,6 +108,8 @@ class Check : public Calculation<Check, CheckOutcome> {
     if (IsWrongResistance(*read.PressureDrop)) {
       return Refused({message::kResistance, InputName::PressureDrop});
     }
+    const OptionalFigure height = OptionalInput(inputs_, InputName::BuildingHeight);
+    if (RefusedAsNoFigure(height, InputName::BuildingHeight)) return std::nullopt;
     outcome_.figures.ThroatDiameter = size->Throat;
     return Typed{ResistanceInMetres(*read.PressureDrop, UnitOf(UnitList::PressureDrop)),
                  *read.TemprHigh,
@@ -117,7 +119,8 @@ class Check : public Calculation<Check, CheckOutcome> {
                  size,
                  *nozzle,
                  heatLoad,
-                 mixedTemperature};
+                 mixedTemperature,
+                 height.figure};
   }
 
   std::nullopt_t Refused(const CheckRefusal& refusal) {
@@ -189,6 +192,9 @@ class Check : public Calculation<Check, CheckOutcome> {
     if (mixed) {
       warnings.CheckMixesAsDesigned(typed.size->Name, throat, *mixed, typed.mixedTemperature);
     }
+    // The pressures in metres, as the run converted them.
+    warnings.CheckBuildingInput(*outcome_.figures.InPressure, *outcome_.figures.OutPressure,
+                                typed.supply, typed.buildingHeight);
     outcome_.requiredHead = requiredHead;
     outcome_.warnings = std::move(warnings).Texts();
   }

@@ -8,6 +8,7 @@
 #include "sizing/catalogue.h"
 #include "sizing/constants.h"
 #include "sizing/messages.h"
+#include "sizing/saturation.h"
 #include "sizing/sizing.h"
 
 namespace sizing {
@@ -21,6 +22,13 @@ Number RequiredHead(Number pressureDrop, Number mixingCoefficient) {
   } catch (const FloatingPointError&) {
     return std::numeric_limits<Number>::infinity();
   }
+}
+
+Number NonBoilingPressure(Number supplyTemperature) {
+  const Number saturation = SaturationPressure(Add(supplyTemperature, kZeroCelsius));  // MPa
+  const Number megapascal = FindUnit(Quantity::Pressure, Unit::Megapascal)->factor;
+  const Number atmosphere = Multiply(constant::kAtmosphericPressure, kMetresOfWaterPerKilopascal);
+  return Add(Subtract(Multiply(saturation, megapascal), atmosphere), constant::kBoilingReserve);
 }
 
 void DesignWarnings::Add(std::string_view pattern, std::initializer_list<std::string_view> values) {
@@ -120,6 +128,37 @@ bool DesignWarnings::CheckSizeHead(std::string_view size, Number nozzleHead, Num
   if (!(nozzleHead < requiredHead)) return false;
   Add(warning::kSizeHeadShort, {size, Text(nozzleHead), Text(requiredHead)});
   return true;
+}
+
+void DesignWarnings::CheckReturnPressure(Number outletPressure) {
+  if (outletPressure > constant::kRadiatorPressureLimit) {
+    Add(warning::kReturnAboveRadiators, {Text(outletPressure)});
+  }
+}
+
+// Above the critical temperature no pressure keeps the water liquid, and the equation gives none.
+void DesignWarnings::CheckBoiling(Number inletPressure, Number supplyTemperature) {
+  if (supplyTemperature >= kCriticalTemperatureCelsius) {
+    return Add(warning::kSupplyAboveCritical, {Text(supplyTemperature)});
+  }
+  const Number least = NonBoilingPressure(supplyTemperature);
+  if (inletPressure < least) {
+    Add(warning::kInletBoils, {Text(inletPressure), Text(supplyTemperature), Text(least)});
+  }
+}
+
+void DesignWarnings::CheckBuildingHeight(Number outletPressure, Number buildingHeight) {
+  if (outletPressure < checked::Add(buildingHeight, constant::kHeightReserve)) {
+    Add(warning::kReturnBelowBuilding, {Text(outletPressure), Text(buildingHeight)});
+  }
+}
+
+void DesignWarnings::CheckBuildingInput(Number inletPressure, Number outletPressure,
+                                        Number supplyTemperature,
+                                        std::optional<Number> buildingHeight) {
+  CheckReturnPressure(outletPressure);
+  CheckBoiling(inletPressure, supplyTemperature);
+  if (buildingHeight) CheckBuildingHeight(outletPressure, *buildingHeight);
 }
 
 DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators) {

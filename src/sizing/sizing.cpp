@@ -41,9 +41,14 @@ struct Typed {
   Number outPressure;
   Number inPressure;
   Number mixedTemperature;
+  Number mixingReserve;
 };
 
 using SizingRefusal = Refusal<RefusedInput>;
+
+bool IsWrongMixingReserve(Number reserve) {
+  return Less(reserve, 1) || Less(constant::kLargestMixingReserve, reserve);
+}
 
 // A wrong schedule is taken up where it starts, at the supply temperature.
 std::optional<SizingRefusal> InputRefusal(const Typed& typed) {
@@ -53,6 +58,9 @@ std::optional<SizingRefusal> InputRefusal(const Typed& typed) {
   if (Less(typed.heatLoad, 0)) return SizingRefusal{message::kHeatLoad, InputName::HeatLoad};
   if (IsWrongResistance(typed.pressureDropInMetres)) {
     return SizingRefusal{message::kResistance, InputName::PressureDrop};
+  }
+  if (IsWrongMixingReserve(typed.mixingReserve)) {
+    return SizingRefusal{message::kMixingReserve, InputName::MixingReserve};
   }
   return std::nullopt;
 }
@@ -87,6 +95,8 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     }
     const Typed typed = TypedFigures();
     if (const auto refusal = InputRefusal(typed)) return Refuse(*refusal);
+    const OptionalFigure height = OptionalInput(inputs_, InputName::BuildingHeight);
+    if (RefusedAsNoFigure(height, InputName::BuildingHeight)) return;
 
     // Each line is written as soon as its figure is known: a fault in the next figure leaves it.
     const Number heatLoad = Keep(&SizingFigures::HeatLoad,
@@ -96,8 +106,9 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     WriteFigureLine(line::kWaterFlow, waterFlow, line::kWaterFlowUnit);
     const Number mixing =
         Keep(&SizingFigures::MixingCoefficient,
-             DesignMixing(typed.temprHigh, typed.temprLow, typed.mixedTemperature));
-    WriteFigureLine(line::kMixingCoefficient, mixing);
+             Multiply(typed.mixingReserve,
+                      DesignMixing(typed.temprHigh, typed.temprLow, typed.mixedTemperature)));
+    WriteMixingLine(mixing, typed.mixingReserve);
 
     const Number inPressure =
         Keep(&SizingFigures::InPressure, Converted(typed.inPressure, UnitList::InPressure));
@@ -126,6 +137,11 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
                     NumberSeparators());
     outcome_.requiredHead = design.requiredHead;
     outcome_.warnings = std::move(design.warnings);
+    // The building's input after the design's own checks; the elevator to install's end them.
+    DesignWarnings building(NumberSeparators());
+    building.CheckBuildingInput(inPressure, outPressure, typed.temprHigh, height.figure);
+    for (std::string& text : std::move(building).Texts())
+      outcome_.warnings.push_back(std::move(text));
     Install(ChooseElevatorToInstall({waterFlow, mixing, head, design.requiredHead, throat,
                                      fittingSizes, typed.mixedTemperature},
                                     CheckInputs()));
@@ -150,6 +166,14 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
     return check;
   }
 
+  // A reserve above 1 is said with the coefficient it went into.
+  void WriteMixingLine(Number mixing, Number reserve) {
+    std::string text = FigureLine(line::kMixingCoefficient, mixing, {}, NumberSeparators());
+    if (Less(1, reserve))
+      text += Fill(line::kMixingReserve, {FormatFixed2(reserve, NumberSeparators())});
+    Line(text);
+  }
+
   // Only once every text read first has given its figure.
   Typed TypedFigures() const {
     const auto typed = [this](InputName input) { return *inputs_.Figure(input); };
@@ -160,7 +184,8 @@ class Sizing : public Calculation<Sizing, SizingOutcome> {
         typed(InputName::TemprLow),
         typed(InputName::OutPressure),
         typed(InputName::InPressure),
-        typed(InputName::MixedTemperature)};
+        typed(InputName::MixedTemperature),
+        typed(InputName::MixingReserve)};
   }
 
   // Only for a unit the checks have found to be a pressure unit.

@@ -88,8 +88,8 @@ constexpr const char* ReadingName(sizing::Reading reading) {
 }
 
 // The inputs the page's forms hold, from the core's one table: each with its id, the field of its
-// unit list, whether each calculation reads it, its default text and whether an empty text has a
-// figure.
+// unit list, whether each calculation reads it, its default text, whether an empty text has a
+// figure and the text of that figure.
 val Inputs() {
   val inputs = val::array();
   for (const sizing::InputRow& row : sizing::kInputs) {
@@ -100,6 +100,7 @@ val Inputs() {
     input.set("check", ReadingName(row.check));
     input.set("defaultText", std::string(row.defaultText));
     input.set("emptyHasFigure", row.emptyFigure.has_value());
+    input.set("emptyText", std::string(row.emptyText));
     inputs.call<void>("push", input);
   }
   return inputs;

@@ -162,9 +162,10 @@ const TableCase kTables[] = {
      ";;\n"
      "0,4;МПа;0,38;МПа;150;70;0,5;Гкал/"
      "час;1;checks_failed;6,25;2,20;2,04;38,01;20,08;ЭН-04;14,34;ЭН-04;35,00;20,0;6,20;1,74;99,25;"
-     "0,50;;;;;\"Располагаемого перепада недостаточно: 2,04 м при необходимых 14,34 м; Элеватор "
-     "ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 99,25 °C вместо 95,00 "
-     "°C\"\n"},
+     "0,50;;;;;\"Располагаемого перепада недостаточно: 2,04 м при необходимых 14,34 м; Давления "
+     "на входе 40,79 м недостаточно, чтобы вода при 150,00 °C не вскипала: нужно не менее 43,22 м; "
+     "Элеватор ЭН-04 с горловиной 35,00 мм подмешивает меньше расчетного: после него 99,25 °C "
+     "вместо 95,00 °C\"\n"},
     // The two hand-worked designs of the elevator to install: the verdict's ЭН-05 passes as it
     // is; the verdict's ЭН-02 mixes too little and ЭН-03 passes behind one orifice of 10,3 mm that
     // burns the 16,99 m above twice the 21,50 m the design needs.
@@ -499,6 +500,25 @@ const TableCase kTables[] = {
      "«130»);;;;;;;;;;;;;;;;;;;\n"
      "6;кг/см2;4;кгс/см2;130;70;1;Гкал/час;1,5;95 °C;Неправильный ввод данных. Дробные числа "
      "вводятся через запятую!!! (t_mixed_design: «95 °C»);;;;;;;;;;;;;;;;;;;\n"},
+    // The building's height and the reserve on mixing, each optional: 3,8 bar = 38,75 m over a
+    // building of 34 m needs 39 m, at 33,75 m it is enough; a reserve of 1,15 makes u 0,92, the
+    // throat 15,70 mm and the head needed 1,4 · 1,92² = 5,16 m; a reserve past 1,3 and a height
+    // that is no figure are refused, naming their columns.
+    {"building_height_and_mixing_reserve",
+     HEADER ";building_height;mixing_reserve\n" FIRST_EXAMPLE ";34;1,15\n" FIRST_EXAMPLE
+            ";33,75;\n" FIRST_EXAMPLE ";;1,31\n" FIRST_EXAMPLE ";25 м;1\n",
+     std::nullopt,
+     HEADER
+     ";building_height;mixing_reserve" RESULTS "\n" FIRST_EXAMPLE
+     ";34;1,15;checks_failed;1,78;0,92;2,04;15,70;10,71;ЭН-00;5,16;ЭН-00;15,00;10,7;1,77;"
+     "0,76;95,64;0,08;;;;;\"Располагаемого перепада недостаточно: 2,04 м при необходимых 5,16 м; "
+     "Давление в обратном трубопроводе 38,75 м меньше высоты здания 34,00 м с запасом 5 м: "
+     "верхние приборы опорожнятся\"\n" FIRST_EXAMPLE
+     ";33,75;;checks_failed;1,78;0,80;2,04;15,21;10,71;ЭН-00;4,54;ЭН-00;15,00;10,7;1,77;0,76;"
+     "95,64;0,08;;;;;" SHORT_HEAD_WARNING "\n" FIRST_EXAMPLE
+     ";;1,31;Неправильный запас к коэффициенту смешения: допускается от 1 до 1,3 "
+     "(mixing_reserve: «1,31»);;;;;;;;;;;;;;;;;;;\n" FIRST_EXAMPLE ";25 м;1;" NOT_A_NUMBER
+     " (building_height: «25 м»);;;;;;;;;;;;;;;;;;;\n"},
     // Every cell is read before the row's length is judged: one too short to reach the
     // temperature's column is refused for its length all the same.
     {"short_row_before_the_mixed_water_temperature",
@@ -754,7 +774,8 @@ const TableCase kCheckTables[] = {
      "bar,17,15,160,70,1.5,m,en-05,18.5,checks_failed,20.39,16.77,1.23,110.31,1.51,,,,,,10.47,"
      "Давление на входе 17.00 Бар выше допустимого для элеватора 16.00 Бар; Температура сетевой "
      "воды 160.00 °C выше допустимой для элеватора 150.00 °C; Элеватор ЭН-05 с горловиной 47.00 мм "
-     "подмешивает меньше расчетного: после него 110.31 °C вместо 95.00 °C\n"
+     "подмешивает меньше расчетного: после него 110.31 °C вместо 95.00 °C; Давление в обратном "
+     "трубопроводе 152.96 м выше допустимого для чугунных радиаторов 60 м\n"
      "kgf/cm2,6,4,130,70,1.5,MW,ЭН-05,18.5,Выберите величну сопротивления системы "
      "(resistance_unit: «MW»),,,,,,,,,,,,\n"
      "kgf/cm2,6,4,130,70,1.5,m,эн-05,18.5,ok,20.00,16.61,1.25,96.61,1.00,,,,,,10.68,\n"
@@ -844,6 +865,29 @@ TEST(ColumnNames, AreFoldedAndEachNamesOneColumn) {
       EXPECT_EQ(sizing::FoldedName(name), name);
       EXPECT_TRUE(seen.insert(name).second) << name << " names two columns";
     }
+  }
+}
+
+// The building's inputs by their Russian names, the height's unit in its header cell.
+TEST(ColumnNames, TheBuildingsInputsHaveTheirRussianNames) {
+  for (const std::string_view height : {"Высота здания, м", "Высота", "building_height (m)"}) {
+    batch::Record header;
+    header.line = 1;
+    header.fields = {"p_in",
+                     "p_in_unit",
+                     "p_out",
+                     "p_out_unit",
+                     "t_supply",
+                     "t_return",
+                     "load",
+                     "load_unit",
+                     "resistance",
+                     std::string(height),
+                     "Запас к коэффициенту смешения"};
+    const batch::InputColumns columns = batch::FindInputColumns(header);
+    EXPECT_EQ(columns.figures[static_cast<std::size_t>(sizing::InputName::BuildingHeight)], 9U)
+        << height;
+    EXPECT_EQ(columns.figures[static_cast<std::size_t>(sizing::InputName::MixingReserve)], 10U);
   }
 }
 

@@ -130,9 +130,11 @@ TEST_F(DesignWarningTest, TheSizeToInstallOtherThanTheVerdictsIsOneLine) {
 // The elevator to install, ЭН-04 with the nozzle cut down to 20,0 mm, gives 99,25 °C where the
 // design asks for 95 °C: more than the 3 % the operating rules allow.
 TEST_F(DesignWarningTest, AnInstalledElevatorMixingTooLittleIsAFailedCheck) {
+  // The third worked example at 0,6 over 0,58 MPa: the same head and elevator, and an inlet high
+  // enough for 150 °C not to boil, so the check of the elevator to install is the panel's last.
   ChooseUnits({2, 2, 2, 1});
-  Type("edInPressure", "0,4");
-  Type("edOutPressure", "0,38");
+  Type("edInPressure", "0,6");
+  Type("edOutPressure", "0,58");
   Type("edTemprHigh", "150");
   Type("edHeatLoad", "0,5");
   PressSelect();
@@ -152,7 +154,9 @@ TEST_F(DesignWarningTest, SeveralChecksEachOnItsOwnLineAndNoLineCovered) {
   PressSelect();
   EXPECT_EQ(DesignWarningText(),
             "Располагаемого перепада недостаточно: 2,04 м при необходимых 18,14 м\n"
-            "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C");
+            "Температура сетевой воды 160,00 °C выше допустимой для элеватора 150,00 °C\n"
+            "Давления на входе 40,79 м недостаточно, чтобы вода при 160,00 °C не вскипала: нужно "
+            "не менее 57,70 м");
   EXPECT_LT(BottomOfLastResultLine(), DesignWarning()->geometry().top());
   EXPECT_GE(BottomOfLastResultLine(), DesignWarning()->geometry().top() - 20)
       << "the verdict is shown";

@@ -120,7 +120,7 @@ TEST(CheckSheet, DesignLoadIsAnInputRowOnlyWhenGiven) {
   }
   inputs.texts[static_cast<std::size_t>(InputName::HeatLoad)] = "1,163";
   inputs.units[static_cast<std::size_t>(UnitList::HeatLoad)] = Unit::Megawatt;
-  const std::vector<report::InputRow> rows = optional();
+  const std::vector<report::SheetInput> rows = optional();
   ASSERT_EQ(rows.size(), withoutLoad + 1);
   // Before τ3, which a check's sheet always states.
   EXPECT_EQ(rows.front().label, "Тепловая нагрузка:");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -98,7 +99,7 @@ struct InstalledRow {
   double mixedTemperature;
   double heat;
   std::vector<std::string_view> lines;
-  std::optional<std::string_view> lastWarning;
+  std::optional<std::string_view> installedWarning;
 };
 
 void PrintTo(const InstalledRow& row, std::ostream* out) { *out << row.name; }
@@ -127,9 +128,10 @@ TEST_P(InstalledElevator, IsTheChosenSizeWithTheRoundedNozzleChecked) {
   EXPECT_NEAR(static_cast<double>(*installed.mixedTemperature), row.mixedTemperature, 1e-3);
   EXPECT_NEAR(static_cast<double>(*installed.heatOutput), row.heat, 1e-6);
   EXPECT_EQ(installed.lines, std::vector<std::string>(row.lines.begin(), row.lines.end()));
-  if (row.lastWarning) {
-    ASSERT_FALSE(outcome.warnings.empty());
-    EXPECT_EQ(outcome.warnings.back(), *row.lastWarning);
+  // The building's input is checked after the elevator to install.
+  if (row.installedWarning) {
+    EXPECT_NE(std::find(outcome.warnings.begin(), outcome.warnings.end(), *row.installedWarning),
+              outcome.warnings.end());
   } else {
     for (const std::string& warning : outcome.warnings) {
       EXPECT_EQ(warning.find("подмешивает"), std::string::npos) << warning;

@@ -107,6 +107,14 @@ sizing::SizingInputs RandomInputs(Random& random) {
     set(InputName::TemprHigh, Figure(random, 90, 160));
     set(InputName::TemprLow, Figure(random, 0, 96));
   }
+  // Now and then a design mixed-water temperature, the building's height and a reserve on mixing,
+  // some of it past their edges.
+  if (random.OneIn(4)) set(InputName::MixedTemperature, Figure(random, 60, 110));
+  if (random.OneIn(3)) set(InputName::BuildingHeight, Figure(random, 0, 80));
+  if (random.OneIn(3)) {
+    const std::string hundredths = random.Digits(random.Between(1, 3));
+    set(InputName::MixingReserve, "1," + hundredths);
+  }
   // Mostly units of the input's own quantity; now and then none, or one of another quantity.
   for (std::size_t list = 0; list < sizing::kUnitListCount; ++list) {
     inputs.units[list] = random.OneIn(20) ? Pick(random, kAnyUnit) : Pick(random, kUnitsOf[list]);

@@ -54,6 +54,18 @@ def sensible(rng, decimal):
     return [f"{t:.{rng.choice([1, 2, 3, 5, 9])}f}".replace(".", decimal) for t in texts]
 
 
+def building(rng, decimal):
+    """The texts after the window's six, in the core's order: no size or nozzle for a sizing, then
+    now and then a design mixed-water temperature, the building's height and a reserve on mixing,
+    some of them past their edges."""
+    def now_and_then(share, low, high, places):
+        if rng.random() >= share:
+            return ""
+        return f"{rng.uniform(low, high):.{places}f}".replace(".", decimal)
+    return ["", "", now_and_then(0.25, 60, 110, 1), now_and_then(0.3, 0, 80, 2),
+            now_and_then(0.3, 0.95, 1.35, 2)]
+
+
 def case(rng):
     decimal, thousands = rng.choice(SEPARATORS)
     d = chr(decimal)
@@ -65,7 +77,7 @@ def case(rng):
                  text(rng, 0, 95, d), text(rng, 0, 50, d), text(rng, 0, 20, d)]
         units = [rng.randrange(n) if rng.random() < 0.15 else rng.randrange(1, n)
                  for n in UNIT_COUNTS]
-    return texts, units, decimal, thousands
+    return texts + building(rng, d), units, decimal, thousands
 
 
 # The page names the stops; the native side gives sizing::Stop's numbers.

@@ -119,10 +119,11 @@ class Form(Page):
 
     def test_inputs_are_restored_after_a_reload_and_cleared_by_reset(self):
         typed = [(SIZING_FORM, {"object": "ТП-7", "p_in": "6", "load": "1", "resistance": "1",
-                                 "t_mixed_design": "105"},
+                                 "t_mixed_design": "105", "building_height": "25",
+                                 "mixing_reserve": "1,15"},
                   {"p_in_unit": 3, "load_unit": 2}),
                  (CHECK_FORM, {"object": "ТП-8", "p_out": "4", "nozzle_mm": "18",
-                               "t_mixed_design": "90", "load": "2"},
+                               "t_mixed_design": "90", "load": "2", "building_height": "30"},
                   {"p_out_unit": 2, "size": 5, "load_unit": 1})]
         defaults = [self.form_values(form) for form, _, _ in typed]
         for form, texts, units in typed:

@@ -262,8 +262,35 @@ class Page(unittest.TestCase):
                 self.browser.find_element(By.ID, "check-run").click()
                 shown = [e.get_attribute("textContent")
                          for e in self.browser.find_elements(By.CSS_SELECTOR, "#check-warnings li")]
-                self.assertEqual(shown[-1] if "вместо" in shown[-1] else None,
+                # The building's checks come after it (this inlet lets 150 °C boil).
+                self.assertEqual(next((text for text in shown if "вместо" in text), None),
                                  warning and self.in_my_separator(warning), shown)
+
+    def test_building_height_and_mixing_reserve_are_optional_inputs_of_the_schedule(self):
+        schedule = "return arguments[0].closest('.field').classList.contains('schedule')"
+        for form, names in (("form", ["building_height", "mixing_reserve"]),
+                            ("check-form", ["building_height"])):
+            for name in names:
+                field = self.browser.find_element(By.ID, form).find_element(By.NAME, name)
+                self.assertEqual(field.get_attribute("value"), "", name)
+                self.assertTrue(self.browser.execute_script(schedule, field), name)
+        self.assertEqual(self.field("mixing_reserve").get_attribute("placeholder"), "1")
+        # The first worked example with a reserve of 1,15 over a 34 m building: u = 0,92, and
+        # 3,8 bar = 38,75 m of return do not keep the top floors full.
+        self.choose(self.example["units"])
+        self.type_and_choose({"mixing_reserve": "1,15", "building_height": "34"}, {})
+        self.browser.find_element(By.ID, "report").click()
+        self.assertEqual(self.lines()[1],
+                         self.in_my_separator("Расчетный коэффициент смешения = 0,92 с запасом 1,15"))
+        self.assertEqual(self.warnings()[-1], self.in_my_separator(
+            "Давление в обратном трубопроводе 38,75 м меньше высоты здания 34,00 м с запасом 5 м: "
+            "верхние приборы опорожнятся"))
+        cells = {address: cell["value"] for address, cell in self.dump(self.wait_for_download(
+            r"Подбор ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx"))["cells"].items()}
+        self.assertEqual([cells.get(f"{column}{row}") for row in (11, 12) for column in "ABC"],
+                         ["Высота здания:", "34", "м", "Запас к коэффициенту смешения:",
+                          self.in_my_separator("1,15"), None])
+        self.assertEqual(cells["A14"], "Промежуточные расчеты:")
 
     def test_the_verdicts_size_line_and_both_sizes_one_click_away(self):
         self.type_and_choose(dict(zip(EDITS, HIGH_HEAD[0])), dict(zip(UNIT_LISTS, HIGH_HEAD[1])))
@@ -362,7 +389,8 @@ class Page(unittest.TestCase):
                 self.assertEqual(self.browser.find_element(By.ID, "warnings-panel").is_displayed(),
                                  failed is not None)
                 if failed:
-                    self.assertEqual(self.warnings()[-1], self.in_my_separator(failed))
+                    # Among the checks: the building's come after it.
+                    self.assertIn(self.in_my_separator(failed), self.warnings())
         self.browser.find_element(By.ID, "reset").click()
         self.assertEqual(self.lines("#install-lines"), [])
         self.assertFalse(self.browser.find_element(By.ID, "install").is_displayed())
@@ -426,12 +454,13 @@ class Page(unittest.TestCase):
         # From the tab of the sizing, the first stop of the page.
         self.browser.execute_script("document.getElementById('tab-sizing').focus()")
         order = []
-        for _ in range(15):
+        for _ in range(17):
             self.browser.switch_to.active_element.send_keys(Keys.TAB)
             order.append(self.focused_name())
         self.assertEqual(order, ["object", "p_in", "p_in_unit", "p_out", "p_out_unit", "t_supply",
-                                 "t_return", "t_mixed_design", "load", "load_unit", "resistance",
-                                 "resistance_unit", "select", "report", "reset"])
+                                 "t_return", "t_mixed_design", "building_height", "mixing_reserve",
+                                 "load", "load_unit", "resistance", "resistance_unit", "select",
+                                 "report", "reset"])
         # Arrow keys pick the units in each closed list; Enter in an edit runs Select.
         for name, position in zip(UNIT_LISTS, self.example["units"]):
             element = self.field(name)

@@ -241,16 +241,16 @@ function offerReport(view, writeReport, separators) {
 }
 
 // A form starts with the default of each input its calculation must have or whose empty text has a
-// figure, which its field then also shows greyed when emptied; an optional input without one, the
-// check's design load, starts empty.
+// figure, if it has one; an optional input without one, the check's design load, starts empty. A
+// field whose empty text has a figure shows it greyed when empty.
 function writeDefaults(view, separators) {
   for (const input of view.inputs) {
     const reading = input[view.reading];
     const starts = reading === 'required' || (reading === 'optional' && input.emptyHasFigure);
     const field = control(view, input.id);
-    if (!starts || !input.defaultText || !field) continue;
-    field.value = defaultText(input.defaultText, separators);
-    if (input.emptyHasFigure) field.placeholder = field.value;
+    if (!field) continue;
+    if (starts && input.defaultText) field.value = defaultText(input.defaultText, separators);
+    if (input.emptyText) field.placeholder = defaultText(input.emptyText, separators);
   }
 }
 

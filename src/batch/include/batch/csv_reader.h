@@ -33,7 +33,7 @@ struct Record {
   std::vector<std::string> fields;
   std::uint64_t line = 0;  // the physical line where the record starts, counted from 1
   // A workbook's cell that holds no text or number but an error or a truth value, and where:
-  // «#ДЕЛ/0! in D7». Its row is refused.
+  // «#ДЕЛ/0! в D7». Its row is refused.
   std::string badCell;
   // A workbook's cells that hold numbers, by column; empty for CSV, whose cells are texts that
   // may read as numbers.

@@ -21,7 +21,7 @@ bool IsZipFile(const std::string& path);
 // Reads the rows of one sheet of an .xlsx workbook as records of texts, streaming the sheet:
 // shared and inline strings as they stand; numbers from their decimal text exactly, with
 // `decimal` as their separator; dates as ISO dates; formulas by the value last calculated. A cell
-// that holds an error or a truth value leaves its row's `badCell` naming it («#ДЕЛ/0! in D7»).
+// that holds an error or a truth value leaves its row's `badCell` naming it («#ДЕЛ/0! в D7»).
 // Rows without any text are skipped; a record's line is the row's number in the sheet.
 class SheetReader final : public RecordReader {
  public:

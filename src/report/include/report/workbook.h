@@ -51,7 +51,7 @@ inline constexpr SheetTitle kCheckSheet{"Проверка ЭН", "Проверк
                                         kCheckFormulas};
 
 // One input row of the sheet: its label, the figure as the user typed it and the text of its unit.
-struct InputRow {
+struct SheetInput {
   std::string label;
   std::string value;
   std::string unit;  // empty where there is no unit, as for the temperature schedule
@@ -67,10 +67,10 @@ std::string_view LabelOf(const sizing::InputRow& row);
 // the block under «Исходные параметры:» (a sizing's are the description's rows of the inputs the
 // window has), and those it may leave out, which stand under the results, wrapped: τ3 always,
 // with its figure where it was left empty, the others where they were given.
-std::vector<InputRow> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units);
-std::vector<InputRow> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units);
-std::vector<InputRow> OptionalInputRows(const sizing::CalculationInputs& inputs,
-                                        const UnitTexts& units, sizing::Calculated calculation);
+std::vector<SheetInput> SizingInputRows(const sizing::SizingInputs& inputs, const UnitTexts& units);
+std::vector<SheetInput> CheckInputRows(const sizing::CheckInputs& inputs, const UnitTexts& units);
+std::vector<SheetInput> OptionalInputRows(const sizing::CalculationInputs& inputs,
+                                          const UnitTexts& units, sizing::Calculated calculation);
 
 // The signature block's names; either may be empty.
 struct Signatures {
@@ -98,7 +98,7 @@ struct DesignCheck {
 struct SheetContent {
   SheetTitle title = kSizingSheet;
   std::string dateLine;
-  std::vector<InputRow> inputs;
+  std::vector<SheetInput> inputs;
   // The lines of a complete calculation; none when it stopped early.
   std::vector<std::string> resultLines = {};
   std::optional<DesignCheck> designCheck = {};  // likewise
@@ -108,7 +108,7 @@ struct SheetContent {
   // when no size was chosen.
   std::vector<std::string> installLines = {};
   // The inputs the calculation may leave out, under the results.
-  std::vector<InputRow> moreInputs = {};
+  std::vector<SheetInput> moreInputs = {};
   // Who made the calculation and who checked it, as typed once on the page; blank lines to sign
   // on paper when empty.
   Signatures signatures = {};

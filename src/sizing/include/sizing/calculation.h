@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "sizing/inputs.h"
+#include "sizing/messages.h"
 #include "sizing/number.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
@@ -166,6 +167,14 @@ class Calculation {
   }
 
   void Line(std::string_view text) { outcome_.lines.emplace_back(text); }
+
+  // An optional input given as a text that is no figure is refused as any such text; true when it
+  // was.
+  bool RefusedAsNoFigure(const OptionalFigure& input, InputName name) {
+    if (!input.given || input.figure) return false;
+    Refuse({message::NotANumber(separators_), name});
+    return true;
+  }
 
   void Refuse(const Refusal<RefusedAs>& refusal) {
     outcome_.stop = Stop::Refusal;

@@ -34,4 +34,18 @@ inline constexpr Number kOrificeCoefficient = 10.0_ext;
 inline constexpr Number kSmallestOrifice = 3.0_ext;  // mm
 inline constexpr int kMostOrificesInSeries = 3;
 
+// The gauge pressures a substation's manometers read, in metres of water column: cast-iron
+// radiators burst above 60 m in the return; the water must not boil in the elevator, with a reserve
+// of 5 m (0,05 MPa) above its saturation pressure; and the return must keep the building's top
+// floors full, 5 m above its height.
+inline constexpr Number kRadiatorPressureLimit = 60.0_ext;  // m
+inline constexpr Number kBoilingReserve = 5.0_ext;          // m
+inline constexpr Number kHeightReserve = 5.0_ext;           // m
+// The atmosphere's pressure, kPa, between a saturation pressure and a manometer's reading.
+inline constexpr Number kAtmosphericPressure = 101.325_ext;
+
+// The reserve the textbooks put on the mixing coefficient, u' = 1,15·u, is asked for as a factor
+// from 1 (none) up to this.
+inline constexpr Number kLargestMixingReserve = 1.3_ext;
+
 }  // namespace sizing::constant

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "sizing/constants.h"
 #include "sizing/number.h"
 #include "sizing/sizing.h"
 #include "sizing/units.h"
@@ -35,6 +37,10 @@ struct DesignVerdict {
 
 // Figures in the texts are written with FormatFixed2 and the given separators.
 DesignVerdict CheckDesign(const DesignFigures& figures, Separators separators);
+
+// The least gauge pressure, m, at which water of the supply temperature (°C, below the critical
+// one) does not boil: its saturation pressure less the atmosphere's, and the reserve.
+Number NonBoilingPressure(Number supplyTemperature);
 
 // The head an elevator needs, 1,4·h·(1 + u)² for the resistance h (m) and the mixing u. A head
 // too large for the number type is no head any inlet can give: +Inf, which fails the head check,
@@ -71,6 +77,14 @@ class DesignWarnings {
   // A size of the elevator to install, whose nozzle works on the given head; says whether it
   // failed.
   bool CheckSizeHead(std::string_view size, Number nozzleHead, Number requiredHead);
+  // The building's input as a designer signs it, after the checks of the elevator: the return
+  // within the radiators' limit, the inlet high enough for the supply not to boil, the return high
+  // enough to keep the top floors full. The pressures in metres of water column, gauge.
+  void CheckBuildingInput(Number inletPressure, Number outletPressure, Number supplyTemperature,
+                          std::optional<Number> buildingHeight);
+  void CheckReturnPressure(Number outletPressure);
+  void CheckBoiling(Number inletPressure, Number supplyTemperature);
+  void CheckBuildingHeight(Number outletPressure, Number buildingHeight);
 
   std::vector<std::string> Texts() && { return std::move(texts_); }
 

@@ -27,6 +27,8 @@ enum class InputName {
   Size,
   Nozzle,
   MixedTemperature,
+  BuildingHeight,
+  MixingReserve,
 };
 
 // How a calculation reads an input: not at all, as a text it must have, or as one it may leave
@@ -55,15 +57,17 @@ struct InputRow {
   int readOrder = kReadWhereChecked;
   // The unit list of a figure that takes a unit; nothing for one read in its one unit.
   std::optional<UnitList> unitList = std::nullopt;
-  // The one unit of a figure without a list, as the sheets write it; empty for the temperatures of
-  // the schedule, which share a row without a unit.
+  // The one unit of a figure without a list, as the sheets and a table's header write it; the
+  // schedule's row on the sheets has none, as the window's.
   std::string_view fixedUnit = {};
   // The figure of an empty text of an optional input; none where an empty text gives no figure
   // and the input is then not given.
   std::optional<Number> emptyFigure = std::nullopt;
-  // The text a front end starts with where the calculation must have the input, a decimal written
-  // with a point that each writes with its user's separator.
+  // The text a front end starts with where the calculation must have the input, or where an empty
+  // text has a figure, a decimal written with a point that each writes with its user's separator.
   std::string_view defaultText = {};
+  // The figure an empty text means, as a front end shows it greyed in an empty field.
+  std::string_view emptyText = {};
   // The window's edit and the form's label of it, where the window has the input: the window's
   // texts stay in its form, and the sheets and the page label these inputs as the window does.
   std::string_view windowEdit = {};
@@ -109,6 +113,7 @@ inline constexpr std::array kInputs{
              .sizing = Reading::Required,
              .check = Reading::Required,
              .readOrder = 2,
+             .fixedUnit = "°C",
              .defaultText = "115",
              .windowEdit = "edTemprHigh",
              .windowLabel = "Label4",
@@ -118,6 +123,7 @@ inline constexpr std::array kInputs{
              .sizing = Reading::Required,
              .check = Reading::Required,
              .readOrder = 3,
+             .fixedUnit = "°C",
              .defaultText = "70",
              .windowEdit = "edTemprLow",
              .windowLabel = "Label4",
@@ -174,8 +180,26 @@ inline constexpr std::array kInputs{
              .fixedUnit = "°C",
              .emptyFigure = constant::kMixedWaterTemperature,
              .defaultText = "95",
+             .emptyText = "95",
              .label = "Расчетная температура после элеватора τ3",
              .columnNames = "t_mixed_design|температура после элеватора"},
+    // The return must keep the top floors full; without a height nothing is checked or said.
+    InputRow{.name = InputName::BuildingHeight,
+             .id = "building_height",
+             .sizing = Reading::Optional,
+             .check = Reading::Optional,
+             .fixedUnit = "м",
+             .label = "Высота здания",
+             .columnNames = "building_height|высота здания|высота"},
+    // The textbooks' reserve on the mixing coefficient, u' = 1,15·u; 1 keeps every figure as it is.
+    InputRow{.name = InputName::MixingReserve,
+             .id = "mixing_reserve",
+             .sizing = Reading::Optional,
+             .readOrder = 7,
+             .emptyFigure = 1,
+             .emptyText = "1",
+             .label = "Запас к коэффициенту смешения",
+             .columnNames = "mixing_reserve|запас к коэффициенту смешения"},
 };
 
 inline constexpr std::size_t kInputCount = kInputs.size();

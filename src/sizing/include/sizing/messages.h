@@ -27,6 +27,9 @@ inline constexpr std::string_view kPressure = "Неправильное давл
 // The check calculation's own refusals, after the shared ones of the same kind.
 inline constexpr std::string_view kSize = "Выберите типоразмер элеватора";
 inline constexpr std::string_view kNozzleRefused = "Неправильный диаметр сопла";
+// The sizing's reserve on the mixing coefficient when it is not from 1 up to 1,3 inclusive
+inline constexpr std::string_view kMixingReserve =
+    "Неправильный запас к коэффициенту смешения: допускается от 1 до 1,3";
 
 // The conversion refusal under the given separators: kNotANumber itself under a decimal comma.
 inline std::string NotANumber(Separators separators) {
@@ -60,6 +63,8 @@ namespace sizing::line {
 inline constexpr std::string_view kWaterFlow = "Расход сетевой воды на отопление = ";
 inline constexpr std::string_view kWaterFlowUnit = " т/час";
 inline constexpr std::string_view kMixingCoefficient = "Расчетный коэффициент смешения = ";
+// After the mixing coefficient of a sizing with a reserve above 1, which it includes.
+inline constexpr std::string_view kMixingReserve = " с запасом {}";
 inline constexpr std::string_view kAvailableHead = "Располагаемый перепад на вводе = ";
 inline constexpr std::string_view kAvailableHeadUnit = " м";
 inline constexpr std::string_view kThroat = "Диаметр горловины (камеры смешения) = ";
@@ -157,5 +162,16 @@ inline constexpr std::string_view kSizeHeadShort =
 // After the checks of the elevator to install, when no size gives the design.
 inline constexpr std::string_view kMixingPumpNeeded =
     "Ни один типоразмер каталога не дает расчетного смешения: нужен насос смешения";
+// The building's input, the pressures in metres of water column.
+inline constexpr std::string_view kReturnAboveRadiators =
+    "Давление в обратном трубопроводе {} м выше допустимого для чугунных радиаторов 60 м";
+inline constexpr std::string_view kInletBoils =
+    "Давления на входе {} м недостаточно, чтобы вода при {} °C не вскипала: нужно не менее {} м";
+inline constexpr std::string_view kSupplyAboveCritical =
+    "Вода при {} °C не остается жидкой ни при каком давлении: это не ниже критической "
+    "температуры воды 373,946 °C";
+inline constexpr std::string_view kReturnBelowBuilding =
+    "Давление в обратном трубопроводе {} м меньше высоты здания {} м с запасом 5 м: верхние "
+    "приборы опорожнятся";
 
 }  // namespace sizing::warning
