@@ -287,10 +287,13 @@ class Page(unittest.TestCase):
             "верхние приборы опорожнятся"))
         cells = {address: cell["value"] for address, cell in self.dump(self.wait_for_download(
             r"Подбор ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx"))["cells"].items()}
-        self.assertEqual([cells.get(f"{column}{row}") for row in (11, 12) for column in "ABC"],
-                         ["Высота здания:", "34", "м", "Запас к коэффициенту смешения:",
-                          self.in_my_separator("1,15"), None])
-        self.assertEqual(cells["A14"], "Промежуточные расчеты:")
+        # In our rows below the results, under τ3: the description's rows stay where they are.
+        self.assertEqual(cells["A12"], "Промежуточные расчеты:")
+        ours = {cells[f"A{row}"]: [cells.get(f"{column}{row}") for column in "BC"]
+                for row in range(22, 60) if cells.get(f"A{row}")}
+        self.assertEqual(ours["Расчетная температура после элеватора τ3:"], ["95", "°C"])
+        self.assertEqual(ours["Высота здания:"], ["34", "м"])
+        self.assertEqual(ours["Запас к коэффициенту смешения:"], [self.in_my_separator("1,15"), None])
 
     def test_the_verdicts_size_line_and_both_sizes_one_click_away(self):
         self.type_and_choose(dict(zip(EDITS, HIGH_HEAD[0])), dict(zip(UNIT_LISTS, HIGH_HEAD[1])))
