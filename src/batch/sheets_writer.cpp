@@ -73,7 +73,9 @@ SheetsWriter::SheetsWriter(const std::string& path, const InputColumns& columns,
       list_(book_.File(), std::string(kListSheetName), columns.names, FittersListColumns(columns),
             columns.russian, SeparatorsOf(decimal), inputLine_) {}
 
-void SheetsWriter::Write(const Record& input, const RowResult& result) {
+void SheetsWriter::Write(const TableRow& row) {
+  const Record& input = row.input;
+  const RowResult& result = row.result;
   inputLine_ = input.line;
   list_.Write(input, result);
   if (!result.sized) return;

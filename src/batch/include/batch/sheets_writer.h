@@ -43,7 +43,7 @@ class SheetsWriter final : public RowWriter {
   SheetsWriter(const std::string& path, const InputColumns& columns, char32_t decimal,
                std::string dateLine, report::Signatures signatures, std::time_t created);
 
-  void Write(const Record& input, const RowResult& result) override;
+  void Write(const TableRow& row) override;
   void Finish() override;
 
  private:

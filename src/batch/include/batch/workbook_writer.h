@@ -46,7 +46,7 @@ class WorkbookWriter final : public RowWriter {
                        rowsPerSheet, results, columns.name, ListColumns(columns)) {}
   ~WorkbookWriter() override;
 
-  void Write(const Record& input, const RowResult& result) override;
+  void Write(const TableRow& row) override;
   void Finish() override;
 
  private:
