@@ -1200,6 +1200,9 @@ class Language(Folder):
         russian = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, "--help").stdout.decode()
         self.assertIn("  кПа, kpa\n", russian)
         self.assertIn("Код выхода: 0", russian)
+        # The translation is wrapped by hand: its prose, before the options, as the English is.
+        prose = russian.split("\nПараметры:")[0].splitlines()
+        self.assertEqual([line for line in prose if len(line) > 82], [])
 
     def test_errors_and_notes_in_russian(self):
         environment = {"LC_ALL": "ru_RU.UTF-8"}
