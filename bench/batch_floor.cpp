@@ -20,6 +20,7 @@
 #include "batch/encoding.h"
 #include "batch/file_source.h"
 #include "batch/parallel_pipeline.h"
+#include "batch/processors.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
 
@@ -27,27 +28,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every cell formatted as the CSV writer formats it, and dropped.
+// Every cell formatted as the CSV writer formats it, where the rows are calculated, and dropped.
 class FormatOnly final : public batch::RowWriter {
  public:
   explicit FormatOnly(char32_t decimal) : separators_{decimal, U' '} {}
-  void Write(const batch::Record& input, const batch::RowResult& result) override {
-    text_.clear();
-    for (const std::string& field : input.fields) text_ += field;
-    for (const batch::ResultCell& cell : result.cells) {
+  void Prepare(batch::TableRow& row) const override {
+    row.prepared.clear();
+    for (const std::string& field : row.input.fields) row.prepared += field;
+    for (const batch::ResultCell& cell : row.result.cells) {
       if (const auto* text = std::get_if<std::string>(&cell)) {
-        text_ += *text;
+        row.prepared += *text;
       } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
-        text_ += sizing::FormatFixed2(*figure, separators_);
+        row.prepared += sizing::FormatFixed2(*figure, separators_);
       }
     }
-    characters_ += text_.size();
   }
+  void Write(const batch::TableRow& row) override { characters_ += row.prepared.size(); }
   void Finish() override { std::fprintf(stderr, "%zu characters\n", characters_); }
 
  private:
   sizing::Separators separators_;
-  std::string text_;
   std::size_t characters_ = 0;
 };
 

@@ -1,13 +1,16 @@
-// Print's workbook written to disk by the report's writer, against the peer a user would otherwise
-// script: the same sheet written by Python's openpyxl. The peer copies the sheet from one of our
-// workbooks before its clock starts, so both write the same cells, widths, merges and alignments;
-// its interpreter's start and the import of openpyxl are not counted.
+// Print's workbook written to disk by the report's writer, against its floor: the same sheet
+// written by libxlsxwriter alone, with no read-back check and no safe save, which is the least a
+// workbook of this library costs; and against the peer a user would otherwise script: the same
+// sheet written by Python's openpyxl. Floor and peer copy the sheet from one of our workbooks
+// before their clocks start, so all three write the same cells, widths, merges and alignments; the
+// peer's interpreter's start and the import of openpyxl are not counted.
 //
 // Usage: print-bench [PYTHON]   (default /usr/bin/python3, which must have openpyxl)
-// Rounds alternate between the two; each gives the median of a batch of writes. Prints two rows
-// (see bench_row.h).
+// Rounds alternate between the three; each gives the median of a batch of writes. Prints three
+// rows (see bench_row.h).
 
 #include <sys/stat.h>
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,8 @@ constexpr int kWritesPerRound = 50;
 constexpr std::time_t kCreated = 1'797'000'000;
 constexpr double kMillisecondsPerSecond = 1e3;
 constexpr double kBytesPerKib = 1024;
+// What the read-back check and the safe save may add to the library's own write.
+constexpr double kMostOverFloor = 1.5;
 
 // The sheet of the first worked example.
 report::SheetContent FirstExampleSheet() {
@@ -71,6 +78,112 @@ double OurMedianMs(const report::SheetContent& content, const std::string& path)
   return bench::Median(writes) * kMillisecondsPerSecond;
 }
 
+// The sheet as the peer's describe gives it, which the floor writes.
+struct SheetCopy {
+  std::string title;
+  std::vector<std::pair<lxw_col_t, double>> widths;
+  struct Merge {
+    lxw_row_t firstRow;
+    lxw_col_t firstColumn;
+    lxw_row_t lastRow;
+    lxw_col_t lastColumn;
+  };
+  std::vector<Merge> merges;
+  struct Cell {
+    lxw_row_t row;
+    lxw_col_t column;
+    std::string alignment;
+    std::string text;
+  };
+  std::vector<Cell> cells;
+};
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream split(line);
+  for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+  if (!line.empty() && line.back() == '\t') fields.emplace_back();
+  return fields;
+}
+
+SheetCopy DescribedSheet(const std::string& python, const std::string& model) {
+  const std::string command = python + " " + OPENPYXL_PEER_SCRIPT + " describe '" + model + "'";
+  FILE* const peer = popen(command.c_str(), "r");
+  if (peer == nullptr) Die("cannot start " + command);
+  SheetCopy sheet;
+  std::string line;
+  for (int c = std::fgetc(peer); c != EOF; c = std::fgetc(peer)) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    const std::vector<std::string> f = Fields(line);
+    line.clear();
+    const auto number = [&](std::size_t at) { return static_cast<unsigned>(std::stoul(f.at(at))); };
+    if (f.at(0) == "title") {
+      sheet.title = f.at(1);
+    } else if (f.at(0) == "width") {
+      sheet.widths.emplace_back(static_cast<lxw_col_t>(number(1)), std::stod(f.at(2)));
+    } else if (f.at(0) == "merge") {
+      sheet.merges.push_back({number(1), static_cast<lxw_col_t>(number(2)), number(3),
+                              static_cast<lxw_col_t>(number(4))});
+    } else if (f.at(0) == "cell") {
+      sheet.cells.push_back({number(1), static_cast<lxw_col_t>(number(2)), f.at(3), f.at(4)});
+    }
+  }
+  if (pclose(peer) != 0 || sheet.title.empty()) Die("the sheet could not be described: " + command);
+  return sheet;
+}
+
+// The sheet written with libxlsxwriter's calls alone, its scratch files beside it as ours are.
+void WriteFloor(const SheetCopy& sheet, const std::string& path, const std::string& folder) {
+  lxw_workbook_options options{};
+  options.tmpdir = const_cast<char*>(folder.c_str());
+  lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+  lxw_doc_properties properties{};
+  properties.created = kCreated;
+  workbook_set_properties(book, &properties);
+  lxw_worksheet* page = workbook_add_worksheet(book, sheet.title.c_str());
+  const std::map<std::string, lxw_format_alignments> alignments{
+      {"center", LXW_ALIGN_CENTER}, {"left", LXW_ALIGN_LEFT}, {"right", LXW_ALIGN_RIGHT}};
+  std::map<std::string, lxw_format*> formats{{"-", nullptr}};
+  for (const auto& [name, alignment] : alignments) {
+    formats[name] = workbook_add_format(book);
+    format_set_align(formats[name], alignment);
+  }
+  for (const auto& [column, width] : sheet.widths) {
+    worksheet_set_column(page, column, column, width, nullptr);
+  }
+  std::map<std::pair<lxw_row_t, lxw_col_t>, const SheetCopy::Cell*> merged;
+  for (const SheetCopy::Merge& merge : sheet.merges) merged[{merge.firstRow, merge.firstColumn}];
+  for (const SheetCopy::Cell& cell : sheet.cells) {
+    const auto first = merged.find({cell.row, cell.column});
+    if (first != merged.end()) {
+      first->second = &cell;
+    } else if (!cell.text.empty()) {
+      worksheet_write_string(page, cell.row, cell.column, cell.text.c_str(),
+                             formats.at(cell.alignment));
+    }
+  }
+  for (const SheetCopy::Merge& merge : sheet.merges) {
+    const SheetCopy::Cell* cell = merged.at({merge.firstRow, merge.firstColumn});
+    worksheet_merge_range(page, merge.firstRow, merge.firstColumn, merge.lastRow, merge.lastColumn,
+                          cell ? cell->text.c_str() : "", formats.at(cell ? cell->alignment : "-"));
+  }
+  if (workbook_close(book) != LXW_NO_ERROR) Die("the floor could not write " + path);
+}
+
+double FloorMedianMs(const SheetCopy& sheet, const std::string& path, const std::string& folder) {
+  std::vector<double> writes;
+  for (int i = 0; i < kWritesPerRound; ++i) {
+    std::remove(path.c_str());
+    const Clock::time_point start = Clock::now();
+    WriteFloor(sheet, path, folder);
+    writes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return bench::Median(writes) * kMillisecondsPerSecond;
+}
+
 // The peer prints the median of its writes in seconds.
 double PeerMedianMs(const std::string& python, const std::string& model, const std::string& path) {
   const std::string command = python + " " + OPENPYXL_PEER_SCRIPT + " '" + model + "' '" + path +
@@ -91,17 +204,26 @@ int main(int argc, char* argv[]) {
   if (!folder.isValid()) Die("no temporary folder");
   const std::string ours = QDir(folder.path()).filePath(QStringLiteral("ours.xlsx")).toStdString();
   const std::string peers = QDir(folder.path()).filePath(QStringLiteral("peer.xlsx")).toStdString();
+  const std::string floors =
+      QDir(folder.path()).filePath(QStringLiteral("floor.xlsx")).toStdString();
 
   const report::SheetContent content = FirstExampleSheet();
+  report::WriteWorkbook(content, ours, kCreated);
+  const SheetCopy sheet = DescribedSheet(python, ours);
   std::vector<double> ourWrites;
+  std::vector<double> floorWrites;
   std::vector<double> peerWrites;
   for (int round = 0; round < kRounds; ++round) {
     ourWrites.push_back(OurMedianMs(content, ours));
+    floorWrites.push_back(FloorMedianMs(sheet, floors, folder.path().toStdString()));
     peerWrites.push_back(PeerMedianMs(python, ours, peers));
   }
 
+  // The floor lacks the read-back check and the safe save, which every Print has.
+  bench::PrintRow("Print: workbook written to disk (ms)", "floor: libxlsxwriter alone, same sheet",
+                  ourWrites, floorWrites, {bench::Limit::RatioAtMost, kMostOverFloor});
   bench::PrintRow("Print: workbook written to disk (ms)", "openpyxl, same sheet", ourWrites,
-                  peerWrites, {bench::Limit::RatioAtMost, 0.1});
+                  peerWrites);
   bench::PrintRow("Print: workbook file size (KiB)", "openpyxl, same sheet", {FileKib(ours)},
                   {FileKib(peers)});
 }

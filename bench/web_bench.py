@@ -23,6 +23,9 @@ SELECTS = 200
 CORE_CALLS = 2000
 BATCH_ROWS = 20000
 BATCH_RUNS = 3
+# The most the page may weigh. Its two modules each carry the sizing, libxlsxwriter and zlib, so
+# the batch's module, in the page for its workers, repeats most of the form's (docs/performance.md).
+RAW_MB = 0.85
 EXAMPLE_UNITS = {"p_in_unit": 1, "p_out_unit": 1, "load_unit": 2, "resistance_unit": 1}
 
 
@@ -32,10 +35,10 @@ def row(figure, against, ours, theirs, unit, target=None):
         verdict = "-"
         target_text = "-"
     else:
-        limit, on = target
+        limit, on, at_most = target
         value = ratio if on == "ratio" else ours
-        verdict = "met" if value < limit else "MISSED"
-        target_text = f"ratio < {limit}" if on == "ratio" else f"ours < {limit}"
+        verdict = "met" if (value <= limit if at_most else value < limit) else "MISSED"
+        target_text = f"{on if on == 'ratio' else 'ours'} {'<=' if at_most else '<'} {limit}"
     print(f"{figure} ({unit})\t{against}\t{ours:.3f}\t{theirs:.3f}\t{ratio:.2f}\t{target_text}\t"
           f"{verdict}")
 
@@ -56,6 +59,28 @@ def load_times(browser, page, blank):
         ours.append(browser.execute_script(
             "return performance.getEntriesByName('elevator-sizer-ready')[0].startTime"))
     return statistics.median(ours), statistics.median(theirs)
+
+
+def choice_to_first_rows(browser, table):
+    browser.find_element(By.ID, "batch-file").send_keys(table)
+    WebDriverWait(browser, 60).until(lambda b: b.execute_script(
+        "return performance.getEntriesByName('batch-reading').length > 0"))
+    return browser.execute_script(
+        "return performance.measure('first', 'batch-start', 'batch-reading').duration")
+
+
+def first_table_times(browser, page, table):
+    """A table chosen as soon as the page has loaded, before the batch's module is compiled, and
+    once the page is idle with the module compiled: from the choice to the first rows read."""
+    at_once, idle = [], []
+    for _ in range(LOADS):
+        browser.get("file://" + page)
+        at_once.append(choice_to_first_rows(browser, table))
+        browser.get("file://" + page)
+        WebDriverWait(browser, 60).until(lambda b: b.execute_script(
+            "return document.getElementById('accepted-names').children.length > 0"))
+        idle.append(choice_to_first_rows(browser, table))
+    return statistics.median(at_once), statistics.median(idle)
 
 
 def select_times(browser, page):
@@ -132,22 +157,26 @@ def main():
         browser = start_browser("ru-RU", folder)
         try:
             ready, blank_load = load_times(browser, page, blank)
+            at_once, idle = first_table_times(browser, page, os.path.abspath(sample))
             whole, core = select_times(browser, page)
             page_rows, cli_rows = batch_times(browser, page, program, table, folder)
         finally:
             browser.quit()
     native_ms = float(native_select_us) / 1000
     row("Web page: load to first Select possible", "a blank page in the same browser", ready,
-        blank_load, "ms", (3, "ratio"))
+        blank_load, "ms", (2, "ratio", True))
+    row("Web page: a table chosen at once, choice to its first rows read",
+        "the same, chosen once the page is idle", at_once, idle, "ms")
     row("Web page: one Select, click to lines shown", "the native core's sizing", whole, native_ms,
-        "ms", (5, "value"))
+        "ms", (5, "value", False))
     row("Web page: the core's sizing alone", "the native core's sizing", core, native_ms, "ms")
     row(f"Web page: batch of {BATCH_ROWS} rows, CSV and workbook", "elevator-sizer-batch, CSV then "
         "workbook", page_rows, cli_rows, "rows/s")
     raw = os.path.getsize(page)
     with open(page, "rb") as f:
         packed = len(gzip.compress(f.read(), 9))
-    row("Web page: file size, raw", "1.5 MB", raw / 1e6, 1.5, "MB", (1.5, "value"))
+    row("Web page: file size, raw", f"{RAW_MB} MB", raw / 1e6, RAW_MB, "MB",
+        (RAW_MB, "value", True))
     row("Web page: file size, gzipped", "the raw file", packed / 1e6, raw / 1e6, "MB")
 
 

@@ -111,7 +111,8 @@ BatchRun RunBatch(batch::ByteSource& source, std::optional<char32_t> decimal) {
     batch::CsvWriter writer(stream, rows.Dialect(), rows.Decimal(), rows.Header(), rows.Russian());
     batch::TableRow row;
     while (rows.Next(row)) {
-      writer.Write(row.input, row.result);
+      writer.Prepare(row);
+      writer.Write(row);
       run.inputs.push_back(row.input);
     }
     writer.Finish();

@@ -1,6 +1,7 @@
 #include "batch/csv_writer.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "batch/errors.h"
 #include "batch/text.h"
@@ -20,6 +21,34 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
   return false;
 }
 
+// One line of fields, each after the delimiter but the first, quoted where it must be.
+class Line {
+ public:
+  Line(std::string& text, const CsvDialect& dialect) : text_(text), dialect_(dialect) {}
+
+  void Field(std::string_view field) {
+    if (started_) text_ += dialect_.delimiter;
+    started_ = true;
+    if (!NeedsQuotes(field, dialect_.delimiter)) {
+      text_ += field;
+      return;
+    }
+    text_ += kCsvQuote;
+    for (const char c : field) {
+      if (c == kCsvQuote) text_ += kCsvQuote;
+      text_ += c;
+    }
+    text_ += kCsvQuote;
+  }
+
+  void End() { text_ += dialect_.lineEnding; }
+
+ private:
+  std::string& text_;
+  const CsvDialect& dialect_;
+  bool started_ = false;
+};
+
 }  // namespace
 
 CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal,
@@ -31,24 +60,34 @@ CsvWriter::CsvWriter(std::FILE* out, const CsvDialect& dialect, char32_t decimal
       results_(results),
       encoding_(encoding) {
   if (dialect_.byteOrderMark && encoding_ == Encoding::Utf8) buffer_ += kUtf8ByteOrderMark;
-  for (const std::string& name : header) Field(name);
-  for (const ResultColumnFormat& column : results_) Field(column.Title(russian));
-  EndLine();
+  std::string text;
+  Line line(text, dialect_);
+  for (const std::string& name : header) line.Field(name);
+  for (const ResultColumnFormat& column : results_) line.Field(column.Title(russian));
+  line.End();
+  buffer_ += Encoded(std::move(text));
 }
 
-void CsvWriter::Write(const Record& input, const RowResult& result) {
-  for (const std::string& field : input.fields) Field(field);
+void CsvWriter::Prepare(TableRow& row) const {
+  row.prepared.clear();
+  Line line(row.prepared, dialect_);
+  for (const std::string& field : row.input.fields) line.Field(field);
   for (std::size_t column = 0; column < results_.size(); ++column) {
-    const ResultCell& cell = result.cells[column];
+    const ResultCell& cell = row.result.cells[column];
     if (const auto* text = std::get_if<std::string>(&cell)) {
-      Field(*text);
+      line.Field(*text);
     } else if (const auto& figure = std::get<std::optional<sizing::Number>>(cell)) {
-      Field(FormattedFigure(*figure, results_[column].kind, separators_));
+      line.Field(FormattedFigure(*figure, results_[column].kind, separators_));
     } else {
-      Field({});
+      line.Field({});
     }
   }
-  EndLine();
+  line.End();
+  if (encoding_ != Encoding::Utf8) row.prepared = Encoded(std::move(row.prepared));
+}
+
+void CsvWriter::Write(const TableRow& row) {
+  buffer_ += row.prepared;
   if (buffer_.size() >= kFlushSize) Flush();
 }
 
@@ -57,28 +96,11 @@ void CsvWriter::Finish() {
   if (std::fflush(out_) != 0) throw WriteFailure();
 }
 
-void CsvWriter::Field(std::string_view text) {
-  if (lineStarted_) buffer_ += dialect_.delimiter;
-  lineStarted_ = true;
-  if (!NeedsQuotes(text, dialect_.delimiter)) {
-    buffer_ += text;
-    return;
-  }
-  buffer_ += kCsvQuote;
-  for (const char c : text) {
-    if (c == kCsvQuote) buffer_ += kCsvQuote;
-    buffer_ += c;
-  }
-  buffer_ += kCsvQuote;
-}
-
-void CsvWriter::EndLine() {
-  buffer_ += dialect_.lineEnding;
-  lineStarted_ = false;
+std::string CsvWriter::Encoded(std::string line) const {
+  return encoding_ == Encoding::Windows1251 ? Windows1251FromUtf8(line) : line;
 }
 
 void CsvWriter::Flush() {
-  if (encoding_ == Encoding::Windows1251) buffer_ = Windows1251FromUtf8(buffer_);
   if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
     throw WriteFailure();
   }

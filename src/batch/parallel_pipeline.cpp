@@ -53,7 +53,7 @@ class Parallel final : public RowPipeline {
       const std::lock_guard lock(mutex_);
       abandoned_ = true;
     }
-    changed_.notify_all();
+    NotifyEveryone();
     Join();
   }
 
@@ -75,7 +75,7 @@ class Parallel final : public RowPipeline {
       const std::lock_guard lock(mutex_);
       lastHandedOver_ = true;
     }
-    changed_.notify_all();
+    NotifyEveryone();
     Join();
     if (failure_) std::rethrow_exception(failure_);
     return tally_;
@@ -108,13 +108,13 @@ class Parallel final : public RowPipeline {
       toSize_.push_back(filling_);
       inFlight_.push_back(filling_);
     }
-    changed_.notify_all();
+    handedOver_.notify_one();
   }
 
   Batch* TakeFree() {
     std::unique_lock lock(mutex_);
-    changed_.wait(
-        lock, [this] { return (!free_.empty() && bytesInFlight_ < kBytesInFlight) || failure_; });
+    freed_.wait(lock,
+                [this] { return (!free_.empty() && bytesInFlight_ < kBytesInFlight) || failure_; });
     if (failure_) std::rethrow_exception(failure_);
     Batch* batch = free_.front();
     free_.pop_front();
@@ -125,12 +125,18 @@ class Parallel final : public RowPipeline {
 
   bool Stopping() const { return abandoned_ || failure_; }
 
+  void NotifyEveryone() {
+    handedOver_.notify_all();
+    calculated_.notify_all();
+    freed_.notify_all();
+  }
+
   void RecordFailure() {
     {
       const std::lock_guard lock(mutex_);
       if (!failure_) failure_ = std::current_exception();
     }
-    changed_.notify_all();
+    NotifyEveryone();
   }
 
   void CalculateHandedOver() {
@@ -138,13 +144,15 @@ class Parallel final : public RowPipeline {
       Batch* batch = nullptr;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !toSize_.empty() || lastHandedOver_ || Stopping(); });
+        handedOver_.wait(lock,
+                         [this] { return !toSize_.empty() || lastHandedOver_ || Stopping(); });
         if (Stopping() || toSize_.empty()) return;
         batch = toSize_.front();
         toSize_.pop_front();
       }
       try {
-        for (std::size_t i = 0; i < batch->count; ++i) rows_.Calculate(batch->rows[i]);
+        for (std::size_t i = 0; i < batch->count; ++i)
+          CalculateForWriter(rows_, writer_, batch->rows[i]);
       } catch (...) {
         return RecordFailure();
       }
@@ -152,7 +160,7 @@ class Parallel final : public RowPipeline {
         const std::lock_guard lock(mutex_);
         batch->calculated = true;
       }
-      changed_.notify_all();
+      calculated_.notify_one();
     }
   }
 
@@ -162,7 +170,7 @@ class Parallel final : public RowPipeline {
       Batch* batch = nullptr;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] {
+        calculated_.wait(lock, [this] {
           return (!inFlight_.empty() && inFlight_.front()->calculated) ||
                  (lastHandedOver_ && inFlight_.empty()) || Stopping();
         });
@@ -183,7 +191,7 @@ class Parallel final : public RowPipeline {
         bytesInFlight_ -= batch->bytes;
         free_.push_back(batch);
       }
-      changed_.notify_all();
+      freed_.notify_one();
     }
   }
 
@@ -194,7 +202,10 @@ class Parallel final : public RowPipeline {
   Tally tally_;  // the writer's alone until it has been joined
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Each wakes only the threads that wait for it: the workers, the writer, the reader.
+  std::condition_variable handedOver_;
+  std::condition_variable calculated_;
+  std::condition_variable freed_;
   std::deque<Batch*> free_;
   std::deque<Batch*> toSize_;
   std::deque<Batch*> inFlight_;    // handed over and not yet written, oldest first
@@ -215,7 +226,5 @@ std::unique_ptr<RowPipeline> Pipeline(const Table& rows, RowWriter& writer, unsi
   }
   return SerialPipeline(rows, writer);
 }
-
-unsigned WorkersForThisMachine() { return std::max(1U, std::thread::hardware_concurrency()); }
 
 }  // namespace batch

@@ -9,7 +9,7 @@ class Serial final : public RowPipeline {
 
   TableRow& RowToFill() override { return row_; }
   void Submit() override {
-    rows_.Calculate(row_);
+    CalculateForWriter(rows_, writer_, row_);
     WriteCounted(writer_, row_, tally_);
     if (BytesHeld(row_) >= kBytesKept) row_ = {};
   }
@@ -28,7 +28,12 @@ void WriteCounted(RowWriter& writer, const TableRow& row, Tally& tally) {
   ++tally.rows;
   if (row.result.sized) ++tally.completed;
   if (row.result.checksFailed) ++tally.checksFailed;
-  writer.Write(row.input, row.result);
+  writer.Write(row);
+}
+
+void CalculateForWriter(const Table& rows, const RowWriter& writer, TableRow& row) {
+  rows.Calculate(row);
+  writer.Prepare(row);
 }
 
 std::size_t BytesHeld(const TableRow& row) {

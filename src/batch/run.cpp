@@ -19,6 +19,7 @@
 #include "batch/file_source.h"
 #include "batch/output_file.h"
 #include "batch/parallel_pipeline.h"
+#include "batch/processors.h"
 #include "batch/progress.h"
 #include "batch/sheet_reader.h"
 #include "batch/table.h"

@@ -92,7 +92,9 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::s
 
 WorkbookWriter::~WorkbookWriter() = default;
 
-void WorkbookWriter::Write(const Record& input, const RowResult& result) {
+void WorkbookWriter::Write(const TableRow& row) {
+  const Record& input = row.input;
+  const RowResult& result = row.result;
   if (row_ == rowsPerSheet_) {
     EndSheet();
     StartSheet();

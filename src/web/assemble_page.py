@@ -1,5 +1,6 @@
-"""Puts the page together: the HTML with its style sheet, its script, the batch worker's script and
-the core's JavaScript inlined, and the core's WebAssembly gzipped in base64. The content security policy
+"""Puts the page together: the HTML with its style sheet, its script, the form module's JavaScript
+and the batch worker's script inlined, and both modules' WebAssembly and the batch module's
+JavaScript gzipped in base64. The content security policy
 then lists the SHA-256 hash of every inline script and style element of the page as assembled, so
 the browser runs those and nothing that is put into the page later.
 
@@ -7,7 +8,7 @@ The texts of the window's form (its description of the device among them, so bot
 text), the core's and the report's that the page's HTML shows come from the program TEXTS_JS
 (page_texts.cpp compiled), run with node, for the placeholders @TEXT:NAME@.
 
-Usage: assemble_page.py PAGE_DIR CORE_JS CORE_WASM TEXTS_JS OUTPUT
+Usage: assemble_page.py PAGE_DIR CORE_JS CORE_WASM BATCH_JS BATCH_WASM TEXTS_JS OUTPUT
 """
 import base64
 import gzip
@@ -22,10 +23,12 @@ from html.parser import HTMLParser
 # The page's own scripts, inlined as one: the behaviours of its forms, then the page that starts
 # them.
 PAGE_SCRIPTS = [
-    "form-state.js", "missing-units.js", "report-heading.js", "batch-results.js", "batch-pool.js",
-    "page.js"]
-# The batch worker's scripts, inlined as one after the core's.
-WORKER_SCRIPTS = ["file-pieces.js", "batch-worker.js"]
+    "form-state.js", "missing-units.js", "report-heading.js", "batch-results.js", "batch-module.js",
+    "batch-pool.js", "page.js"]
+# The page's first script, in its head: the loader, and the form's module started with it.
+LOADER_SCRIPTS = ["core-loader.js", "form-module.js"]
+# The batch worker's scripts, inlined as one and run after the batch module's.
+WORKER_SCRIPTS = ["core-loader.js", "file-pieces.js", "batch-worker.js"]
 
 
 def core_texts(texts_js):
@@ -92,13 +95,21 @@ def hashes(page):
             for placeholder, tag in zip(HASH_PLACEHOLDERS, ("script", "style"))}
 
 
+def packed(path):
+    """A file gzipped in base64. Gzipped, it is a third of the size: the browser's HTML parser reads
+    every character of the page, and the browser unpacks it natively. The batch module's
+    JavaScript is packed so too, since the page never runs it, only gives it to its workers."""
+    with open(path, "rb") as f:
+        return base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
+
+
 def fill(template, parts):
     # One pass, so a text that happens to hold another placeholder's name is kept as it is.
     return re.sub("|".join(map(re.escape, parts)), lambda m: parts[m.group(0)], template)
 
 
 def main():
-    page_dir, core_js, core_wasm, texts_js, output = sys.argv[1:6]
+    page_dir, core_js, core_wasm, batch_js, batch_wasm, texts_js, output = sys.argv[1:8]
 
     def read(path):
         with open(path, encoding="utf-8") as f:
@@ -106,18 +117,14 @@ def main():
 
     scripts = {"@CORE@": read(core_js),
                "@SCRIPT@": "\n".join(read(f"{page_dir}/{name}") for name in PAGE_SCRIPTS),
-               "@LOADER@": read(f"{page_dir}/core-loader.js"),
+               "@LOADER@": "\n".join(read(f"{page_dir}/{name}") for name in LOADER_SCRIPTS),
                "@WORKER@": "\n".join(read(f"{page_dir}/{name}") for name in WORKER_SCRIPTS)}
     for name, text in scripts.items():
         # A script element ends at the first "</script", wherever it stands.
         if re.search(r"</script", text, re.I):
             sys.exit(f"The {name} script holds </script and cannot be inlined")
-    # Gzipped, it is a third of the size: the browser's HTML parser reads every character of the
-    # page before the first Select, and the browser unpacks it natively.
-    with open(core_wasm, "rb") as f:
-        wasm = base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
-
-    parts = {"@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": wasm,
+    parts = {"@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": packed(core_wasm),
+             "@BATCH_WASM@": packed(batch_wasm), "@BATCH_CORE@": packed(batch_js),
              **core_texts(texts_js), **scripts}
     template = read(f"{page_dir}/page.html")
     unknown = set(re.findall(r"@TEXT:[^@]*@", template)) - parts.keys()

@@ -133,7 +133,10 @@ class PostingPipeline final : public batch::RowPipeline {
   // Gives the rows written.
   const std::vector<batch::TableRow>& WriteBack(std::string_view packed, batch::RowWriter& writer) {
     UnpackRows(packed, written_);
-    for (const batch::TableRow& row : written_) batch::WriteCounted(writer, row, tally_);
+    for (batch::TableRow& row : written_) {
+      writer.Prepare(row);
+      batch::WriteCounted(writer, row, tally_);
+    }
     return written_;
   }
   batch::Tally Finish() override { return tally_; }
@@ -391,8 +394,8 @@ class RowCalculator {
     return Guarded([&] {
       UnpackInputs(BytesOf(packed), batch_);
       for (batch::TableRow& row : batch_) {
-        table_.Calculate(row);
-        csv_.Write(row.input, row.result);
+        batch::CalculateForWriter(table_, csv_, row);
+        csv_.Write(row);
       }
       csv_.Finish();
       packed_.clear();

@@ -519,6 +519,45 @@ def read_terminal(controller):
     return shown
 
 
+class Threads(unittest.TestCase):
+    """Without -j, one sizing thread per processor the program may use, as nproc counts them."""
+
+    def threads_while_reading(self, cpus, *arguments):
+        """The program's threads while it waits for more of its input, under taskset."""
+        command = ["taskset", "-c", ",".join(map(str, cpus)), PROGRAM, *arguments, "-"]
+        program = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            # More than the first chunk, on which the input's encoding is judged before the
+            # header is read and the threads start.
+            program.stdin.write((HEADER + "\n" + (SIZED + "\n") * 2000).encode())
+            program.stdin.flush()
+            tasks = f"/proc/{program.pid}/task"
+            counts = [len(os.listdir(tasks))]
+            deadline = time.monotonic() + 20
+            # Then the count stays while the program waits for the rest.
+            while time.monotonic() < deadline and (len(counts) < 20 or len(set(counts[-20:])) > 1):
+                time.sleep(0.05)
+                counts.append(len(os.listdir(tasks)))
+            return counts[-1]
+        finally:
+            program.stdin.close()
+            program.wait(timeout=60)
+
+    def test_default_is_the_processors_of_the_affinity_mask(self):
+        cpus = sorted(os.sched_getaffinity(0))
+        if len(cpus) < 2:
+            self.skipTest("one processor: no two to choose")
+        chosen = cpus[:2]
+        nproc = subprocess.run(["taskset", "-c", ",".join(map(str, chosen)), "nproc"],
+                               capture_output=True, text=True, check=True).stdout
+        self.assertEqual(nproc.strip(), "2")
+        # The program's own thread reads, one writes, and the rest size.
+        self.assertEqual(self.threads_while_reading(chosen) - 2, 2)
+        self.assertEqual(self.threads_while_reading(chosen, "-j", "3") - 2, 3)
+        self.assertEqual(self.threads_while_reading(chosen, "-j", "1"), 1)
+
+
 class Progress(Folder):
     """On a terminal, a run of more than a second shows how far it is, and erases that before
     the summary. The input is a pipe fed in two parts, a second and a half apart."""

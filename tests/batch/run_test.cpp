@@ -12,6 +12,7 @@
 #include <string>
 
 #include "batch/options.h"
+#include "batch/processors.h"
 #include "batch/run.h"
 #include "saving/safe_file.h"
 
@@ -86,5 +87,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "elevator-sizer-batch: unexpected failure: a fault of the program\n"},
         ThrownCase{"AnythingElse", [] { throw 26; }, "elevator-sizer-batch: unexpected failure\n"}),
     [](const testing::TestParamInfo<ThrownCase>& info) { return std::string(info.param.name); });
+
+// A cgroup's quota as its cpu.max (or cgroup v1's two files, joined so) gives it: a part of a
+// processor counts as one, and no quota or an unreadable one leaves the processors as they are.
+TEST(ProcessorsOfQuota, RoundsUpAndReadsNoQuotaAsNone) {
+  const struct {
+    const char* cpuMax;
+    std::optional<unsigned> processors;
+  } cases[] = {{"200000 100000", 2U},        {"150000 100000", 2U},
+               {"50000 100000", 1U},         {"1 100000", 1U},
+               {"max 100000", std::nullopt}, {"-1 100000", std::nullopt},
+               {"100000 0", std::nullopt},   {"", std::nullopt}};
+  for (const auto& quota : cases) {
+    EXPECT_EQ(batch::ProcessorsOfQuota(quota.cpuMax), quota.processors) << quota.cpuMax;
+  }
+}
 
 }  // namespace

@@ -71,7 +71,10 @@ std::string SizeTable(batch::ByteSource& source, std::optional<char32_t> decimal
   batch::CsvWriter writer(out.File(), rows.Dialect(), rows.Decimal(), rows.Header(), rows.Russian(),
                           decoded.Encoded(), rows.ResultColumns());
   batch::TableRow row;
-  while (rows.Next(row)) writer.Write(row.input, row.result);
+  while (rows.Next(row)) {
+    writer.Prepare(row);
+    writer.Write(row);
+  }
   writer.Finish();
   return out.Text();
 }

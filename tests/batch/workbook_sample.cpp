@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     rows.VisitColumns([&](const auto& columns) {
       batch::WorkbookWriter writer(argv[2], columns, rows.Decimal(), rowsPerSheet);
       batch::TableRow row;
-      while (rows.Next(row)) writer.Write(row.input, row.result);
+      while (rows.Next(row)) writer.Write(row);
       writer.Finish();
     });
   } catch (const std::exception& error) {

@@ -15,27 +15,15 @@ const PARTS_PER_BLOB = 64;
 // A worker that failed outside the batch's own errors: it died, or a call of it threw.
 const HANDLER_FAILURE = 'сбой обработчика таблицы';
 
-// The workers' script: the core's own and the worker's, both inlined in the page, since a page
-// opened from a disk may not load a worker's script from a file.
-function batchWorkerUrl() {
-  const source = [byId('core').textContent, byId('batch-worker').textContent];
-  return URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
-}
-
-// One run of the batch on a file; `show` is told its progress and its end.
+// One run of the batch on a file; `show` is told its progress and its end. It starts its workers
+// once the batch's module is compiled (batch-module.js).
 class PoolRun {
-  constructor(module, file, show) {
+  constructor(file, show) {
     this.file = file;
     this.show = show;
     this.over = false;
-    const url = batchWorkerUrl();
-    const count = Math.min(MOST_CALCULATING_WORKERS, navigator.hardwareConcurrency || 1);
-    this.runner = this.startWorker(url, module, (kind, result) => this.fromRunner(kind, result));
-    this.calculators = Array.from({ length: count }, () => ({
-      worker: this.startWorker(url, module, (kind, result) => this.fromCalculator(kind, result)),
-      busy: 0,
-    }));
-    URL.revokeObjectURL(url);
+    this.runner = null;
+    this.calculators = [];
     this.waiting = [];    // batches read, not yet sent to a calculating worker
     this.sent = 0;        // batches read by the run's worker
     this.calculated = new Map();  // batches calculated, by number, until written
@@ -46,6 +34,17 @@ class PoolRun {
     this.reply = null;    // resolves the run's worker's answer to the page's last call
     this.resume = null;   // resolves once the writing has caught up with the reading
     this.calls = 0;       // the envelopes' ids (batch-worker.js)
+  }
+
+  startWorkers({ module, workerUrl }) {
+    const url = workerUrl();
+    const count = Math.min(MOST_CALCULATING_WORKERS, navigator.hardwareConcurrency || 1);
+    this.runner = this.startWorker(url, module, (kind, result) => this.fromRunner(kind, result));
+    this.calculators = Array.from({ length: count }, () => ({
+      worker: this.startWorker(url, module, (kind, result) => this.fromCalculator(kind, result)),
+      busy: 0,
+    }));
+    URL.revokeObjectURL(url);
   }
 
   // A worker's messages by their kind: an error or a failure ends the run, anything else is the
@@ -75,7 +74,8 @@ class PoolRun {
   }
 
   workers() {
-    return [this.runner, ...this.calculators.map((calculator) => calculator.worker)];
+    const runner = this.runner ? [this.runner] : [];
+    return [...runner, ...this.calculators.map((calculator) => calculator.worker)];
   }
 
   // Stops every worker; the page offers nothing of a run that did not end well.
@@ -101,6 +101,7 @@ class PoolRun {
     const notices = {
       progress: (share) => this.show.progress(share),
       read: (rows) => {
+        if (this.sent === 0) performance.mark('batch-reading');
         this.waiting.push({ number: this.sent++, rows });
         this.dispatch();
       },
@@ -173,6 +174,16 @@ class PoolRun {
   }
 
   async run() {
+    let batch;
+    try {
+      batch = await loadBatchModule();
+    } catch (error) {
+      this.end({ failure: `${HANDLER_FAILURE} (${error.message})` });
+      return;
+    }
+    if (this.over) return;
+    this.show.started(batch);
+    this.startWorkers(batch);
     const opened = await this.call('run', { file: this.file });
     if (!opened) return;
     if (opened.started) {
@@ -242,15 +253,20 @@ class PoolRun {
   }
 }
 
-// The batch's controls: a file chosen or dropped starts a run, «Остановить» ends it.
-function setUpBatch(module, core) {
+// The batch's controls, live from the page's start: a file chosen or dropped starts a run,
+// «Остановить» ends it. A run waits for the batch's module with its progress moving to and fro.
+function setUpBatch() {
   const progress = byId('batch-progress');
   const summary = byId('batch-summary');
   const stop = byId('batch-stop');
-  const results = new BatchResults(core);
+  let results = null;
   let current = null;
 
   const show = (file) => ({
+    started({ titles }) {
+      results ??= new BatchResults(titles);
+      progress.value = 0;
+    },
     progress(share) {
       progress.value = share;
     },
@@ -279,14 +295,14 @@ function setUpBatch(module, core) {
   const run = (file) => {
     if (current) current.end(null);
     for (const id of ['batch-xlsx', 'batch-csv']) byId(id).hidden = true;
-    results.hide();
+    if (results) results.hide();
     summary.classList.remove('failed');
     summary.textContent = `Подбор: ${file.name}…`;
-    progress.value = 0;
+    progress.removeAttribute('value');
     progress.hidden = false;
     stop.hidden = false;
     performance.mark('batch-start');
-    current = new PoolRun(module, file, show(file));
+    current = new PoolRun(file, show(file));
     current.run();
   };
 

@@ -2,7 +2,8 @@
 
 // What the page shows of a batch beside its files: the rows in a table, filtered by how each
 // ended and sorted by a column; a header that lacks columns in the page's own words; and the
-// columns a table may have, listed from the batch's own tables (acceptedColumns of the core).
+// columns a table may have, listed from the batch's own tables (acceptedColumns of the batch's
+// module).
 
 // The filter's choices, by the kind of row each shows (none: every row).
 const ROW_FILTERS = [
@@ -12,9 +13,9 @@ const ROW_FILTERS = [
 ];
 // The table's columns: a row's field, whether it sorts as a number, the heading of a column that
 // is none of the batch's result columns, whose headings are the batch's own (resultTitles of the
-// core), the field a cell's title shows, and whether the column is there only for a table that
-// gives it. The size and the nozzle are those of the elevator to install, the nozzle the one to
-// bore; the computed nozzle is its cell's title.
+// batch's module), the field a cell's title shows, and whether the column is there only for a
+// table that gives it. The size and the nozzle are those of the elevator to install, the nozzle
+// the one to bore; the computed nozzle is its cell's title.
 const RESULT_COLUMNS = [
   { key: 'line', title: 'Строка', number: true },
   { key: 'name', title: 'Наименование' },
@@ -68,8 +69,7 @@ function compareBy(column, direction) {
 
 // The table of a run's rows under the batch's summary.
 class BatchResults {
-  constructor(core) {
-    const titles = core.resultTitles();
+  constructor(titles) {
     this.allColumns = RESULT_COLUMNS.map((column) => ({
       ...column,
       title: column.title ?? titles[column.key],
@@ -181,8 +181,7 @@ class BatchResults {
 
 // «Какие столбцы читаются»: every column the sizing reads with every name it may have, and every
 // unit with its spellings, as the core's tables give them.
-function showAcceptedColumns(core) {
-  const accepted = core.acceptedColumns();
+function showAcceptedColumns(accepted) {
   const names = byId('accepted-names');
   names.replaceChildren(...accepted.columns.filter((column) => !column.onlyChecked).flatMap(
     (column) => {

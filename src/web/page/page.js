@@ -317,15 +317,8 @@ function offerBatchFile(id, bytes, name, type) {
   link.hidden = false;
 }
 
-// The core's WebAssembly stands in the page gzipped in base64, which the browser decodes, unpacks
-// and compiles off the page's thread; the batch worker gets the compiled module.
-async function compileCore() {
-  const packed = await fetch(`data:application/gzip;base64,${byId('core-wasm').textContent.trim()}`);
-  const wasm = packed.body.pipeThrough(new DecompressionStream('gzip'));
-  return WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }));
-}
-
-compileCore().then((module) => instantiateCore(module).then((core) => {
+setUpBatch();
+compileCore().then(instantiateCore).then((core) => {
   const browser = browserSeparators();
   const separators = chosenSeparators(browser);
   setUpTabs();
@@ -334,8 +327,7 @@ compileCore().then((module) => instantiateCore(module).then((core) => {
   offerSeparatorChoice(separators, browser, [
     new RememberedForm(SIZING, 'sizing'), new RememberedForm(CHECK, 'check')]);
   setUpPrintout([SIZING, CHECK]);
-  setUpBatch(module, core);
-  showAcceptedColumns(core);
   document.body.dataset.ready = 'true';
   performance.mark('elevator-sizer-ready');
-}));
+  loadBatchModuleWhenIdle(({ accepted }) => showAcceptedColumns(accepted));
+});

@@ -24,12 +24,13 @@ class CsvWriter final : public RowWriter {
             Encoding encoding = Encoding::Utf8,
             std::span<const ResultColumnFormat> results = kResultColumns);
 
-  void Write(const Record& input, const RowResult& result) override;
+  void Prepare(TableRow& row) const override;
+  void Write(const TableRow& row) override;
   void Finish() override;
 
  private:
-  void Field(std::string_view text);
-  void EndLine();
+  // The line in the output's encoding.
+  std::string Encoded(std::string line) const;
   void Flush();
 
   std::FILE* out_;
@@ -38,7 +39,6 @@ class CsvWriter final : public RowWriter {
   std::span<const ResultColumnFormat> results_;
   Encoding encoding_;
   std::string buffer_;
-  bool lineStarted_ = false;
 };
 
 }  // namespace batch

@@ -11,7 +11,4 @@ namespace batch {
 // refuses to start the writing thread and a first worker.
 std::unique_ptr<RowPipeline> Pipeline(const Table& rows, RowWriter& writer, unsigned workers);
 
-// As many workers as the machine has cores.
-unsigned WorkersForThisMachine();
-
 }  // namespace batch

@@ -20,6 +20,10 @@ struct Tally {
 // Writes a calculated row and counts it: the one place where rows leave a run.
 void WriteCounted(RowWriter& writer, const TableRow& row, Tally& tally);
 
+// Calculates a row and has the writer prepare it: what any number of threads may do at once,
+// each on a row of its own.
+void CalculateForWriter(const Table& rows, const RowWriter& writer, TableRow& row);
+
 // Where the rows read go to be calculated and written, in input order and in flat memory: the
 // caller reads each row into RowToFill() and hands it over with Submit(). Only the caller reads
 // the input, so an output error never leaves the program waiting for a thread blocked on input
@@ -35,7 +39,9 @@ class RowPipeline {
   virtual Tally Finish() = 0;
 };
 
-// The memory a row's texts hold beyond the row itself, which short texts do not need.
+// The memory a row's input texts hold beyond the row itself, which short texts do not need. The
+// line its writer prepares from them is not counted: it grows with them, and counting it would
+// count every row of ordinary length.
 std::size_t BytesHeld(const TableRow& row);
 
 // Rows keep the memory of their texts for the next ones, up to this much: a row or batch of rows

@@ -16,6 +16,7 @@
 #include "batch/encoding.h"
 #include "batch/result_columns.h"
 #include "batch/row_inputs.h"
+#include "batch/row_writer.h"
 
 namespace batch {
 
@@ -29,11 +30,6 @@ enum class Calculation { Sizing, Check };
 struct SkippedLines {
   std::uint64_t first;
   std::uint64_t last;
-};
-
-struct TableRow {
-  Record input;
-  RowResult result;
 };
 
 // A table of substations read and sized one row at a time, in constant memory: everything of a

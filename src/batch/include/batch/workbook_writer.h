@@ -42,7 +42,7 @@ class WorkbookWriter final : public RowWriter {
                        rowsPerSheet, results) {}
   ~WorkbookWriter() override;
 
-  void Write(const Record& input, const RowResult& result) override;
+  void Write(const TableRow& row) override;
   void Finish() override;
 
  private:
