@@ -241,8 +241,9 @@ int RunBatch(const Options& options) {
     }
     if (!options.quiet) {
       const bool russian = NotesInRussian(rows);
-      std::fprintf(stderr, "%s\n",
-                   Summary(tally, russian, options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
+      std::fprintf(
+          stderr, "%s\n",
+          Summary(tally, russian, options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
       NoteCopiedColumns(rows.CopiedColumnNames(russian), russian);
       if (const std::optional<SkippedLines> skipped = rows.Skipped()) {
         std::fprintf(stderr, "%s\n", SkippedLinesNote(*skipped, russian).c_str());
