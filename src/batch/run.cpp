@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/c_file.h"
@@ -190,8 +191,7 @@ constexpr Outcomes kSizingOutcomes{"sized", "подобрано", "не подо
 constexpr Outcomes kCheckOutcomes{"checked", "проверено", "не проверено"};
 constexpr std::string_view kChecksFailed = "failing checks";
 
-// In the header's language, as the result columns are: the rows done with every check passed,
-// those done with a check failed, and the refused ones.
+// The rows done with every check passed, those done with a check failed, and the refused ones.
 std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) {
   const std::string passed = std::to_string(tally.completed - tally.checksFailed);
   const std::string failed = std::to_string(tally.checksFailed);
@@ -207,7 +207,7 @@ std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) 
 }
 
 // Columns the program does not read are the user's, so they are kept; named so that a misspelt
-// figure's name does not pass unseen. Named in the header's language, as the summary above it.
+// figure's name does not pass unseen. Named in the summary's language.
 void NoteCopiedColumns(const std::vector<std::string>& names, bool russian) {
   if (names.empty()) return;
   std::fprintf(stderr, "%s%s\n",
@@ -219,6 +219,16 @@ void NoteGuessedEncoding(const std::string& inputName) {
   std::fprintf(stderr, "%s: %s: %s\n", kProgramName, inputName.c_str(),
                _("not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)"));
 }
+
+// The catalogue in use names its language in its header, which gettext gives for the empty text.
+bool MessagesInRussian() {
+  return std::string_view(_("")).find("Language: ru\n") != std::string_view::npos;
+}
+
+// The notes after a run are in the header's language, as the result columns are, and in Russian
+// whenever the program's other messages are: a user of a Russian locale whose table names its
+// columns p_in, load, … reads no English line among Russian ones.
+bool NotesInRussian(const Table& rows) { return rows.Russian() || MessagesInRussian(); }
 
 }  // namespace
 
@@ -258,12 +268,13 @@ int RunBatch(const Options& options) {
       Complain(outputName, std::nullopt, warning.c_str());
     }
     if (!options.quiet) {
+      const bool russian = NotesInRussian(rows);
       std::fprintf(
           stderr, "%s\n",
-          Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
-      NoteCopiedColumns(rows.CopiedColumnNames(rows.Russian()), rows.Russian());
+          Summary(tally, russian, options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
+      NoteCopiedColumns(rows.CopiedColumnNames(russian), russian);
       if (const std::optional<SkippedLines> skipped = rows.Skipped()) {
-        std::fprintf(stderr, "%s\n", SkippedLinesNote(*skipped, rows.Russian()).c_str());
+        std::fprintf(stderr, "%s\n", SkippedLinesNote(*skipped, russian).c_str());
       }
     }
     return tally.completed == tally.rows ? kAllSized : kSomeRefused;

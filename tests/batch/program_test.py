@@ -1368,6 +1368,9 @@ class Language(Folder):
         russian = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, "--help").stdout.decode()
         self.assertIn("  кПа, kpa\n", russian)
         self.assertIn("Код выхода: 0", russian)
+        # The translation is wrapped by hand: its prose, before the options, as the English is.
+        prose = russian.split("\nПараметры:")[0].splitlines()
+        self.assertEqual([line for line in prose if len(line) > 82], [])
 
     def test_errors_and_notes_in_russian(self):
         environment = {"LC_ALL": "ru_RU.UTF-8"}
@@ -1431,6 +1434,20 @@ class Language(Folder):
                 message = result.stderr.decode()
                 self.assertRegex(message, "[а-яА-Я]")
                 self.assertNotRegex(self.NOT_WORDS.sub("", message), "[A-Za-z]", message)
+
+    def test_notes_after_a_run_are_russian_under_a_russian_locale_whatever_the_header(self):
+        # The result columns keep the header's language; the lines on the terminal are the user's.
+        table = self.write("titled.csv", "Подбор, район Северный\n" + SOME_REFUSED)
+        cases = [({"LC_ALL": "ru_RU.UTF-8"},
+                  "3 строки: подобрано 1, не проходит проверку 1, не подобрано 1\n"
+                  "строка 1 над заголовком пропущена\n"),
+                 ({"LC_ALL": "ru_RU.UTF-8", "LANGUAGE": "en"},
+                  "3 rows: 1 sized, 1 failing checks, 1 refused\n"
+                  "line 1 above the header skipped\n")]
+        for environment, notes in cases:
+            with self.subTest(**environment):
+                result = self.run_in(environment, table)
+                self.assertEqual(result.stderr.decode(), notes)
 
     def test_result_titles_follow_the_header_not_the_language(self):
         result = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, self.write("in.csv", ALL_SIZED))
