@@ -109,12 +109,8 @@ FittersList::FittersList(saving::WorkbookFile& file, const std::string& sheetNam
       separators_(separators),
       tenths_(NumberFormat(file, kTenths)),
       twoDecimals_(NumberFormat(file, kTwoDecimals)),
-      wrapped_(file.Added(workbook_add_format(file.Book()))),
       cells_(file, ListSheet(file, sheetName), 1 + copied_.size() + kInstallTitles.size(),
-             inputLine) {
-  // A refused row's status says why in a sentence, wrapped in its column rather than over the
-  // page's edge.
-  format_set_text_wrap(wrapped_);
+             inputLine, WrappedFormat(file)) {
   lxw_format* bold = TitleFormat(file);
   lxw_col_t column = 0;
   cells_.Title(column++, std::string(kNumberTitle.Of(russian)), bold);
@@ -140,7 +136,7 @@ void FittersList::Write(const Record& input, const RowResult& result) {
   cells_.Text(column++, listed.orifice);
   Figure(column++, listed.orificeHead, twoDecimals_);
   Figure(column++, listed.mixedTemperature, twoDecimals_);
-  cells_.Text(column++, TextCell(result, ResultColumn::Status), wrapped_);
+  cells_.Text(column++, TextCell(result, ResultColumn::Status));
 }
 
 void FittersList::End() {

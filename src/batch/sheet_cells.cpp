@@ -58,17 +58,27 @@ std::size_t WrappedLines(std::string_view title, std::size_t width) {
 
 }  // namespace
 
-lxw_format* TitleFormat(const saving::WorkbookFile& file) {
+lxw_format* WrappedFormat(const saving::WorkbookFile& file) {
   lxw_format* format = file.Added(workbook_add_format(file.Book()));
-  format_set_bold(format);
   format_set_text_wrap(format);
   format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
   return format;
 }
 
+lxw_format* TitleFormat(const saving::WorkbookFile& file) {
+  lxw_format* format = WrappedFormat(file);
+  format_set_bold(format);
+  return format;
+}
+
 SheetCells::SheetCells(saving::WorkbookFile& file, lxw_worksheet* sheet, std::size_t columns,
-                       const std::uint64_t& inputLine)
-    : file_(file), sheet_(sheet), inputLine_(inputLine), widths_(columns, 0), titles_(columns) {}
+                       const std::uint64_t& inputLine, lxw_format* wrapped)
+    : file_(file),
+      sheet_(sheet),
+      inputLine_(inputLine),
+      wrapped_(wrapped),
+      widths_(columns, 0),
+      titles_(columns) {}
 
 void SheetCells::Title(lxw_col_t column, const std::string& title, lxw_format* format) {
   Check(worksheet_write_string(sheet_, row_, column, title.c_str(), format));
@@ -83,9 +93,11 @@ void SheetCells::Text(lxw_col_t column, const std::string& text, lxw_format* for
     const std::string_view fitting = FirstCharacters(text, kMostCellCharacters);
     if (fitting.size() < text.size()) return Text(column, std::string(fitting), format);
   }
+  const std::size_t shown = ShownLength(text);
+  if (format == nullptr && shown > kWidest) format = wrapped_;
   Check(worksheet_write_string(sheet_, row_, column, text.c_str(), format));
   file_.RowWritten(sheet_, row_);
-  widths_[column] = std::max(widths_[column], ShownLength(text));
+  widths_[column] = std::max(widths_[column], shown);
 }
 
 void SheetCells::Number(lxw_col_t column, double number, lxw_format* format, std::size_t shown) {

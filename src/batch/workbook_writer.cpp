@@ -51,6 +51,7 @@ WorkbookWriter::WorkbookWriter(const std::string& path, const std::vector<std::s
   twoDecimals_ = file_.Added(workbook_add_format(file_.Book()));
   tenths_ = file_.Added(workbook_add_format(file_.Book()));
   whole_ = file_.Added(workbook_add_format(file_.Book()));
+  wrapped_ = WrappedFormat(file_);
   format_set_num_format(twoDecimals_, kTwoDecimals);
   format_set_num_format(tenths_, kTenths);
   format_set_num_format(whole_, kWhole);
@@ -91,7 +92,7 @@ void WorkbookWriter::StartSheet() {
   const std::string name = NumberedSheetName(kSheetName, sheetNumber_);
   lxw_worksheet* sheet = file_.Added(workbook_add_worksheet(file_.Book(), name.c_str()));
   inputLine_ = 0;
-  cells_.emplace(file_, sheet, header_.size() + results_.size(), inputLine_);
+  cells_.emplace(file_, sheet, header_.size() + results_.size(), inputLine_, wrapped_);
   lxw_col_t column = 0;
   for (const std::string& name : header_) cells_->Title(column++, name, bold_);
   for (const ResultColumnFormat& result : results_) {

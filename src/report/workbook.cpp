@@ -116,8 +116,12 @@ void AddSizingOutcome(SheetContent& content, const sizing::SizingOutcome& outcom
                       const sizing::SizingInputs& inputs) {
   if (!outcome.Complete()) return;
   content.resultLines = outcome.lines;
+  // What to install when the verdict's size alone does not say it, as the window's panel says it:
+  // the checks never read «Замечаний нет» above a verdict's size that fails.
+  std::vector<std::string> remarks = outcome.warnings;
+  if (outcome.installNote) remarks.push_back(*outcome.installNote);
   content.designCheck = DesignCheck{
-      sizing::FormatFixed2(outcome.requiredHead.value(), inputs.separators), outcome.warnings};
+      sizing::FormatFixed2(outcome.requiredHead.value(), inputs.separators), std::move(remarks)};
   content.installLines = InstallLines(outcome, inputs);
 }
 

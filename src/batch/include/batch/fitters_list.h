@@ -57,7 +57,6 @@ class FittersList {
   sizing::Separators separators_;
   lxw_format* tenths_;
   lxw_format* twoDecimals_;
-  lxw_format* wrapped_;
   SheetCells cells_;
 };
 

@@ -18,9 +18,10 @@ namespace batch {
 // asks, which keeps the widest cell of each column so far for the columns' widths.
 class SheetCells {
  public:
-  // `inputLine` is the line of the input row being written, 0 for none, which errors name.
+  // `inputLine` is the line of the input row being written, 0 for none, which errors name;
+  // `wrapped` the format of a text longer than the widest column (WrappedFormat()).
   SheetCells(saving::WorkbookFile& file, lxw_worksheet* sheet, std::size_t columns,
-             const std::uint64_t& inputLine);
+             const std::uint64_t& inputLine, lxw_format* wrapped);
 
   lxw_worksheet* Sheet() const { return sheet_; }
   lxw_row_t Row() const { return row_; }
@@ -33,7 +34,9 @@ class SheetCells {
   // Once every title is written, before the first row: the header row as high as its most
   // wrapped title at the narrowest its column can be, which the rows' cells can only widen.
   void EndTitles();
-  // A text longer than a cell holds is cut to fit; an empty one leaves the cell empty.
+  // A text longer than a cell holds is cut to fit; an empty one leaves the cell empty. A text
+  // without a format of its own that is longer than the widest column wraps in it, so that it
+  // neither runs over the next column nor widens the sheet's print past its last one.
   void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   // `shown` is the number as the sheet shows it, for the column's width.
   void Number(lxw_col_t column, double number, lxw_format* format, std::size_t shown);
@@ -51,6 +54,7 @@ class SheetCells {
   saving::WorkbookFile& file_;
   lxw_worksheet* sheet_;
   const std::uint64_t& inputLine_;
+  lxw_format* wrapped_;
   lxw_row_t row_ = 0;                // the row being written, 0 for the header
   std::vector<std::size_t> widths_;  // in characters
   std::vector<std::string> titles_;
@@ -59,6 +63,8 @@ class SheetCells {
 
 // A format for the header's titles: bold, wrapped, at the top of their cells.
 lxw_format* TitleFormat(const saving::WorkbookFile& file);
+// A format for a long text: wrapped, at the top of its cell.
+lxw_format* WrappedFormat(const saving::WorkbookFile& file);
 
 // Characters as a spreadsheet shows them: code points, and the longest line of a text with breaks.
 std::size_t ShownLength(std::string_view text);

@@ -100,6 +100,7 @@ class WorkbookWriter final : public RowWriter {
   lxw_format* twoDecimals_ = nullptr;
   lxw_format* tenths_ = nullptr;
   lxw_format* whole_ = nullptr;
+  lxw_format* wrapped_ = nullptr;
 
   // The sheet being written, and the list beside it.
   int sheetNumber_ = 0;
