@@ -29,6 +29,7 @@
 #include "bench_row.h"
 #include "first_worked_example.h"
 #include "report/workbook.h"
+#include "report/xlsxwriter_library.h"
 #include "saving/workbook_file.h"
 
 namespace {
@@ -74,7 +75,7 @@ double OurMedianMs(const report::SheetContent& content, const std::string& path)
   for (int i = 0; i < kWritesPerRound; ++i) {
     std::remove(path.c_str());
     const Clock::time_point start = Clock::now();
-    report::WriteWorkbook(content, path, kCreated);
+    report::WriteWorkbook(report::LoadXlsxWriter(), content, path, kCreated);
     writes.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
   return bench::Median(writes) * kMillisecondsPerSecond;

@@ -22,6 +22,7 @@ enum LongOnly {
   kDecimal,
   kEncoding,
   kSheet,
+  kSheets,
   kHeaderRow,
   kCheck,
   kNoByteOrderMark,
@@ -37,7 +38,7 @@ std::string UnitSpellingsHelp() {
   return help;
 }
 
-constexpr std::array<option, 14> kOptions{{
+constexpr std::array<option, 15> kOptions{{
     {"jobs", required_argument, nullptr, 'j'},
     {"output", required_argument, nullptr, 'o'},
     {"force", no_argument, nullptr, kForce},
@@ -45,6 +46,7 @@ constexpr std::array<option, 14> kOptions{{
     {"delimiter", required_argument, nullptr, 'd'},
     {"encoding", required_argument, nullptr, kEncoding},
     {"sheet", required_argument, nullptr, kSheet},
+    {"sheets", required_argument, nullptr, kSheets},
     {"header-row", required_argument, nullptr, kHeaderRow},
     {"check", no_argument, nullptr, kCheck},
     {"no-bom", no_argument, nullptr, kNoByteOrderMark},
@@ -149,6 +151,9 @@ Command ParseCommandLine(int argc, char* argv[]) {
       case kSheet:
         options.sheet = optarg;
         break;
+      case kSheets:
+        options.sheets = optarg;
+        break;
       case kHeaderRow:
         options.headerRow = CountOf(optarg, kMostHeaderRow);
         if (!options.headerRow) return UsageError(_("--header-row takes a row number from 1"));
@@ -181,6 +186,15 @@ Command ParseCommandLine(int argc, char* argv[]) {
     const std::optional<OutputFormat> format = FormatOf(*options.output);
     if (!format) return UsageError(_("the output's name must end in .xlsx or .csv"));
     options.format = *format;
+  }
+  if (options.sheets) {
+    if (FormatOf(*options.sheets) != OutputFormat::Xlsx) {
+      return UsageError(_("the name after --sheets must end in .xlsx"));
+    }
+    if (options.check) return UsageError(_("--sheets gives sizing sheets, not --check's"));
+    if (options.sheets == options.output) {
+      return UsageError(_("--sheets needs another file than the output"));
+    }
   }
   return command;
 }
@@ -224,6 +238,9 @@ Options:
       --no-bom        UTF-8 CSV without the byte-order mark by which spreadsheets
                       know its encoding
       --sheet NAME    the sheet of a workbook to read (default: the first)
+      --sheets FILE   also write FILE (.xlsx): the fitters' list of nozzles and
+                      orifices, then a calculation sheet for every row sized, named
+                      after its name column, each to print on an A4 page and sign
       --header-row N  the header is the table's row N, counted from 1 (default: the
                       first of the first 10 rows that names the columns; the rows
                       above it are skipped, and the summary says so)

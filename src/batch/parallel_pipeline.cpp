@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -24,6 +26,8 @@ namespace {
 constexpr std::size_t kRowsPerBatch = 512;
 constexpr std::size_t kBatchesPerWorker = 3;
 constexpr std::size_t kBytesInFlight = 1024 * 1024;
+// The address space a run keeps for itself beyond its threads' stacks.
+constexpr std::size_t kHeadroom = 64 * 1024 * 1024;
 
 struct Batch {
   std::vector<TableRow> rows;  // grown as rows come, so an idle part of the pool costs nothing
@@ -83,9 +87,14 @@ class Parallel final : public RowPipeline {
 
  private:
   // A thread the system refuses (too many threads, or no memory left for another stack) means
-  // fewer threads, not a failed run.
+  // fewer threads, not a failed run. So does one that would leave the run too little address
+  // space of its own: a stack that took the last of it would leave the rows none to be read into,
+  // and the run would end out of memory instead. The headroom is reserved, never touched, while
+  // the thread starts.
   template <typename Work>
   bool Start(Work work) {
+    const std::unique_ptr<char[]> headroom(new (std::nothrow) char[kHeadroom]);
+    if (!headroom) return false;
     try {
       threads_.emplace_back(work);
       return true;

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/c_file.h"
@@ -21,6 +23,7 @@
 #include "batch/processors.h"
 #include "batch/progress.h"
 #include "batch/sheet_reader.h"
+#include "batch/sheets_writer.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
 #include "batch/text.h"
@@ -68,9 +71,44 @@ class Output {
                        options.format == OutputFormat::Xlsx ? saving::SafeFile::Writer::Library
                                                             : saving::SafeFile::Writer::Stream);
     }
+    if (options.sheets) {
+      sheets_.emplace(*options.sheets, options.force, saving::SafeFile::Writer::Library);
+    }
   }
 
+  // The table's writer, and beside it the calculation sheets' when they are asked for.
   std::unique_ptr<RowWriter> Writer(const Table& rows, Encoding encoding) {
+    std::unique_ptr<RowWriter> table = TableWriter(rows, encoding);
+    // The command line gives --sheets to a sizing alone.
+    const InputColumns* sized = rows.SizingColumns();
+    if (!sheets_ || sized == nullptr) return table;
+    const std::time_t now = std::time(nullptr);
+    return std::make_unique<BothWriters>(
+        std::move(table),
+        std::make_unique<SheetsWriter>(sheets_->LibraryPath(), *sized, rows.Decimal(),
+                                       RunDateLine(now), report::Signatures{}, now));
+  }
+
+  // After a failure: "" when nothing stays, else what does.
+  std::string Discard() {
+    std::string kept = pending_ ? pending_->Discard() : std::string();
+    if (sheets_) kept += sheets_->Discard();
+    return kept;
+  }
+
+  // Returns "" or a warning of the files saved all the same.
+  std::string Complete() {
+    if (spool_) CopyToStandardOutput(spool_.get());
+    std::string warning = pending_ ? pending_->Commit() : std::string();
+    if (sheets_) {
+      const std::string sheets = sheets_->Commit();
+      warning += warning.empty() || sheets.empty() ? sheets : "; " + sheets;
+    }
+    return warning;
+  }
+
+ private:
+  std::unique_ptr<RowWriter> TableWriter(const Table& rows, Encoding encoding) {
     if (options_.format == OutputFormat::Xlsx) {
       return rows.VisitColumns([&](const auto& columns) -> std::unique_ptr<RowWriter> {
         return std::make_unique<WorkbookWriter>(pending_->LibraryPath(), columns, rows.Decimal(),
@@ -89,18 +127,9 @@ class Output {
                                        rows.ResultColumns());
   }
 
-  // After a failure: "" when nothing stays, else what does.
-  std::string Discard() { return pending_ ? pending_->Discard() : std::string(); }
-
-  // Returns "" or a warning of the file saved all the same.
-  std::string Complete() {
-    if (spool_) CopyToStandardOutput(spool_.get());
-    return pending_ ? pending_->Commit() : std::string();
-  }
-
- private:
   const Options& options_;
   std::optional<PendingFile> pending_;
+  std::optional<PendingFile> sheets_;
   OwnedFile spool_;
 };
 
@@ -162,8 +191,7 @@ constexpr Outcomes kSizingOutcomes{"sized", "подобрано", "не подо
 constexpr Outcomes kCheckOutcomes{"checked", "проверено", "не проверено"};
 constexpr std::string_view kChecksFailed = "failing checks";
 
-// In the header's language, as the result columns are: the rows done with every check passed,
-// those done with a check failed, and the refused ones.
+// The rows done with every check passed, those done with a check failed, and the refused ones.
 std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) {
   const std::string passed = std::to_string(tally.completed - tally.checksFailed);
   const std::string failed = std::to_string(tally.checksFailed);
@@ -179,7 +207,7 @@ std::string Summary(const Tally& tally, bool russian, const Outcomes& outcomes) 
 }
 
 // Columns the program does not read are the user's, so they are kept; named so that a misspelt
-// figure's name does not pass unseen. Named in the header's language, as the summary above it.
+// figure's name does not pass unseen. Named in the summary's language.
 void NoteCopiedColumns(const std::vector<std::string>& names, bool russian) {
   if (names.empty()) return;
   std::fprintf(stderr, "%s%s\n",
@@ -191,6 +219,16 @@ void NoteGuessedEncoding(const std::string& inputName) {
   std::fprintf(stderr, "%s: %s: %s\n", kProgramName, inputName.c_str(),
                _("not UTF-8, read as Windows-1251 (--encoding utf-8 refuses it instead)"));
 }
+
+// The catalogue in use names its language in its header, which gettext gives for the empty text.
+bool MessagesInRussian() {
+  return std::string_view(_("")).find("Language: ru\n") != std::string_view::npos;
+}
+
+// The notes after a run are in the header's language, as the result columns are, and in Russian
+// whenever the program's other messages are: a user of a Russian locale whose table names its
+// columns p_in, load, … reads no English line among Russian ones.
+bool NotesInRussian(const Table& rows) { return rows.Russian() || MessagesInRussian(); }
 
 }  // namespace
 
@@ -230,12 +268,13 @@ int RunBatch(const Options& options) {
       Complain(outputName, std::nullopt, warning.c_str());
     }
     if (!options.quiet) {
+      const bool russian = NotesInRussian(rows);
       std::fprintf(
           stderr, "%s\n",
-          Summary(tally, rows.Russian(), options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
-      NoteCopiedColumns(rows.CopiedColumnNames(rows.Russian()), rows.Russian());
+          Summary(tally, russian, options.check ? kCheckOutcomes : kSizingOutcomes).c_str());
+      NoteCopiedColumns(rows.CopiedColumnNames(russian), russian);
       if (const std::optional<SkippedLines> skipped = rows.Skipped()) {
-        std::fprintf(stderr, "%s\n", SkippedLinesNote(*skipped, rows.Russian()).c_str());
+        std::fprintf(stderr, "%s\n", SkippedLinesNote(*skipped, russian).c_str());
       }
     }
     return tally.completed == tally.rows ? kAllSized : kSomeRefused;

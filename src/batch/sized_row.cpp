@@ -24,6 +24,10 @@ constexpr std::array<std::pair<ResultColumn, std::optional<sizing::Number> Sizin
         {ResultColumn::Nozzle, &SizingFigures::NozzleDiameter},
     }};
 
+std::string CellText(const Record& row, std::optional<std::size_t> column) {
+  return column && *column < row.fields.size() ? row.fields[*column] : std::string();
+}
+
 std::string SizeName(std::int32_t fittingSizes) {
   const sizing::TElevator* const size = sizing::ChosenSize(fittingSizes);
   return size == nullptr ? std::string() : std::string(size->Name);
@@ -66,6 +70,27 @@ RowResult SizedCells(const InputColumns& columns, const Record& row,
 
 RowResult SizeRow(const InputColumns& columns, const Record& row, char32_t decimal) {
   return ResultOfRow(columns, row, decimal, SizedCells);
+}
+
+std::optional<report::SheetContent> SizedSheet(const InputColumns& columns, const Record& row,
+                                               char32_t decimal, const std::string& dateLine) {
+  const sizing::FigureInputs figures = ReadRowInputs(columns, row, decimal);
+  if (ColumnsRefusal(columns, row, figures)) return std::nullopt;
+  const sizing::SizingOutcome outcome = sizing::SizeElevator(figures);
+  if (!outcome.Complete()) return std::nullopt;
+  sizing::CalculationInputs typed;
+  static_cast<sizing::CommonInputs&>(typed) = figures;
+  for (std::size_t input = 0; input < typed.texts.size(); ++input) {
+    typed.texts[input] = CellText(row, columns.figures[input]);
+  }
+  report::UnitTexts units;
+  for (std::size_t list = 0; list < units.size(); ++list) {
+    units[list] = sizing::UnitName(static_cast<sizing::UnitList>(list), figures.units[list]);
+  }
+  report::SheetContent content = report::SizingSheet(typed, units, dateLine);
+  content.object = CellText(row, columns.name);
+  report::AddSizingOutcome(content, outcome, typed);
+  return content;
 }
 
 }  // namespace batch

@@ -7,6 +7,7 @@
 #include "report/opener.h"
 #include "report/placement.h"
 #include "report/workbook.h"
+#include "report/xlsxwriter_library.h"
 #include "saving/safe_file.h"
 
 namespace report {
@@ -17,27 +18,21 @@ using sizing::UnitList;
 constexpr std::string_view kExtension = ".xlsx";
 
 // Inputs are read before the sizing runs, as the user typed them.
-SheetContent SheetOfInputs(const ReportHost& host) {
+SheetContent SheetOfInputs(const ReportHost& host, std::string dateLine) {
   UnitTexts units;
   for (std::size_t list = 0; list < units.size(); ++list) {
     units[list] = host.UnitText(static_cast<UnitList>(list));
   }
-  SheetContent content;
-  content.inputs = SizingInputRows(host.Inputs(), units);
-  return content;
+  return SizingSheet(host.Inputs(), units, std::move(dateLine));
 }
 
 // A complete sizing has exactly its nine lines; another count would be a fault of the sizing.
-const std::vector<std::string>& CompleteResult(const std::vector<std::string>& lines) {
-  if (lines.size() != std::size_t{sizing::kResultLineCount}) {
-    throw ReportError("The sizing left " + std::to_string(lines.size()) + " result lines, not " +
+void ExpectCompleteResult(const sizing::SizingOutcome& outcome) {
+  const std::size_t lines = outcome.lines.size();
+  if (outcome.Complete() && lines != std::size_t{sizing::kResultLineCount}) {
+    throw ReportError("The sizing left " + std::to_string(lines) + " result lines, not " +
                       std::to_string(sizing::kResultLineCount));
   }
-  return lines;
-}
-
-DesignCheck DesignCheckOf(const sizing::SizingOutcome& outcome, sizing::Separators separators) {
-  return {sizing::FormatFixed2(outcome.requiredHead.value(), separators), outcome.warnings};
 }
 
 QString FileStem(const QDateTime& now) {
@@ -49,11 +44,12 @@ QString FileStem(const QDateTime& now) {
 saving::Saved SaveWorkbook(const SheetContent& content, const QString& folder,
                            const QDateTime& now) {
   try {
-    return saving::SaveUnderFreeName(
-        folder.toStdString(), FileStem(now).toStdString(), kExtension,
-        [&](const std::string& file) {
-          WriteWorkbook(content, file, static_cast<std::time_t>(now.toSecsSinceEpoch()));
-        });
+    return saving::SaveUnderFreeName(folder.toStdString(), FileStem(now).toStdString(), kExtension,
+                                     [&](const std::string& file) {
+                                       WriteWorkbook(
+                                           LoadXlsxWriter(), content, file,
+                                           static_cast<std::time_t>(now.toSecsSinceEpoch()));
+                                     });
   } catch (const saving::SaveError& error) {
     throw ReportError(std::string(kCannotSave) + error.what());
   }
@@ -74,16 +70,12 @@ Surroundings SystemSurroundings() {
 QString WriteReport(ReportHost& host, sizing::SizingState& state, const Surroundings& surroundings,
                     const LateErrorReport& reportLater) {
   const QDateTime now = surroundings.now();
-  SheetContent content = SheetOfInputs(host);
-  content.dateLine = DateLine(now, surroundings.locale()).toStdString();
+  SheetContent content = SheetOfInputs(host, DateLine(now, surroundings.locale()).toStdString());
 
   const sizing::SizingOutcome outcome = sizing::RunSizing(host, state);
   host.ShowSizingOutcome(outcome);
-  if (outcome.Complete()) {
-    content.resultLines = CompleteResult(outcome.lines);
-    content.designCheck = DesignCheckOf(outcome, host.Inputs().separators);
-    content.installLines = InstallLines(outcome, host.Inputs());
-  }
+  ExpectCompleteResult(outcome);
+  AddSizingOutcome(content, outcome, host.Inputs());
 
   const QString folder = outcome.Complete() ? QDir(surroundings.documentsFolder()).absolutePath()
                                             : surroundings.refusedSheetsFolder();

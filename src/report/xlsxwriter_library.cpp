@@ -38,6 +38,14 @@ XlsxWriter Load() {
   Find(library, "worksheet_set_column", functions.worksheet_set_column);
   Find(library, "worksheet_write_string", functions.worksheet_write_string);
   Find(library, "worksheet_merge_range", functions.worksheet_merge_range);
+  Find(library, "format_set_text_wrap", functions.format_set_text_wrap);
+  Find(library, "format_set_bottom", functions.format_set_bottom);
+  Find(library, "worksheet_set_row", functions.worksheet_set_row);
+  Find(library, "worksheet_set_paper", functions.worksheet_set_paper);
+  Find(library, "worksheet_set_portrait", functions.worksheet_set_portrait);
+  Find(library, "worksheet_fit_to_pages", functions.worksheet_fit_to_pages);
+  Find(library, "worksheet_set_margins", functions.worksheet_set_margins);
+  Find(library, "worksheet_print_area", functions.worksheet_print_area);
   return functions;
 }
 

@@ -45,7 +45,7 @@ val AcceptedColumns() {
 val ResultTitles() {
   constexpr std::array<std::pair<const char*, batch::ResultColumn>, 5> kShown{{
       {"status", batch::ResultColumn::Status},
-      {"size", batch::ResultColumn::Size},
+      {"size", batch::ResultColumn::InstallSize},
       {"nozzle", batch::ResultColumn::InstallNozzle},
       {"computedNozzle", batch::ResultColumn::Nozzle},
       {"warnings", batch::ResultColumn::Warnings},

@@ -24,6 +24,7 @@
 #include "batch/errors.h"
 #include "batch/row_pipeline.h"
 #include "batch/sheet_reader.h"
+#include "batch/sheets_writer.h"
 #include "batch/table.h"
 #include "batch/table_run.h"
 #include "batch/translation.h"
@@ -174,12 +175,17 @@ class PageProgress final : public batch::RunProgress {
 // A workbook's header as a CSV table's first line (below).
 val HeaderLine(const batch::Table& rows);
 
-// The module's memory file system holds the workbook until the page has taken it.
+// The module's memory file system holds the workbooks until the page has taken them.
 constexpr char kWorkbookPath[] = "/tmp/batch.xlsx";
+constexpr char kSheetsPath[] = "/tmp/sheets.xlsx";
 
-val WorkbookPieces() {
+// The calculation sheets are kept whole in memory until the end, a few kilobytes a row: the page
+// offers them for a district, not for a table of any length, which the program's --sheets writes.
+constexpr std::uint64_t kMostPageSheets = 2000;
+
+val WorkbookPieces(const char* path) {
   val pieces = val::array();
-  const batch::OwnedFile file(std::fopen(kWorkbookPath, "rb"));
+  const batch::OwnedFile file(std::fopen(path, "rb"));
   if (!file) throw batch::WriteFailure();
   std::string piece(kWorkbookPiece, '\0');
   while (const std::size_t read = std::fread(piece.data(), 1, piece.size(), file.get())) {
@@ -192,14 +198,22 @@ val WorkbookPieces() {
 // read, packed; `progress` the share of the table read.
 class PageRun {
  public:
+  // `sheets` dates and signs the calculation sheets: {date, time, created, doneBy, checkedBy}.
   // The saving's messages, which the workbook's may be, in the page's Russian too.
-  PageRun(val post, val progress, double fileSize)
-      : pipeline_(std::move(post)), progress_(std::move(progress), [this, fileSize] {
-          return sheet_ ? sheet_->ShareRead() : static_cast<double>(source_.BytesRead()) / fileSize;
-        }) {
+  PageRun(val post, val progress, double fileSize, val sheets)
+      : pipeline_(std::move(post)),
+        progress_(std::move(progress),
+                  [this, fileSize] {
+                    return sheet_ ? sheet_->ShareRead()
+                                  : static_cast<double>(source_.BytesRead()) / fileSize;
+                  }),
+        sheetsDated_(std::move(sheets)) {
     saving::SetTranslation(batch::Translated);
   }
-  ~PageRun() { std::remove(kWorkbookPath); }
+  ~PageRun() {
+    std::remove(kWorkbookPath);
+    std::remove(kSheetsPath);
+  }
   PageRun(const PageRun&) = delete;
   PageRun& operator=(const PageRun&) = delete;
 
@@ -260,6 +274,7 @@ class PageRun {
     return Guarded([&] {
       for (const batch::TableRow& row : pipeline_.WriteBack(BytesOf(packed), *workbook_)) {
         results_->Add(row);
+        WriteSheet(row);
       }
       return val::object();
     });
@@ -273,7 +288,11 @@ class PageRun {
       result.set("rows", static_cast<double>(tally.rows));
       result.set("sized", static_cast<double>(tally.completed));
       result.set("checksFailed", static_cast<double>(tally.checksFailed));
-      result.set("workbook", WorkbookPieces());
+      result.set("workbook", WorkbookPieces(kWorkbookPath));
+      if (sheets_) {
+        sheets_->Finish();
+        result.set("sheets", WorkbookPieces(kSheetsPath));
+      }
       result.set("table", results_->Shown());
       result.set("copied", ArrayOfTexts(table_->CopiedColumnNames(true)));
       if (const std::optional<batch::SkippedLines> skipped = table_->Skipped()) {
@@ -307,10 +326,28 @@ class PageRun {
                                                      batch::WorkbookWriter::kMostRowsPerSheet,
                                                      table_->ResultColumns());
     });
+    if (const batch::InputColumns* sized = table_->SizingColumns()) {
+      const auto text = [&](const char* name) { return sheetsDated_[name].as<std::string>(); };
+      sheets_.emplace(kSheetsPath, *sized, table_->Decimal(),
+                      report::DateLine(text("date"), text("time")),
+                      report::Signatures{text("doneBy"), text("checkedBy")},
+                      static_cast<std::time_t>(sheetsDated_["created"].as<double>()));
+    }
     run_.emplace(*table_, pipeline_, progress_);
     table_->VisitColumns([&](const auto& columns) {
       results_.emplace(columns.name, columns.address, table_->Decimal());
     });
+  }
+
+  // A sized table's calculation sheets, for a table of a district's length: past it they are
+  // dropped, their memory with them, and the page offers none.
+  void WriteSheet(const batch::TableRow& row) {
+    if (!sheets_) return;
+    if (++sheetRows_ > kMostPageSheets) {
+      sheets_.reset();
+      return;
+    }
+    sheets_->Write(row);
   }
 
   FedSource source_;
@@ -320,6 +357,9 @@ class PageRun {
   std::optional<batch::Table> table_;
   const batch::SheetReader* sheet_ = nullptr;  // read by table_, when the table is a workbook
   std::unique_ptr<batch::WorkbookWriter> workbook_;
+  val sheetsDated_;
+  std::optional<batch::SheetsWriter> sheets_;
+  std::uint64_t sheetRows_ = 0;
   std::optional<batch::TableRun> run_;
   std::optional<ResultsTable> results_;
 };
@@ -433,7 +473,7 @@ val StartCalculator(const val& start) {
 
 EMSCRIPTEN_BINDINGS(elevator_sizer_batch) {
   emscripten::class_<web::PageRun>("PageRun")
-      .constructor<emscripten::val, emscripten::val, double>()
+      .constructor<emscripten::val, emscripten::val, double, emscripten::val>()
       .function("openSheet", &web::PageRun::OpenSheet)
       .function("readSheet", &web::PageRun::ReadSheet)
       .function("feed", &web::PageRun::Feed)

@@ -62,7 +62,7 @@ void ResultsTable::Add(const batch::TableRow& row) {
       .address = FieldOf(row.input, address_),
       .kind = kind,
       .status = ShownStatus(row.result),
-      .size = TextOf(row.result, batch::ResultColumn::Size),
+      .size = TextOf(row.result, batch::ResultColumn::InstallSize),
       .nozzle = FigureOf(row.result, batch::ResultColumn::InstallNozzle, decimal_),
       .computedNozzle = FigureOf(row.result, batch::ResultColumn::Nozzle, decimal_),
       .warnings = TextOf(row.result, batch::ResultColumn::Warnings),

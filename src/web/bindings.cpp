@@ -17,6 +17,7 @@
 #include "js_bytes.h"
 #include "js_texts.h"
 #include "report/workbook.h"
+#include "report/xlsxwriter_library.h"
 #include "saving/safe_file.h"
 #include "sizing/calculation.h"
 #include "sizing/catalogue.h"
@@ -217,7 +218,8 @@ val Written(const report::SheetContent& content, val outcome, double created) {
   result.set("stem", std::string(content.title.name));
   const std::string path = "/tmp/report.xlsx";
   try {
-    report::WriteWorkbook(content, path, static_cast<std::time_t>(created));
+    report::WriteWorkbook(report::LinkedXlsxWriter(), content, path,
+                          static_cast<std::time_t>(created));
     result.set("workbook", ArrayOf(TakeFile(path)));
   } catch (const saving::SaveError& error) {
     result.set("error", std::string(error.what()));
@@ -228,27 +230,16 @@ val Written(const report::SheetContent& content, val outcome, double created) {
   return result;
 }
 
-// The object the report is for, as the page's form names it; none when the page gives none.
-std::string ObjectOf(const val& page) {
-  const val object = page["object"];
-  return object.isString() ? object.as<std::string>() : std::string();
+// A text the page may leave out.
+std::string TextOf(const val& page, const char* name) {
+  const val text = page[name];
+  return text.isString() ? text.as<std::string>() : std::string();
 }
 
-// A sheet of the page's inputs, dated as the page gives its date and time, for the page's object.
-report::SheetContent ContentOf(const report::SheetTitle& title,
-                               std::vector<report::SheetInput> inputs, const val& page,
-                               const std::string& date, const std::string& time) {
-  return {title, report::DateLine(date, time), std::move(inputs), {}, {}, ObjectOf(page)};
-}
-
-// The lines and checks of a complete calculation, as the desktop report gives them.
-template <class Outcome>
-void AddResults(report::SheetContent& content, const Outcome& outcome,
-                sizing::Separators separators) {
-  if (!outcome.Complete()) return;
-  content.resultLines = outcome.lines;
-  content.designCheck = report::DesignCheck{sizing::FormatFixed2(*outcome.requiredHead, separators),
-                                            outcome.warnings};
+// The object and the signers the page's form names; none that it leaves empty.
+void SignAndName(report::SheetContent& content, const val& page) {
+  content.object = TextOf(page, "object");
+  content.signatures = {TextOf(page, "doneBy"), TextOf(page, "checkedBy")};
 }
 
 // The report of the desktop's Print: the sizing runs again and its outcome is shown as after
@@ -256,10 +247,10 @@ void AddResults(report::SheetContent& content, const Outcome& outcome,
 val Report(const val& page, const std::string& date, const std::string& time, double created) {
   const sizing::CalculationInputs inputs = InputsOf(page);
   const sizing::SizingOutcome outcome = sizing::SizeElevator(inputs);
-  report::SheetContent content = ContentOf(
-      report::kSizingSheet, report::SizingInputRows(inputs, UnitTextsOf(inputs)), page, date, time);
-  AddResults(content, outcome, inputs.separators);
-  content.installLines = report::InstallLines(outcome, inputs);
+  report::SheetContent content =
+      report::SizingSheet(inputs, UnitTextsOf(inputs), report::DateLine(date, time));
+  SignAndName(content, page);
+  report::AddSizingOutcome(content, outcome, inputs);
   return Written(content, SizingOutcomeOf(outcome, inputs.separators), created);
 }
 
@@ -267,9 +258,17 @@ val Report(const val& page, const std::string& date, const std::string& time, do
 val CheckReport(const val& page, const std::string& date, const std::string& time, double created) {
   const sizing::CalculationInputs inputs = InputsOf(page);
   const sizing::CheckOutcome outcome = sizing::CheckInstalled(inputs);
-  report::SheetContent content = ContentOf(
-      report::kCheckSheet, report::CheckInputRows(inputs, UnitTextsOf(inputs)), page, date, time);
-  AddResults(content, outcome, inputs.separators);
+  report::SheetContent content{report::kCheckSheet, report::DateLine(date, time),
+                               report::CheckInputRows(inputs, UnitTextsOf(inputs))};
+  content.moreInputs =
+      report::OptionalInputRows(inputs, UnitTextsOf(inputs), sizing::Calculated::Check);
+  content.decimal = inputs.separators.decimal;
+  SignAndName(content, page);
+  if (outcome.Complete()) {
+    content.resultLines = outcome.lines;
+    content.designCheck = report::DesignCheck{
+        sizing::FormatFixed2(*outcome.requiredHead, inputs.separators), outcome.warnings};
+  }
   return Written(content, OutcomeOf(outcome, inputs.separators), created);
 }
 

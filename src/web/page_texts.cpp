@@ -27,10 +27,8 @@ std::string JsonString(std::string_view text) {
   return quoted + "\"";
 }
 
-// The heading of the elevator to install, without the colon that introduces its lines in the
-// window's result.
-std::string_view InstallHeading() {
-  std::string_view heading = sizing::line::kInstallHeading;
+// A heading or a label without the colon that introduces its lines or its line on a sheet.
+std::string_view WithoutColon(std::string_view heading) {
   if (heading.ends_with(':')) heading.remove_suffix(1);
   return heading;
 }
@@ -44,10 +42,17 @@ int main() {
       {"inputsHeading", form1::Label1},
       {"select", form1::btnChoice},
       {"warningsHeading", sizing::warning::kHeading},
-      {"installHeading", InstallHeading()},
+      {"installHeading", WithoutColon(sizing::line::kInstallHeading)},
       {"candidatesHeading", sizing::line::kCandidatesHeading},
       {"checkHeading", report::kCheckSheet.heading},
       {"objectLabel", report::kObjectLabel},
+      {"requiredHead", report::kRequiredHead},
+      {"requiredHeadUnit", report::kRequiredHeadUnit},
+      {"doneBy", WithoutColon(report::kDoneByLabel)},
+      {"checkedBy", WithoutColon(report::kCheckedByLabel)},
+      {"doneByLabel", report::kDoneByLabel},
+      {"checkedByLabel", report::kCheckedByLabel},
+      {"signedOnLabel", report::kSignedOnLabel},
   };
   // Each input's label, label-p_in …, as the sheets label it.
   for (const sizing::InputRow& row : sizing::kInputs) {

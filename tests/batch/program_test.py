@@ -156,6 +156,12 @@ class ExitStatus(Folder):
             (["-j", "0", input_path], "--jobs takes a number from 1 to 256"),
             (["--encoding", "koi8-r", input_path], "--encoding takes utf-8 or cp1251"),
             (["-d", ":", input_path], "--delimiter takes ; or , or tab"),
+            (["--sheets", self.path("sheets.csv"), input_path],
+             "the name after --sheets must end in .xlsx"),
+            (["--check", "--sheets", self.path("s.xlsx"), input_path],
+             "--sheets gives sizing sheets, not --check's"),
+            (["-o", self.path("s.xlsx"), "--sheets", self.path("s.xlsx"), input_path],
+             "--sheets needs another file than the output"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -625,6 +631,15 @@ def cells(sheet):
     return [[cell.value for cell in row] for row in sheet.iter_rows()]
 
 
+def print_setup(sheet):
+    """Orientation, paper, and the pages wide and long it is fitted to (0: as many as it takes);
+    a fit of 1 is the format's default, which a writer may leave out."""
+    setup = sheet.page_setup
+    assert sheet.sheet_properties.pageSetUpPr.fitToPage
+    return (setup.orientation, int(setup.paperSize), int(setup.fitToWidth or 1),
+            int(1 if setup.fitToHeight is None else setup.fitToHeight))
+
+
 class Workbook(Folder):
     def setUp(self):
         super().setUp()
@@ -635,13 +650,32 @@ class Workbook(Folder):
         self.sheet = self.book.active
 
     def test_one_sheet_with_a_bold_frozen_filtered_header(self):
-        self.assertEqual(self.book.sheetnames, ["Подстанции"])
+        self.assertEqual(self.book.sheetnames, ["Подстанции", "Ведомость сопел и шайб"])
         header = next(self.sheet.iter_rows(max_row=1))
         self.assertEqual([cell.value for cell in header],
                          HEADER.split(";") + ["note"] + RESULTS.split(";"))
         self.assertTrue(all(cell.font.b for cell in header))
         self.assertEqual(self.sheet.freeze_panes, "A2")
         self.assertEqual(self.sheet.auto_filter.ref, "A1:AE4")
+
+    def test_prints_on_landscape_a4_one_page_wide_with_its_header_row_and_names(self):
+        self.assertEqual(print_setup(self.sheet), ("landscape", 9, 1, 0))
+        self.assertEqual((self.sheet.print_title_rows, self.sheet.print_title_cols), ("$1:$1", "$A:$A"))
+
+    def test_fitters_list_gives_what_to_bore_and_fit_for_every_row(self):
+        listed = self.book["Ведомость сопел и шайб"]
+        rounded = [[round(value, 2) if isinstance(value, float) else value for value in row]
+                   for row in cells(listed)]
+        self.assertEqual(rounded, [
+            ["no", "name", "install_size", "install_nozzle_mm", "orifice_mm", "orifice_head_m",
+             "install_t_mixed", "status"],
+            [1, "Дом 2", "ЭН-05", 18.5, None, None, 96.61, "ok"],
+            [2, "Дом 3", None, None, None, None, None, "Неправильное давление (p_out: «4»)"],
+            [3, "Дом 1", "ЭН-00", 10.7, None, None, 95.64, "checks_failed"]])
+        self.assertEqual((listed["D2"].number_format, listed["G2"].number_format), ("0.0", "0.00"))
+        self.assertEqual(print_setup(listed), ("landscape", 9, 1, 0))
+        self.assertEqual(listed.print_title_rows, "$1:$1")
+        self.assertIn("Ведомость сопел и шайб", listed.oddHeader.center.text)
 
     def test_input_figures_are_numbers_and_other_fields_text(self):
         figures = {"B": 6, "D": 4, "F": 130, "G": 70, "H": 1, "J": 1.5}
@@ -684,13 +718,28 @@ class Workbook(Folder):
         self.assertEqual(self.sheet["AE4"].value,
                          "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м")
 
+    def test_long_titles_wrap_in_a_header_row_as_high_as_the_most_wrapped(self):
+        title = next(cell for cell in self.sheet[1] if cell.value == "install_nozzle_mm")
+        self.assertTrue(title.alignment.wrap_text)
+        self.assertIn(self.sheet.row_dimensions[1].height, (None, 15), "one line: the default")
+        russian = run(self.write("in.csv", Encodings.RUSSIAN_HEADER + "\n" + SIZED + "\n"),
+                      "-o", self.path("ru.xlsx"))
+        self.assertEqual(russian.returncode, 0)
+        sheet = openpyxl.load_workbook(self.path("ru.xlsx")).active
+        title = next(cell for cell in sheet[1]
+                     if cell.value == "К установке: диаметр сопла к расточке, мм")
+        self.assertLess(sheet.column_dimensions[title.column_letter].width, 20,
+                        "a column as wide as a word")
+        self.assertGreaterEqual(sheet.row_dimensions[1].height, 45)
+
     def test_columns_are_as_wide_as_their_texts_within_bounds(self):
         # openpyxl gives the stored width, which carries the cell padding of about 0.71.
         widths = {letter: round(dimension.width) for letter, dimension
                   in self.sheet.column_dimensions.items()}
         self.assertEqual(len(widths), 31)
         self.assertTrue(all(6 <= width <= 51 for width in widths.values()), widths)
-        self.assertEqual(widths["A"], len("name") + 2 + 1)      # the header, and its filter button
+        # The header's longest word with a sixth more for its bold letters, and its filter button.
+        self.assertEqual(widths["A"], len("name") + 1 + 2 + 1)
         self.assertEqual(widths["L"], len("Неправильное давление (p_out: «4»)") + 1)
         self.assertEqual(widths["AE"], 51)                       # the warning is longer than 50
 
@@ -818,13 +867,93 @@ class WorkbookSheets(Folder):
                                 capture_output=True, timeout=60)
         self.assertEqual(result.returncode, 0, result.stderr)
         book = openpyxl.load_workbook(self.path("out.xlsx"))
-        self.assertEqual(book.sheetnames, ["Подстанции", "Подстанции (2)", "Подстанции (3)"])
-        names = [[row[0] for row in cells(sheet)] for sheet in book.worksheets]
+        self.assertEqual(book.sheetnames, ["Подстанции", "Ведомость сопел и шайб",
+                                           "Подстанции (2)", "Ведомость сопел и шайб (2)",
+                                           "Подстанции (3)", "Ведомость сопел и шайб (3)"])
+        tables = [book.worksheets[at] for at in (0, 2, 4)]
+        lists = [book.worksheets[at] for at in (1, 3, 5)]
+        self.assertEqual([[row[1] for row in cells(sheet)] for sheet in lists],
+                         [["name", "Дом 1", "Дом 2"], ["name", "Дом 3", "Дом 4"], ["name", "Дом 5"]])
+        names = [[row[0] for row in cells(sheet)] for sheet in tables]
         self.assertEqual(names, [["name", "Дом 1", "Дом 2"], ["name", "Дом 3", "Дом 4"],
                                  ["name", "Дом 5"]])
-        self.assertEqual([sheet.auto_filter.ref for sheet in book.worksheets],
-                         ["A1:AD3", "A1:AD3", "A1:AD2"])
-        self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 3)
+        self.assertEqual([sheet.auto_filter.ref for sheet in tables], ["A1:AD3", "A1:AD3", "A1:AD2"])
+        self.assertEqual([sheet.freeze_panes for sheet in book.worksheets], ["A2"] * 6)
+
+
+class Sheets(Folder):
+    """--sheets: the fitters' list, then a calculation sheet for each row sized."""
+
+    NAMES = [("Дом 2", "Дом 2"), ("дом 2", "дом 2 (2)"), ("ТП-1 [корп. 2]: a/b\\c*?", "ТП-1 _корп. 2__ a_b_c__"),
+             ("Очень длинное имя здания, которое не влезет", "Очень длинное имя здания, котор"),
+             ("Очень длинное имя здания, которое не влезет тоже", "Очень длинное имя здания, к (2)"),
+             ("", "Строка 8"), ("'Ведомость'", "Ведомость (2)"), ("history", "history (2)"),
+             ("ТП\x01\x7f3", "ТП  3")]
+
+    def run_sheets(self, *rows):
+        table = self.write("in.csv", "\n".join([HEADER, *rows]) + "\n")
+        result = run(table, "-o", self.path("out.csv"), "--sheets", self.path("sheets.xlsx"))
+        return result, (openpyxl.load_workbook(self.path("sheets.xlsx"))
+                        if os.path.exists(self.path("sheets.xlsx")) else None)
+
+    def test_a_sheet_for_each_row_sized_named_as_a_spreadsheet_takes_it(self):
+        rows = [SIZED.replace("Дом 2", name, 1) if name else SIZED.replace("Дом 2", "", 1)
+                for name, _ in self.NAMES]
+        result, book = self.run_sheets(*rows[:2], REFUSED, *rows[2:])
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertEqual(book.sheetnames, ["Ведомость"] + [sheet for _, sheet in self.NAMES])
+        self.assertEqual(self.listing(), ["in.csv", "out.csv", "sheets.xlsx"])
+        listed = cells(book["Ведомость"])
+        self.assertEqual([row[1] for row in listed[1:4]], ["Дом 2", "дом 2", "Дом 3"])
+        self.assertEqual(listed[3][-1], "Неправильное давление (p_out: «4»)")
+
+    def test_a_buildings_sheet_is_the_calculation_sheet_of_its_row(self):
+        result, book = self.run_sheets(SIZED, WARNED)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        column = [cell.value for cell in book["Дом 1"]["A"]]
+        self.assertEqual(column[0], "Регулирующий гидроэлеватор")
+        self.assertRegex(column[1], r"^Дата подбора \d\d\.\d\d\.\d{4} время подбора\d\d:\d\d:\d\d$")
+        self.assertEqual([book["Дом 1"][f"{c}6"].value for c in "ABC"],
+                         ["Давление на входе системы:", "4", "Бар"])
+        self.assertEqual(column[12], "Расход сетевой воды на отопление = 1,78 т/час")
+        self.assertEqual(column[22], "Объект: Дом 1")
+        self.assertIn("Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м", column)
+        self.assertEqual(column[-5:], ["Выполнил:", None, "Проверил:", None, "Дата:"])
+
+    def test_the_list_gives_the_orifice_before_the_elevator_to_install(self):
+        # 60 m of head: ЭН-02 by the verdict mixes too little, ЭН-03 is installed behind an orifice
+        # that burns what exceeds twice the head it needs.
+        behind_orifice = "Дом 9;10;кг/см2;4;кгс/см2;150;70;0,35;Гкал/час;1,5"
+        result, book = self.run_sheets(SIZED, behind_orifice)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        listed = cells(book["Ведомость"])
+        self.assertEqual(listed[0][2:7], ["install_size", "install_nozzle_mm", "orifice_mm",
+                                          "orifice_head_m", "install_t_mixed"])
+        self.assertEqual(listed[1][2:5], ["ЭН-05", 18.5, None], "no orifice")
+        self.assertEqual(listed[2][2:5], ["ЭН-03", 7.8, "1 × 10,3"])
+        self.assertAlmostEqual(listed[2][5], 16.99, places=2)
+        self.assertIn("Дроссельная шайба перед элеватором: 1 × 10,3 мм, гасит 16,99 м",
+                      [cell.value for cell in book["Дом 9"]["A"]])
+
+    def test_nothing_is_left_when_the_table_fails(self):
+        table = self.write("in.csv", "p_in;p_out\n1;2\n")
+        result = run(table, "-o", self.path("out.xlsx"), "--sheets", self.path("sheets.xlsx"))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(self.listing(), ["in.csv"])
+
+    def test_an_existing_sheets_file_is_replaced_only_with_force(self):
+        self.write("sheets.xlsx", "old")
+        self.write("in.csv", "\n".join([HEADER, SIZED]) + "\n")
+        result = run(self.path("in.csv"), "-o", self.path("out.csv"), "--sheets",
+                     self.path("sheets.xlsx"))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(open(self.path("sheets.xlsx"), encoding="utf-8").read(), "old")
+        self.assertNotIn("out.csv", self.listing())
+        forced = run(self.path("in.csv"), "-o", self.path("out.csv"), "--sheets",
+                     self.path("sheets.xlsx"), "--force")
+        self.assertEqual(forced.returncode, 0, forced.stderr)
+        self.assertEqual(openpyxl.load_workbook(self.path("sheets.xlsx")).sheetnames,
+                         ["Ведомость", "Дом 2"])
 
 
 CHECK_HEADER = "name;p_in;p_in_unit;p_out;p_out_unit;t_supply;t_return;resistance;size;nozzle_mm"
@@ -1239,6 +1368,9 @@ class Language(Folder):
         russian = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, "--help").stdout.decode()
         self.assertIn("  кПа, kpa\n", russian)
         self.assertIn("Код выхода: 0", russian)
+        # The translation is wrapped by hand: its prose, before the options, as the English is.
+        prose = russian.split("\nПараметры:")[0].splitlines()
+        self.assertEqual([line for line in prose if len(line) > 82], [])
 
     def test_errors_and_notes_in_russian(self):
         environment = {"LC_ALL": "ru_RU.UTF-8"}
@@ -1302,6 +1434,20 @@ class Language(Folder):
                 message = result.stderr.decode()
                 self.assertRegex(message, "[а-яА-Я]")
                 self.assertNotRegex(self.NOT_WORDS.sub("", message), "[A-Za-z]", message)
+
+    def test_notes_after_a_run_are_russian_under_a_russian_locale_whatever_the_header(self):
+        # The result columns keep the header's language; the lines on the terminal are the user's.
+        table = self.write("titled.csv", "Подбор, район Северный\n" + SOME_REFUSED)
+        cases = [({"LC_ALL": "ru_RU.UTF-8"},
+                  "3 строки: подобрано 1, не проходит проверку 1, не подобрано 1\n"
+                  "строка 1 над заголовком пропущена\n"),
+                 ({"LC_ALL": "ru_RU.UTF-8", "LANGUAGE": "en"},
+                  "3 rows: 1 sized, 1 failing checks, 1 refused\n"
+                  "line 1 above the header skipped\n")]
+        for environment, notes in cases:
+            with self.subTest(**environment):
+                result = self.run_in(environment, table)
+                self.assertEqual(result.stderr.decode(), notes)
 
     def test_result_titles_follow_the_header_not_the_language(self):
         result = self.run_in({"LC_ALL": "ru_RU.UTF-8"}, self.write("in.csv", ALL_SIZED))

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "first_worked_example.h"
 #include "report/placement.h"
 #include "report/report.h"
+#include "report/workbook.h"
 #include "saving/safe_file.h"
 #include "sheet_dump.h"
 
@@ -97,31 +100,67 @@ SheetDump ExpectedSheet(const ReportCase& row) {
       sheet.merged.push_back("A" + number + ":C" + number);
       mergedRow(13 + i, (*row.lines)[i], "left");
     }
-    put("A23", "Проверка работоспособности:", "right");
-    for (std::size_t i = 0; i < row.checks.size(); ++i) {
-      const std::string number = std::to_string(24 + i);
-      sheet.merged.push_back("A" + number + ":C" + number);
-      mergedRow(24 + static_cast<int>(i), row.checks[i], "left");
-    }
-  }
-  if (!row.install.empty()) {
-    const int heading = 25 + static_cast<int>(row.checks.size());
-    put("A" + std::to_string(heading), "Элеватор к установке:", "right");
-    for (std::size_t i = 0; i < row.install.size(); ++i) {
-      const int line = heading + 1 + static_cast<int>(i);
-      sheet.merged.push_back("A" + std::to_string(line) + ":C" + std::to_string(line));
-      mergedRow(line, row.install[i], "left");
-    }
   }
   std::sort(sheet.merged.begin(), sheet.merged.end());
   return sheet;
 }
 
-void ExpectSheet(const SheetDump& actual, const SheetDump& expected) {
+// The rows the description fixes end with the verdict's; ours follow a row below it.
+constexpr int kLastFixedRow = 21;
+
+int RowOf(const std::string& address) {
+  return std::stoi(address.substr(address.find_first_of("0123456789")));
+}
+
+// Our rows as texts, one per row from the first below the description's: its cells' texts joined
+// by "|", without the empty ones at its end.
+std::vector<std::string> RowsBelow(const SheetDump& sheet) {
+  std::map<int, std::array<std::string, 3>> rows;
+  for (const auto& [address, cell] : sheet.cells) {
+    const int row = RowOf(address);
+    if (row > kLastFixedRow + 1) rows[row][static_cast<std::size_t>(address[0] - 'A')] = cell.text;
+  }
+  std::vector<std::string> texts;
+  for (int row = kLastFixedRow + 2; !rows.empty() && row <= rows.rbegin()->first; ++row) {
+    const std::array<std::string, 3>& cells = rows[row];
+    std::string text = cells[0] + "|" + cells[1] + "|" + cells[2];
+    text.erase(text.find_last_not_of('|') + 1);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// Our rows below the description's for a report of the case.
+std::vector<std::string> ExpectedRowsBelow(const ReportCase& row) {
+  std::vector<std::string> rows{"Объект не указан", "",
+                                "Расчетная температура после элеватора τ3:|95|°C"};
+  if (!row.lines) return rows;
+  rows.insert(rows.end(), {"", "Проверка работоспособности:"});
+  rows.insert(rows.end(), row.checks.begin(), row.checks.end());
+  rows.emplace_back("");
+  if (!row.install.empty()) {
+    rows.emplace_back("Элеватор к установке:");
+    rows.insert(rows.end(), row.install.begin(), row.install.end());
+    rows.emplace_back("");
+  }
+  rows.emplace_back("Расчетные формулы:");
+  for (const std::string_view formula : report::kSizingFormulas) rows.emplace_back(formula);
+  rows.insert(rows.end(), {"", "Выполнил:", "", "Проверил:", "", "Дата:"});
+  return rows;
+}
+
+// The description's cells exactly, every other one of them empty; below them, our rows' texts.
+void ExpectSheet(const SheetDump& actual, const SheetDump& expected,
+                 const std::vector<std::string>& rowsBelow) {
   EXPECT_EQ(actual.sheets, expected.sheets);
   EXPECT_EQ(actual.widths, expected.widths);
-  EXPECT_EQ(actual.customRowHeights, expected.customRowHeights);
-  EXPECT_EQ(actual.merged, expected.merged);
+  for (const std::string& row : actual.customRowHeights) {
+    EXPECT_GT(std::stoi(row), kLastFixedRow) << "row " << row << " keeps the default height";
+  }
+  std::vector<std::string> fixedMerged;
+  std::copy_if(actual.merged.begin(), actual.merged.end(), std::back_inserter(fixedMerged),
+               [](const std::string& range) { return RowOf(range) <= kLastFixedRow; });
+  EXPECT_EQ(fixedMerged, expected.merged);
   for (const auto& [address, cell] : expected.cells) {
     const auto found = actual.cells.find(address);
     if (found == actual.cells.end()) {
@@ -131,8 +170,10 @@ void ExpectSheet(const SheetDump& actual, const SheetDump& expected) {
     }
   }
   for (const auto& [address, cell] : actual.cells) {
+    if (RowOf(address) > kLastFixedRow) continue;
     EXPECT_TRUE(expected.cells.contains(address)) << address << " should stay empty";
   }
+  EXPECT_EQ(RowsBelow(actual), rowsBelow);
 }
 
 class ReportTest : public testing::Test {
@@ -206,7 +247,7 @@ TEST_P(ReportSheetTest, WorkbookShowsInputsAndCompleteResults) {
   EXPECT_EQ(FilesInDocuments(), refused ? QStringList{} : QStringList{kFileName});
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(path));
-  ExpectSheet(ReadWorkbook(path), ExpectedSheet(row));
+  ExpectSheet(ReadWorkbook(path), ExpectedSheet(row), ExpectedRowsBelow(row));
 }
 
 const Inputs kFirstExample{.inUnit = Unit::Bar,
@@ -266,7 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
              "Располагаемого перепада недостаточно: 2,04 м при необходимых 4,54 м",
              "Горловина 14,10 мм меньше, чем у самого малого элеватора ЭН-00 (15,00 мм)",
              "Элеватор ЭН-00 с горловиной 15,00 мм подмешивает больше расчетного: после "
-             "него 91,95 °C вместо 95,00 °C"},
+             "него 91,95 °C вместо 95,00 °C",
+             // What to install, since the verdict names no size.
+             "К установке ЭН-00, сопло 9,9 мм"},
             // ЭН-00 alone below its throat, the nearest there is.
             {"Типоразмер элеватора: ЭН-00", "Диаметр горловины = 15,00 мм",
              "Диаметр сопла к расточке = 9,9 мм", "Расход сетевой воды через сопло = 1,52 т/час",
@@ -324,7 +367,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "Диаметр горловины (камеры смешения) = 28,74 мм",
                                "Диаметр сопла (воронки) = 7,21 мм", "", "Результат подбора:", "",
                                "Для Ваших параметров подходит регулирующий гидроэлеватор ЭН-02"},
-                   {"Необходимый перепад для работы элеватора = 21,50 м", "Замечаний нет"},
+                   // The elevator to install passes, and the checks say what it is, never
+                   // «Замечаний нет» above the verdict's size that fails.
+                   {"Необходимый перепад для работы элеватора = 21,50 м",
+                    "К установке ЭН-03, сопло 7,8 мм, дроссельная шайба 1 × 10,3 мм: ЭН-02 по "
+                    "подбору подмешивает меньше расчетного, 102,69 °C вместо 95,00 °C"},
                    {"Типоразмер элеватора: ЭН-03", "Диаметр горловины = 30,00 мм",
                     "Диаметр сопла к расточке = 7,8 мм",
                     "Дроссельная шайба перед элеватором: 1 × 10,3 мм, гасит 16,99 м",

@@ -26,8 +26,9 @@ ARGS = None
 MOST_SHOWN = 1000
 FILTERS = {"all": "все", "refused": "не подобраны", "failed": "не проходят проверку"}
 STATUS_WORDS = {"passed": "подобран", "failed": "не проходит проверку"}
-# The program's columns the table shows, after the row's line: the nozzle is the one to bore.
-SHOWN = ["name", "status", "size", "install_nozzle_mm", "warnings"]
+# The program's columns the table shows, after the row's line: the size to install and its nozzle
+# to bore, never the verdict's size beside another size's nozzle.
+SHOWN = ["name", "status", "install_size", "install_nozzle_mm", "warnings"]
 NOZZLE_TO_BORE = "К установке: диаметр сопла к расточке, мм"
 # The program's own environment for its Russian messages.
 RUSSIAN = {"LANGUAGE": "ru", "LC_ALL": "ru_RU.UTF-8"}

@@ -24,6 +24,8 @@ from page_test import EDITS, UNIT_LISTS, Page, start_browser, wait_until_ready
 OBJECT = 'ТП-12 "Школа" / корп. 2:  '
 OBJECT_IN_FILE_NAME = "ТП-12 _Школа_ _ корп. 2_"
 DATED_NAME = r" \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx"
+# Who made and who checked the calculation, by the page's fields.
+SIGNERS = {"done-by": "И. И. Иванов", "checked-by": "П. П. Петров"}
 SIZING_FORM = {"form": "form", "run": "select", "report": "report", "reset": "reset",
                "stem": "Подбор ЭН"}
 CHECK_FORM = {"form": "check-form", "run": "check-run", "report": "check-report",
@@ -66,11 +68,14 @@ class Form(Page):
 
     # Tests
 
-    def test_object_heads_the_report_and_is_in_its_file_name(self):
-        # The report with an object is the desktop's report with the object under the heading
-        # and the date line a row lower, in the free row before the inputs.
+    def test_object_and_signers_are_on_the_report_and_the_object_in_its_file_name(self):
+        # The report with an object and its signers is the desktop's report with the object in
+        # the row that says «Объект не указан» on the desktop's, and the names on the lines to
+        # sign; the description's rows are untouched.
         self.choose(self.example["units"])
         self.type_into("object", OBJECT)
+        for field, name in SIGNERS.items():
+            self.browser.find_element(By.ID, field).send_keys(name)
         self.browser.find_element(By.ID, "report").click()
         path = self.wait_for_download(re.escape(f"Подбор ЭН {OBJECT_IN_FILE_NAME}") + DATED_NAME)
         with tempfile.TemporaryDirectory() as folder:
@@ -79,14 +84,18 @@ class Form(Page):
                                      env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
             expected = self.dump(desktop.stdout.strip())
         actual = self.dump(path)
-        heading_rows = {"A2", "B2", "C2", "A3", "B3", "C3"}
-        object_row = actual["cells"]["A2"]
-        self.assertEqual(object_row["value"], "Объект: " + OBJECT.strip())
-        self.assertEqual(object_row["horizontal"], "center")
-        self.assertRegex(actual["cells"]["A3"]["value"], r"^Дата подбора \S+ время подбора\S")
-        self.assertEqual(actual["merged"], sorted(expected["merged"] + ["A3:C3"]))
+        self.assertEqual(expected["cells"]["A23"]["value"], "Объект не указан")
+        self.assertEqual(actual["cells"]["A23"]["value"], "Объект: " + OBJECT.strip())
+        self.assertRegex(actual["cells"]["A2"]["value"], r"^Дата подбора \S+ время подбора\S")
+        signed = {cell["value"]: address for address, cell in actual["cells"].items()
+                  if cell["value"] in ("Выполнил:", "Проверил:")}
+        self.assertEqual({label: actual["cells"]["B" + address[1:]]["value"]
+                          for label, address in signed.items()},
+                         {"Выполнил:": SIGNERS["done-by"], "Проверил:": SIGNERS["checked-by"]})
+        self.assertEqual(actual["merged"], expected["merged"])
+        ours = {"A2", "A23"} | {"B" + address[1:] for address in signed.values()}
         for cells in (actual["cells"], expected["cells"]):
-            for address in heading_rows & cells.keys():
+            for address in ours:
                 del cells[address]
             for cell in cells.values():
                 if isinstance(cell["value"], str):
@@ -95,15 +104,17 @@ class Form(Page):
 
         # The check's report likewise; an object of blanks alone is none.
         self.show_tab(CHECK_FORM)
-        for typed, name, row2 in ((OBJECT, f"Проверка ЭН {OBJECT_IN_FILE_NAME}", "Объект: "),
-                                  ("   ", "Проверка ЭН", "Дата подбора")):
+        for typed, name, row in ((OBJECT, f"Проверка ЭН {OBJECT_IN_FILE_NAME}",
+                                  "Объект: " + OBJECT.strip()),
+                                 ("   ", "Проверка ЭН", "Объект не указан")):
             with self.subTest(object=typed):
                 field = self.in_form(CHECK_FORM, "object")
                 field.clear()
                 field.send_keys(typed)
                 self.browser.find_element(By.ID, "check-report").click()
                 cells = self.dump(self.wait_for_download(re.escape(name) + DATED_NAME))["cells"]
-                self.assertTrue(cells["A2"]["value"].startswith(row2), cells["A2"])
+                values = [cell["value"] for cell in cells.values()]
+                self.assertIn(row, values)
                 self.assertEqual(cells["A1"]["value"], "Проверка установленного элеватора")
 
     def test_inputs_are_restored_after_a_reload_and_cleared_by_reset(self):
@@ -137,6 +148,20 @@ class Form(Page):
         self.browser.find_element(By.ID, "reset").click()
         self.load()
         self.assertEqual(self.form_values(SIZING_FORM), defaults[0])
+
+    def test_signers_are_typed_once_and_remembered_past_a_reset(self):
+        signers = lambda: {field: self.browser.find_element(By.ID, field).get_attribute("value")
+                           for field in SIGNERS}
+        for field, name in SIGNERS.items():
+            self.browser.find_element(By.ID, field).send_keys(name)
+        self.load()
+        self.assertEqual(signers(), SIGNERS)
+        # They sign the calculations of both tabs, not one tab's inputs.
+        self.browser.find_element(By.ID, "reset").click()
+        self.show_tab(CHECK_FORM)
+        self.browser.find_element(By.ID, "check-reset").click()
+        self.load()
+        self.assertEqual(signers(), SIGNERS)
 
     def test_a_browser_that_refuses_storage_still_sizes(self):
         with tempfile.TemporaryDirectory() as downloads:
@@ -258,14 +283,31 @@ class Form(Page):
         self.assertEqual(self.field("load").get_attribute("value"), f"0{other}08",
                          "the defaults in the chosen mark")
 
-    def test_printout_is_one_page_headed_by_the_object_and_the_time(self):
+    def test_printout_is_one_a4_page_headed_by_the_object_and_signed(self):
         self.choose(self.example["units"])
         self.type_into("object", "ТП-12")
+        for field, name in SIGNERS.items():
+            self.browser.find_element(By.ID, field).send_keys(name)
         self.browser.find_element(By.ID, "select").click()
         before = time.localtime()
+        # The page's own @page size, as the print dialog takes it.
         pdf = base64.b64decode(self.browser.execute_cdp_cmd("Page.printToPDF", {
-            "paperWidth": 8.27, "paperHeight": 11.69, "printBackground": False})["data"])
-        self.assertEqual(len(re.findall(rb"/Type\s*/Page\b", pdf)), 1)
+            "preferCSSPageSize": True, "printBackground": False})["data"])
+        with tempfile.NamedTemporaryFile(suffix=".pdf") as printed:
+            printed.write(pdf)
+            printed.flush()
+            info = subprocess.run(["pdfinfo", printed.name], check=True, capture_output=True,
+                                  text=True).stdout
+            text = " ".join(subprocess.run(["pdftotext", printed.name, "-"], check=True,
+                                           capture_output=True, text=True).stdout.split())
+        self.assertRegex(info, r"Pages:\s+1\n")
+        self.assertRegex(info, r"Page size:.* pts \(A4\)")
+        signature = [text.find(label) for label in
+                     ("Выполнил:", SIGNERS["done-by"], "Проверил:", SIGNERS["checked-by"], "Дата:")]
+        self.assertNotIn(-1, signature, text)
+        self.assertEqual(signature, sorted(signature), text)
+        self.assertIn(self.in_my_separator("Необходимый перепад для работы элеватора = 4,54 м"),
+                      text)
         self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
         try:
             shown = lambda selector: [e.get_attribute("textContent") for e in
@@ -285,6 +327,14 @@ class Form(Page):
             self.assertTrue(all(self.field(name).is_displayed() for name in EDITS + UNIT_LISTS))
             self.assertTrue(self.field("t_mixed_design").is_displayed())
             self.assertEqual(len(shown("#install .line")), 8, "the elevator to install alone")
+            self.assertEqual(len(shown("#required-head")), 1)
+            self.assertEqual(shown("#printed-done-by, #printed-checked-by"),
+                             list(SIGNERS.values()))
+            self.assertEqual(shown("#signers"), [], "the fields themselves are not printed")
+            # Paper shows no focus ring, wherever the focus was left.
+            edit = self.field("p_in")
+            self.browser.execute_script("arguments[0].focus()", edit)
+            self.assertEqual(edit.value_of_css_property("outline-style"), "none")
         finally:
             self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 

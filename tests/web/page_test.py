@@ -102,6 +102,16 @@ def wait_until_ready(browser):
         lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
 
 
+# The check's sheet states the formulas of the check calculation (src/report/include/report/workbook.h).
+CHECK_FORMULAS = [
+    "G' = (dс/9,6)²·√H, т/ч — расход сетевой воды через сопло (H — располагаемый перепад, м)",
+    "u' = (dг/8,5)²·√h/G' − 1 — коэффициент смешения (h — сопротивление системы, м)",
+    "τ3' = (τ1 + u'·τ2)/(1 + u') — температура воды после элеватора",
+    "Hтр = 1,4·h·(1 + u')², м — перепад, необходимый для работы элеватора",
+    "Элеватор дает после себя τ3' в пределах ±3 % от расчетной τ3",
+]
+
+
 class Page(unittest.TestCase):
     """One browser for all the tests of one language."""
 
@@ -277,10 +287,13 @@ class Page(unittest.TestCase):
             "верхние приборы опорожнятся"))
         cells = {address: cell["value"] for address, cell in self.dump(self.wait_for_download(
             r"Подбор ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx"))["cells"].items()}
-        self.assertEqual([cells.get(f"{column}{row}") for row in (11, 12) for column in "ABC"],
-                         ["Высота здания:", "34", "м", "Запас к коэффициенту смешения:",
-                          self.in_my_separator("1,15"), None])
-        self.assertEqual(cells["A14"], "Промежуточные расчеты:")
+        # In our rows below the results, under τ3: the description's rows stay where they are.
+        self.assertEqual(cells["A12"], "Промежуточные расчеты:")
+        ours = {cells[f"A{row}"]: [cells.get(f"{column}{row}") for column in "BC"]
+                for row in range(22, 60) if cells.get(f"A{row}")}
+        self.assertEqual(ours["Расчетная температура после элеватора τ3:"], ["95", "°C"])
+        self.assertEqual(ours["Высота здания:"], ["34", "м"])
+        self.assertEqual(ours["Запас к коэффициенту смешения:"], [self.in_my_separator("1,15"), None])
 
     def test_the_verdicts_size_line_and_both_sizes_one_click_away(self):
         self.type_and_choose(dict(zip(EDITS, HIGH_HEAD[0])), dict(zip(UNIT_LISTS, HIGH_HEAD[1])))
@@ -522,10 +535,10 @@ class Page(unittest.TestCase):
         cells = {address: cell["value"] for address, cell in self.dump(self.wait_for_download(
             r"Проверка ЭН \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.xlsx"))["cells"].items()}
         self.assertEqual(self.lines("#check-result")[-1], lines[-1])
-        self.assertEqual((cells["A11"], cells["A12"], cells["B12"], cells["C12"]),
+        self.assertEqual((cells["A11"], cells["A23"], cells["B23"], cells["C23"]),
                          ("Диаметр сопла:", "Тепловая нагрузка:", self.in_my_separator("1,163"),
                           "МВт"))
-        self.assertEqual([cells[f"A{row}"] for row in range(15, 21)], lines)
+        self.assertEqual([cells[f"A{row}"] for row in range(14, 20)], lines)
 
     def test_check_report_holds_the_worked_example_its_lines_and_checks(self):
         # The README's check of ЭН-05 with an 18,5 mm nozzle at 6 кг/см2 over 4 кгс/см2.
@@ -561,15 +574,21 @@ class Page(unittest.TestCase):
             "A4": "Исходные параметры:",
             "A6": "Давление на входе системы:", "B6": "6", "C6": "кг/см2",
             "A7": "Давление на выходе системы:", "B7": "4", "C7": "кгс/см2",
-            "A8": "Температурный график:", "B8": "130/70",
+            "A8": "Температурный график:", "B8": "130/70", "C8": "°C",
             "A9": "Сопротивление системы:", "B9": typed["resistance"], "C9": "м в.стб.",
             "A10": "Типоразмер элеватора:", "B10": "ЭН-05",
             "A11": "Диаметр сопла:", "B11": typed["nozzle_mm"], "C11": "мм",
             "A13": "Промежуточные расчеты:",
             **{f"A{14 + i}": line for i, line in enumerate(lines)},
-            "A20": "Проверка работоспособности:",
-            "A21": self.in_my_separator("Необходимый перепад для работы элеватора = 10,68 м"),
-            "A22": "Замечаний нет",
+            "A20": "Объект не указан",
+            "A22": "Расчетная температура после элеватора τ3:", "B22": "95",
+            "C22": "°C",
+            "A24": "Проверка работоспособности:",
+            "A25": self.in_my_separator("Необходимый перепад для работы элеватора = 10,68 м"),
+            "A26": "Замечаний нет",
+            "A28": "Расчетные формулы:",
+            **{f"A{29 + i}": self.in_my_separator(formula) for i, formula in enumerate(CHECK_FORMULAS)},
+            "A35": "Выполнил:", "A37": "Проверил:", "A39": "Дата:",
         })
 
     def test_a_phone_width_and_200_percent_zoom_need_no_sideways_scrolling(self):
@@ -668,6 +687,23 @@ class Page(unittest.TestCase):
             with open(page_workbook, "wb") as out:
                 out.write(self.blob_bytes("batch-xlsx"))
             self.assertEqual(self.batch_cells(page_workbook), self.batch_cells(workbook))
+            # The calculation sheets too, but for the date lines, which say when each was made.
+            sheets = os.path.join(folder, "sheets.xlsx")
+            subprocess.run([ARGS.batch, ARGS.batch_sample, "-o", workbook, "--force", "--sheets",
+                            sheets], capture_output=True)
+            page_sheets = os.path.join(folder, "page-sheets.xlsx")
+            with open(page_sheets, "wb") as out:
+                out.write(self.blob_bytes("batch-sheets"))
+            undated = lambda path: {name: [row for row in rows if not (
+                row and isinstance(row[0][0], str) and row[0][0].startswith("Дата подбора "))]
+                for name, rows in self.batch_cells(path).items()}
+            self.assertEqual(undated(page_sheets), undated(sheets))
+        # Named after the table, never as the table itself.
+        stem = os.path.splitext(os.path.basename(ARGS.batch_sample))[0]
+        self.assertEqual([self.browser.find_element(By.ID, link).get_attribute("download")
+                          for link in ("batch-xlsx", "batch-csv", "batch-sheets")],
+                         [f"{stem} — подбор.xlsx", f"{stem} — подбор.csv",
+                          f"{stem} — листы расчета.xlsx"])
 
     def test_batch_input_error_names_its_line(self):
         with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as table:

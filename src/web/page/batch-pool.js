@@ -184,7 +184,7 @@ class PoolRun {
     if (this.over) return;
     this.show.started(batch);
     this.startWorkers(batch);
-    const opened = await this.call('run', { file: this.file });
+    const opened = await this.call('run', { file: this.file, sheets: sheetsDated() });
     if (!opened) return;
     if (opened.started) {
       await this.readSheet(opened.start);
@@ -249,6 +249,7 @@ class PoolRun {
     const from = this.csv.blobs.length * PARTS_PER_BLOB;
     result.csv = new Blob([this.csv.header, ...this.csv.blobs, ...this.csv.parts.slice(from)]);
     result.workbook = new Blob(result.workbook);
+    if (result.sheets) result.sheets = new Blob(result.sheets);
     this.end(result);
   }
 }
@@ -284,9 +285,13 @@ function setUpBatch() {
       const failed = result.error !== undefined || result.failure !== undefined;
       summary.classList.toggle('failed', failed);
       if (!failed) {
+        // Named after the table, never as the table itself, which may stand in the same folder.
         const stem = file.name.replace(/\.[^.]*$/, '');
-        offerBatchFile('batch-xlsx', result.workbook, `${stem}.xlsx`, MIME_XLSX);
-        offerBatchFile('batch-csv', result.csv, `${stem} подбор.csv`, MIME_CSV);
+        offerBatchFile('batch-xlsx', result.workbook, `${stem} — подбор.xlsx`, MIME_XLSX);
+        offerBatchFile('batch-csv', result.csv, `${stem} — подбор.csv`, MIME_CSV);
+        if (result.sheets) {
+          offerBatchFile('batch-sheets', result.sheets, `${stem} — листы расчета.xlsx`, MIME_XLSX);
+        }
         results.show(result.table);
       }
     },
@@ -294,7 +299,7 @@ function setUpBatch() {
 
   const run = (file) => {
     if (current) current.end(null);
-    for (const id of ['batch-xlsx', 'batch-csv']) byId(id).hidden = true;
+    for (const id of ['batch-xlsx', 'batch-csv', 'batch-sheets']) byId(id).hidden = true;
     if (results) results.hide();
     summary.classList.remove('failed');
     summary.textContent = `Подбор: ${file.name}…`;

@@ -14,7 +14,8 @@ const ROW_FILTERS = [
 // The table's columns: a row's field, whether it sorts as a number, the heading of a column that
 // is none of the batch's result columns, whose headings are the batch's own (resultTitles of the
 // batch's module), the field a cell's title shows, and whether the column is there only for a
-// table that gives it. The nozzle is the one to bore; the computed one is its cell's title.
+// table that gives it. The size and the nozzle are those of the elevator to install, the nozzle
+// the one to bore; the computed nozzle is its cell's title.
 const RESULT_COLUMNS = [
   { key: 'line', title: 'Строка', number: true },
   { key: 'name', title: 'Наименование' },

@@ -42,13 +42,14 @@ const calls = {
     writeFilesInPieces(core.FS);
   },
   // Answers as openSheet does: the header's start when the file is a workbook.
-  run({ file }) {
+  run({ file, sheets }) {
     core.FS.mkdir(TABLE_FOLDER);
     core.FS.mount(core.FS.filesystems.WORKERFS, { blobs: [{ name: 'table', data: file }] }, TABLE_FOLDER);
     run = new core.PageRun(
       (rows) => notice('read', rows, [rows.buffer]),
       (share) => notice('progress', share),
-      file.size);
+      file.size,
+      sheets);
     return run.openSheet(TABLE_PATH);
   },
   readSheet: () => run.readSheet(),

@@ -22,12 +22,12 @@ const byId = (id) => document.getElementById(id);
 const SIZING = {
   form: 'form', reading: 'sizing', result: 'result', warnings: 'warnings', panel: 'warnings-panel',
   error: 'error', report: 'report', reset: 'reset', tab: 'tab-sizing', heading: 'warnings-heading',
-  install: 'install',
+  install: 'install', requiredHead: 'required-head',
 };
 const CHECK = {
   form: 'check-form', reading: 'check', result: 'check-result', warnings: 'check-warnings',
   panel: 'check-warnings-panel', error: 'check-error', report: 'check-report', reset: 'check-reset',
-  tab: 'tab-check',
+  tab: 'tab-check', requiredHead: 'check-required-head',
 };
 
 const control = (view, name) => byId(view.form).elements.namedItem(name);
@@ -53,6 +53,7 @@ function formInputs(view, separators) {
     decimal: separators.decimal,
     thousands: separators.thousands,
     object: objectOf(view),
+    ...signers(),
   };
 }
 
@@ -146,8 +147,17 @@ function showInstall(view, outcome) {
   install.hidden = lines.length === 0;
 }
 
+// The head the elevator needs, under the lines of every complete calculation: a sheet states it
+// whether or not the head at hand reaches it.
+function showRequiredHead(view, requiredHead) {
+  const line = byId(view.requiredHead);
+  line.textContent = requiredHead ? `${line.dataset.label}${requiredHead}${line.dataset.unit}` : '';
+  line.hidden = !requiredHead;
+}
+
 function showOutcome(view, outcome) {
   clearError(view);
+  showRequiredHead(view, outcome.requiredHead);
   const result = byId(view.result);
   result.classList.remove('stale');
   result.replaceChildren(...lineElements(outcome.lines));

@@ -33,9 +33,43 @@ function headPrintout(views) {
   byId('printed-at').textContent = `${byId(shown.tab).textContent} — ${now.format(new Date())}`;
 }
 
+// Who made the calculation and who checked it, typed once for both tabs and remembered with the
+// inputs.
+const SIGNERS = { doneBy: 'done-by', checkedBy: 'checked-by' };
+
+function signers() {
+  return Object.fromEntries(Object.entries(SIGNERS).map(([name, id]) => [name, byId(id).value.trim()]));
+}
+
+function rememberSigners() {
+  const stored = storedState().signers || {};
+  for (const [name, id] of Object.entries(SIGNERS)) {
+    if (typeof stored[name] === 'string') byId(id).value = stored[name];
+    byId(id).addEventListener('input', () => storeState({ signers: signers() }));
+  }
+}
+
+// What dates and signs the batch's calculation sheets, as a report is dated and signed.
+function sheetsDated() {
+  const now = new Date();
+  return { ...reportDateAndTime(now), created: Math.floor(now.getTime() / 1000), ...signers() };
+}
+
+// The printout's signature block: the names typed on the lines to sign, or the lines alone.
+function signPrintout() {
+  const typed = signers();
+  byId('printed-done-by').textContent = typed.doneBy;
+  byId('printed-checked-by').textContent = typed.checkedBy;
+}
+
 function setUpPrintout(views) {
-  const head = () => headPrintout(views);
+  rememberSigners();
+  const head = () => {
+    headPrintout(views);
+    signPrintout();
+  };
   window.addEventListener('beforeprint', head);
+  for (const id of Object.values(SIGNERS)) byId(id).addEventListener('input', head);
   for (const view of views) {
     byId(view.form).addEventListener('input', head);
     byId(view.form).addEventListener('submit', head);

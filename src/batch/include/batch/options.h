@@ -15,6 +15,7 @@ enum class OutputFormat { Csv, Xlsx };
 struct Options {
   std::string input;                  // a path, or "-" for standard input
   std::optional<std::string> output;  // none: CSV on standard output
+  std::optional<std::string> sheets;  // a workbook of the rows' calculation sheets, beside it
   OutputFormat format = OutputFormat::Csv;
   bool force = false;
   std::optional<char32_t> decimal;   // none: by the input's delimiter

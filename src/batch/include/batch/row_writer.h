@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "batch/csv_reader.h"
 #include "batch/result_columns.h"
@@ -29,6 +31,28 @@ class RowWriter {
   virtual void Write(const TableRow& row) = 0;
   // Completes the output. Throws OutputError when it cannot be written whole.
   virtual void Finish() = 0;
+};
+
+// The rows to two writers, the table's output and the calculation sheets beside it, each row to
+// both before the next. A row is prepared for the first: the second writes from its cells alone.
+class BothWriters final : public RowWriter {
+ public:
+  BothWriters(std::unique_ptr<RowWriter> first, std::unique_ptr<RowWriter> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  void Prepare(TableRow& row) const override { first_->Prepare(row); }
+  void Write(const TableRow& row) override {
+    first_->Write(row);
+    second_->Write(row);
+  }
+  void Finish() override {
+    first_->Finish();
+    second_->Finish();
+  }
+
+ private:
+  std::unique_ptr<RowWriter> first_;
+  std::unique_ptr<RowWriter> second_;
 };
 
 }  // namespace batch

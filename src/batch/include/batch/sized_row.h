@@ -4,6 +4,7 @@
 #include "batch/csv_reader.h"
 #include "batch/result_columns.h"
 #include "batch/row_inputs.h"
+#include "report/workbook.h"
 
 namespace batch {
 
@@ -14,5 +15,11 @@ namespace batch {
 // from the header's (empty fields past the header's last column aside) is not sized: its status
 // names its line.
 RowResult SizeRow(const InputColumns& columns, const Record& row, char32_t decimal);
+
+// The row's calculation sheet, as the window's Print gives the same inputs, its figures as the
+// table writes them, for the object its name column names and dated `dateLine`; none for a row
+// that is refused or faults.
+std::optional<report::SheetContent> SizedSheet(const InputColumns& columns, const Record& row,
+                                               char32_t decimal, const std::string& dateLine);
 
 }  // namespace batch

@@ -64,6 +64,8 @@ class Table {
   decltype(auto) VisitColumns(Visitor&& visitor) const {
     return std::visit(std::forward<Visitor>(visitor), columns_);
   }
+  // A sizing's columns; none for a check's, which has no elevator to install and no sheets.
+  const InputColumns* SizingColumns() const { return std::get_if<InputColumns>(&columns_); }
   // The header names its columns in Russian, so the result columns get Russian titles.
   bool Russian() const {
     return std::visit([](const auto& columns) { return columns.russian; }, columns_);

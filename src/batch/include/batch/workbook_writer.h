@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "batch/columns.h"
+#include "batch/fitters_list.h"
 #include "batch/row_writer.h"
+#include "batch/sheet_cells.h"
 #include "saving/workbook_file.h"
 #include "sizing/number.h"
 
@@ -26,7 +28,9 @@ inline constexpr std::string_view kSheetName = "Подстанции";
 // numbers as numbers in General format and its other fields as text, the results' figures as
 // numbers shown with two decimals, a diameter to bore with one. A sheet
 // holds `rowsPerSheet` rows under its header (by default as many as the format allows); the rows
-// after them go on further sheets, each with its own header.
+// after them go on further sheets, each with its own header. Each prints on landscape A4, one page
+// wide, with the header row and the name column on every page. A sizing's sheet has the fitters'
+// list of its rows beside it.
 class WorkbookWriter final : public RowWriter {
  public:
   static constexpr lxw_row_t kMostRowsPerSheet = LXW_ROW_MAX - 1;
@@ -39,7 +43,7 @@ class WorkbookWriter final : public RowWriter {
                  lxw_row_t rowsPerSheet = kMostRowsPerSheet,
                  std::span<const ResultColumnFormat> results = kResultColumns)
       : WorkbookWriter(path, columns.names, columns.russian, FigureColumns(columns), decimal,
-                       rowsPerSheet, results) {}
+                       rowsPerSheet, results, columns.name, ListColumns(columns)) {}
   ~WorkbookWriter() override;
 
   void Write(const TableRow& row) override;
@@ -48,7 +52,19 @@ class WorkbookWriter final : public RowWriter {
  private:
   WorkbookWriter(const std::string& path, const std::vector<std::string>& header, bool russian,
                  std::vector<std::optional<std::size_t>> figureColumns, char32_t decimal,
-                 lxw_row_t rowsPerSheet, std::span<const ResultColumnFormat> results);
+                 lxw_row_t rowsPerSheet, std::span<const ResultColumnFormat> results,
+                 std::optional<std::size_t> nameColumn,
+                 std::optional<std::vector<std::size_t>> listColumns);
+
+  // The fitters' list is of elevators to install, which only a sizing gives.
+  template <sizing::Calculated Calculation>
+  static std::optional<std::vector<std::size_t>> ListColumns(const Columns<Calculation>& columns) {
+    if constexpr (Calculation == sizing::Calculated::Sizing) {
+      return FittersListColumns(columns);
+    } else {
+      return std::nullopt;
+    }
+  }
 
   template <sizing::Calculated Calculation>
   static std::vector<std::optional<std::size_t>> FigureColumns(
@@ -63,13 +79,11 @@ class WorkbookWriter final : public RowWriter {
 
   void StartSheet();
   void EndSheet();
-  void Text(lxw_col_t column, const std::string& text, lxw_format* format = nullptr);
   void Figure(lxw_col_t column, sizing::Number figure, CellKind kind);
   lxw_format* FormatOf(CellKind kind) const;
   void InputField(lxw_col_t column, const std::string& field, const Record& input,
                   const RowResult& result);
   static bool IsNumberCell(const Record& input, lxw_col_t column, std::string_view field);
-  void Check(lxw_error error) const;
 
   saving::WorkbookFile file_;
   std::vector<std::string> header_;
@@ -80,17 +94,22 @@ class WorkbookWriter final : public RowWriter {
   std::vector<std::optional<std::size_t>> figureColumns_;
   sizing::Separators separators_;
   lxw_row_t rowsPerSheet_;
+  std::optional<std::size_t> nameColumn_;
+  std::optional<std::vector<std::size_t>> listColumns_;
   lxw_format* bold_ = nullptr;
   lxw_format* twoDecimals_ = nullptr;
   lxw_format* tenths_ = nullptr;
   lxw_format* whole_ = nullptr;
+  lxw_format* wrapped_ = nullptr;
 
-  // The sheet being written.
+  // The sheet being written, and the list beside it.
   int sheetNumber_ = 0;
-  lxw_worksheet* sheet_ = nullptr;
-  lxw_row_t row_ = 0;                // the row being written, 0 for the header
-  std::uint64_t inputLine_ = 0;      // the line of the input row being written, for messages
-  std::vector<std::size_t> widths_;  // the widest cell of each column so far, in characters
+  std::uint64_t inputLine_ = 0;  // the line of the input row being written, for messages
+  std::optional<SheetCells> cells_;
+  std::optional<FittersList> list_;
 };
+
+// The first sheet's name, then with " (2)", " (3)", ... for the sheets after it.
+std::string NumberedSheetName(std::string_view first, int number);
 
 }  // namespace batch
