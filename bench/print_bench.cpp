@@ -213,7 +213,7 @@ int main(int argc, char* argv[]) {
       QDir(folder.path()).filePath(QStringLiteral("floor.xlsx")).toStdString();
 
   const report::SheetContent content = FirstExampleSheet();
-  report::WriteWorkbook(content, ours, kCreated);
+  report::WriteWorkbook(report::LoadXlsxWriter(), content, ours, kCreated);
   const SheetCopy sheet = DescribedSheet(python, ours);
   std::vector<double> ourWrites;
   std::vector<double> floorWrites;
