@@ -166,22 +166,30 @@ class PageBatch(unittest.TestCase):
                 self.assertEqual(page_test.Page.batch_cells(ours),
                                  page_test.Page.batch_cells(workbook))
 
-    def test_a_table_chosen_before_the_batch_module_is_compiled_waits_for_it(self):
-        # The page compiles the batch's module once it is idle; here it never is.
-        never_idle = self.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "window.requestIdleCallback = () => 0;"})
+    def test_a_table_chosen_before_the_module_is_compiled_waits_for_it(self):
+        # The page's module is held back until the table is chosen.
+        held = self.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": """
+                const compile = WebAssembly.compileStreaming;
+                WebAssembly.compileStreaming = (...args) => new Promise((resolve) => {
+                  window.releaseModule = () => resolve(compile(...args));
+                });"""})
         try:
-            self.setUp()
+            self.browser.get("file://" + os.path.abspath(ARGS.page))
+            WebDriverWait(self.browser, 30).until(
+                lambda b: b.execute_script("return window.releaseModule !== undefined"))
             self.choose(ARGS.batch_sample)
             # Waiting, the progress moves to and fro: it has no value yet.
             self.assertEqual(self.browser.execute_script(
                 "return document.getElementById('batch-progress').position"), -1)
             self.assertTrue(self.summary().startswith("Подбор:"), self.summary())
+            self.assertFalse(any(self.offered()))
+            self.browser.execute_script("window.releaseModule()")
             WebDriverWait(self.browser, 60).until(lambda b: any(self.offered()))
             program = subprocess.run([ARGS.batch, ARGS.batch_sample], capture_output=True)
             self.assertEqual(self.blob_bytes("batch-csv"), program.stdout)
         finally:
-            self.browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", never_idle)
+            self.browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", held)
 
     def test_stop_ends_a_million_row_run_and_offers_nothing(self):
         table = repeated_sample(ARGS.batch_sample, self.folder, 1_000_000)

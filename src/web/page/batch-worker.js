@@ -1,15 +1,12 @@
 'use strict';
 
 // A worker of the page's batch (batch-pool.js): the run's worker or a calculating one, as the
-// page's messages make it, or the one that compiles the batch's module (batch-module.js). Loaded
-// after the batch module's script, in one blob. Whatever a call throws is answered as a failure,
+// page's messages make it. Loaded after the module's script, in one blob (batch-module.js). Whatever a call throws is answered as a failure,
 // so the page never waits for an answer that does not come.
 //
 // The page and its workers speak in one envelope, each side dispatching on its kind by a table:
 //   page to worker   {kind, id, args}: calls[kind](args); id numbers the page's calls of a worker.
-//                    The first is {kind: 'module', args: {module}}, the batch's compiled module,
-//                    or, to the worker that compiles it, {kind: 'compile', args: {wasm}}, its
-//                    WebAssembly as the page holds it, answered with {module, accepted, titles}.
+//                    The first is {kind: 'module', args: {module}}, the page's compiled module.
 //   worker to page   {kind, id, result}: the answer to the call of that kind and id (none to
 //                    'module', and to 'writeBack' only its error), and for the run's worker its
 //                    notices, with id null: kind 'read', result the rows read, in one batch, and
@@ -32,13 +29,8 @@ function notice(kind, result, transfer = []) {
 }
 
 const calls = {
-  async compile({ wasm }) {
-    const module = await compileInlined(wasm);
-    core = await startModule(createBatchCore, module);
-    return { module, accepted: core.acceptedColumns(), titles: core.resultTitles() };
-  },
   async module({ module }) {
-    core = await startModule(createBatchCore, module);
+    core = await startModule(createCore, module);
     writeFilesInPieces(core.FS);
   },
   // Answers as openSheet does: the header's start when the file is a workbook.

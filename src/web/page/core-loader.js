@@ -1,6 +1,5 @@
-// The page's two modules stand in it gzipped in base64, which the browser decodes, unpacks and
-// compiles itself; the form's is compiled by the page, the batch's only in its Web Workers.
-// `create` is the factory of a module's JavaScript (createCore, createBatchCore).
+// The page's module stands in it gzipped in base64, which the browser decodes, unpacks and
+// compiles itself. `create` is the factory of the module's JavaScript (createCore).
 async function compileInlined(base64) {
   return WebAssembly.compileStreaming(new Response(await unpacked(base64),
     { headers: { 'Content-Type': 'application/wasm' } }));

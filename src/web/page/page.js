@@ -328,7 +328,7 @@ function offerBatchFile(id, bytes, name, type) {
 }
 
 setUpBatch();
-compileCore().then(instantiateCore).then((core) => {
+startPageCore().then((core) => {
   const browser = browserSeparators();
   const separators = chosenSeparators(browser);
   setUpTabs();
@@ -339,5 +339,5 @@ compileCore().then(instantiateCore).then((core) => {
   setUpPrintout([SIZING, CHECK]);
   document.body.dataset.ready = 'true';
   performance.mark('elevator-sizer-ready');
-  loadBatchModuleWhenIdle(({ accepted }) => showAcceptedColumns(accepted));
+  showAcceptedColumns(core.acceptedColumns());
 });
