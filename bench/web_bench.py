@@ -8,6 +8,7 @@ Runs alternate between the page and its peer and the medians are compared; the m
 import base64
 import gzip
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -24,9 +25,9 @@ SELECTS = 200
 CORE_CALLS = 2000
 BATCH_ROWS = 20000
 BATCH_RUNS = 3
-# The most the page may weigh. Its two modules each carry the sizing, libxlsxwriter and zlib, so
-# the batch's module, in the page for its workers, repeats most of the form's (docs/performance.md).
-RAW_MB = 0.85
+# The most the page may weigh: its module's WebAssembly alone is 0.36 MB in base64, and the ways
+# left to carry it smaller cost the first Select more than they save (docs/performance.md).
+RAW_MB = 0.52
 EXAMPLE_UNITS = {"p_in_unit": 1, "p_out_unit": 1, "load_unit": 2, "resistance_unit": 1}
 
 
@@ -52,13 +53,12 @@ def wait_ready(browser):
 BLANK_PAGE = '<!DOCTYPE html><html lang="ru"><meta charset="utf-8"><title>-</title></html>'
 
 
-def padded_blank(page):
-    """A blank page as large as the page, its characters base64 in an inert script as the page's
-    modules are: the floor Chromium sets by reading every character before the first script."""
-    size = os.path.getsize(page) - len(BLANK_PAGE) - 60
-    padding = base64.b64encode(os.urandom(size * 3 // 4)).decode("ascii")
-    return BLANK_PAGE.replace("</html>", '<script type="application/octet-stream">'
-                              f"{padding}</script></html>")
+def inert_copy(page):
+    """The page with none of its scripts run, every one kept as data: the floor Chromium sets for
+    this file, reading its characters and building its form, before any code of the page."""
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    return re.sub(r"<script(?![^>]*\btype=)", '<script type="text/plain"', text)
 
 
 def blank_load(browser, blank):
@@ -67,18 +67,18 @@ def blank_load(browser, blank):
         "return performance.getEntriesByType('navigation')[0].loadEventEnd")
 
 
-def load_times(browser, page, blank, padded):
-    """The page's load to its ready mark against a blank page's and a padded blank page's loads,
-    the three in turns."""
-    ours, blanks, paddeds = [], [], []
+def load_times(browser, page, blank, inert):
+    """The page's load to its ready mark against a blank page's load and the inert page's, the
+    three in turns."""
+    ours, blanks, inerts = [], [], []
     for _ in range(LOADS):
         blanks.append(blank_load(browser, blank))
-        paddeds.append(blank_load(browser, padded))
+        inerts.append(blank_load(browser, inert))
         browser.get("file://" + page)
         wait_ready(browser)
         ours.append(browser.execute_script(
             "return performance.getEntriesByName('elevator-sizer-ready')[0].startTime"))
-    return statistics.median(ours), statistics.median(blanks), statistics.median(paddeds)
+    return statistics.median(ours), statistics.median(blanks), statistics.median(inerts)
 
 
 def choice_to_first_rows(browser, table):
@@ -90,8 +90,8 @@ def choice_to_first_rows(browser, table):
 
 
 def first_table_times(browser, page, table):
-    """A table chosen as soon as the page has loaded, before the batch's module is compiled, and
-    once the page is idle with the module compiled: from the choice to the first rows read."""
+    """A table chosen as soon as the page has loaded, before its module is compiled, and once the
+    page is idle with the module started: from the choice to the first rows read."""
     at_once, idle = [], []
     for _ in range(LOADS):
         browser.get("file://" + page)
@@ -173,13 +173,13 @@ def main():
         blank = os.path.join(folder, "blank.html")
         with open(blank, "w", encoding="utf-8") as f:
             f.write(BLANK_PAGE)
-        padded = os.path.join(folder, "padded.html")
-        with open(padded, "w", encoding="utf-8") as f:
-            f.write(padded_blank(page))
+        inert = os.path.join(folder, "inert.html")
+        with open(inert, "w", encoding="utf-8") as f:
+            f.write(inert_copy(page))
         table = big_table(sample, folder)
         browser = start_browser("ru-RU", folder)
         try:
-            ready, blank_ms, padded_ms = load_times(browser, page, blank, padded)
+            ready, blank_ms, inert_ms = load_times(browser, page, blank, inert)
             at_once, idle = first_table_times(browser, page, os.path.abspath(sample))
             whole, core = select_times(browser, page)
             page_rows, cli_rows = batch_times(browser, page, program, table, folder)
@@ -188,12 +188,12 @@ def main():
     native_ms = float(native_select_us) / 1000
     row("Web page: load to first Select possible", "a blank page in the same browser", ready,
         blank_ms, "ms")
-    row("Web page: load to first Select possible", "a blank page as large, same browser", ready,
-        padded_ms, "ms")
-    # Twice a blank page's load, with the reading of the page's characters, which no code of the
-    # page can shorten, taken out: the form's own work may take as long as a blank page's load.
-    row("Web page: load to first Select possible, beyond a blank page as large",
-        "a blank page's load", ready - padded_ms, blank_ms, "ms", (1, "ratio", True))
+    row("Web page: load to first Select possible", "the page with no script run, same browser",
+        ready, inert_ms, "ms")
+    # Twice a blank page's load, with what Chromium takes for this file before any of its code
+    # runs taken out: the page's own work may take as long as a blank page's load.
+    row("Web page: load to first Select possible, beyond the page with no script run",
+        "a blank page's load", ready - inert_ms, blank_ms, "ms", (1, "ratio", True))
     row("Web page: a table chosen at once, choice to its first rows read",
         "the same, chosen once the page is idle", at_once, idle, "ms")
     row("Web page: one Select, click to lines shown", "the native core's sizing", whole, native_ms,

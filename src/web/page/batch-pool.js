@@ -16,7 +16,7 @@ const PARTS_PER_BLOB = 64;
 const HANDLER_FAILURE = 'сбой обработчика таблицы';
 
 // One run of the batch on a file; `show` is told its progress and its end. It starts its workers
-// once the batch's module is compiled (batch-module.js).
+// once the page's module is compiled (batch-module.js).
 class PoolRun {
   constructor(file, show) {
     this.file = file;
@@ -255,7 +255,7 @@ class PoolRun {
 }
 
 // The batch's controls, live from the page's start: a file chosen or dropped starts a run,
-// «Остановить» ends it. A run waits for the batch's module with its progress moving to and fro.
+// «Остановить» ends it. A run waits for the page's module with its progress moving to and fro.
 function setUpBatch() {
   const progress = byId('batch-progress');
   const summary = byId('batch-summary');

@@ -12,8 +12,8 @@ const ROW_FILTERS = [
   { kind: 'failed', label: 'не проходят проверку' },
 ];
 // The table's columns: a row's field, whether it sorts as a number, the heading of a column that
-// is none of the batch's result columns, whose headings are the batch's own (resultTitles of the
-// batch's module), the field a cell's title shows, and whether the column is there only for a
+// is none of the batch's result columns, whose headings are the batch's own (the module's
+// resultTitles), the field a cell's title shows, and whether the column is there only for a
 // table that gives it. The size and the nozzle are those of the elevator to install, the nozzle
 // the one to bore; the computed nozzle is its cell's title.
 const RESULT_COLUMNS = [
