@@ -20,7 +20,7 @@ from page_test import start_browser  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-LOADS = 9
+LOADS = 15
 SELECTS = 200
 CORE_CALLS = 2000
 BATCH_ROWS = 20000
