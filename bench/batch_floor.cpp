@@ -146,7 +146,8 @@ std::vector<Sheet> SheetsOf(const char* table) {
   SheetRows& cells = sheets.front().rows;
   batch::TableRow row;
   while (rows.Next(row)) {
-    if (sizing) sheets.back().rows.push_back(ListedRow(cells.size() + 1, row, copied, rows.Decimal()));
+    if (sizing)
+      sheets.back().rows.push_back(ListedRow(cells.size() + 1, row, copied, rows.Decimal()));
     std::vector<Cell>& line = cells.emplace_back();
     for (std::size_t column = 0; column < row.input.fields.size(); ++column) {
       const std::string& field = row.input.fields[column];
@@ -210,7 +211,8 @@ double WorkbookOnly(const char* table, const char* output) {
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
   WriteSheet(book, "Подстанции", sheets.front(), bold);
-  if (sheets.size() > 1) WriteSheet(book, std::string(batch::kFittersListName).c_str(), sheets.back(), bold);
+  if (sheets.size() > 1)
+    WriteSheet(book, std::string(batch::kFittersListName).c_str(), sheets.back(), bold);
   if (workbook_close(book) != LXW_NO_ERROR || !saving::WorkbookDamage(output).empty()) {
     return std::numeric_limits<double>::quiet_NaN();
   }
