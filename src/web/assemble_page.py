@@ -17,7 +17,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 from html.parser import HTMLParser
 
 # The page's own scripts, inlined as one: the behaviours of its forms, then the page that starts
@@ -96,15 +95,11 @@ def hashes(page):
             for placeholder, tag in zip(HASH_PLACEHOLDERS, ("script", "style"))}
 
 
-def packed(data):
-    """Bytes gzipped in base64. Gzipped, it is a third of the size: the browser's HTML parser reads
+def packed(path):
+    """A file gzipped in base64. Gzipped, it is a third of the size: the browser's HTML parser reads
     every character of the page, and the browser unpacks it natively. Zopfli's gzip is a twentieth
     smaller than zlib's best."""
-    with tempfile.NamedTemporaryFile() as unpacked:
-        unpacked.write(data)
-        unpacked.flush()
-        gzipped = subprocess.run(["zopfli", "-c", unpacked.name], capture_output=True,
-                                 check=True).stdout
+    gzipped = subprocess.run(["zopfli", "-c", path], capture_output=True, check=True).stdout
     return base64.b64encode(gzipped).decode("ascii")
 
 
@@ -157,17 +152,16 @@ def main():
         with open(path, encoding="utf-8") as f:
             return f.read()
 
-    scripts = minified({"@CORE@": read(core_js),
-               "@SCRIPT@": "\n".join(read(f"{page_dir}/{name}") for name in PAGE_SCRIPTS),
-               "@LOADER@": "\n".join(read(f"{page_dir}/{name}") for name in LOADER_SCRIPTS),
-               "@WORKER@": "\n".join(read(f"{page_dir}/{name}") for name in WORKER_SCRIPTS)})
+    scripts = minified({
+        "@CORE@": read(core_js),
+        "@SCRIPT@": "\n".join(read(f"{page_dir}/{name}") for name in PAGE_SCRIPTS),
+        "@LOADER@": "\n".join(read(f"{page_dir}/{name}") for name in LOADER_SCRIPTS),
+        "@WORKER@": "\n".join(read(f"{page_dir}/{name}") for name in WORKER_SCRIPTS)})
     for name, text in scripts.items():
         # A script element ends at the first "</script", wherever it stands.
         if re.search(r"</script", text, re.I):
             sys.exit(f"The {name} script holds </script and cannot be inlined")
-    with open(core_wasm, "rb") as f:
-        wasm = f.read()
-    parts = {"@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": packed(wasm),
+    parts = {"@STYLE@": read(f"{page_dir}/page.css"), "@WASM@": packed(core_wasm),
              **core_texts(texts_js), **scripts}
     template = read(f"{page_dir}/page.html")
     unknown = set(re.findall(r"@TEXT:[^@]*@", template)) - parts.keys()
