@@ -133,10 +133,11 @@ std::vector<Sheet> SheetsOf(const char* table) {
   }
   sheets.front().formats.assign(rows.Header().size(), nullptr);
   sheets.front().formats.resize(header.size(), "0.00");
-  const batch::InputColumns* sizing = rows.SizingColumns();
+  // The fitters' list is of elevators to install, which only a sizing gives.
+  const batch::InputColumns* sizingColumns = rows.SizingColumns();
   const std::vector<std::size_t> copied =
-      sizing ? batch::FittersListColumns(*sizing) : std::vector<std::size_t>();
-  if (sizing) sheets.push_back(ListSheetFor(copied));
+      sizingColumns ? batch::FittersListColumns(*sizingColumns) : std::vector<std::size_t>();
+  if (sizingColumns) sheets.push_back(ListSheetFor(copied));
   std::vector<bool> figureColumns(rows.Header().size(), false);
   rows.VisitColumns([&figureColumns](const auto& columns) {
     for (const std::optional<std::size_t> column : columns.figures) {
@@ -146,7 +147,7 @@ std::vector<Sheet> SheetsOf(const char* table) {
   SheetRows& cells = sheets.front().rows;
   batch::TableRow row;
   while (rows.Next(row)) {
-    if (sizing)
+    if (sizingColumns)
       sheets.back().rows.push_back(ListedRow(cells.size() + 1, row, copied, rows.Decimal()));
     std::vector<Cell>& line = cells.emplace_back();
     for (std::size_t column = 0; column < row.input.fields.size(); ++column) {

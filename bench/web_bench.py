@@ -5,7 +5,6 @@ Usage: web_bench.py PAGE NATIVE_SELECT_MICROSECONDS BATCH_PROGRAM BATCH_SAMPLE
 
 Runs alternate between the page and its peer and the medians are compared; the machine is shared.
 """
-import base64
 import gzip
 import os
 import re
